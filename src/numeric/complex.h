@@ -1,0 +1,31 @@
+// Complex values with the numeric core's zero threshold, the real cube root
+// and the constants the root solvers need.
+#pragma once
+
+#include "numeric/real.h"
+
+struct Complex {
+  Real Re;
+  Real Im;
+};
+
+// The zero threshold: parts, coefficients and typed numbers of smaller
+// magnitude are stored as exactly 0.
+extern const Real Epsilon;
+extern const Complex ComplexZero;
+
+// Filled once at start-up by InitNumericConstants.
+extern Real HalfSqrt3;
+extern Real Pi;
+extern Real HalfPi;
+
+// z := (re, im), each part of magnitude below Epsilon stored as 0.
+void MakeComplex(Real re, Real im, Complex& z);
+// z := z + (re, im), through MakeComplex.
+void AddToComplex(Real re, Real im, Complex& z);
+Real RealPart(const Complex& z);
+// True when the imaginary part is exactly 0.
+bool IsReal(const Complex& z);
+// Real cube root with the sign of x.
+Real CubeRoot(Real x);
+void InitNumericConstants();

@@ -1,0 +1,54 @@
+// The virtual PC as a whole: its configuration (adapter, displays, key script,
+// printer, drives), starting a program on it, and ending that program.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace vpc {
+
+enum class Adapter { Cga, Mcga, Ega, Ega64, EgaMono, Herc, Att400, Vga, Pc3270, Ibm8514 };
+
+struct MachineConfig {
+  // Headless: no window; keys come from key_script (key script syntax, see
+  // keyscript.h). Otherwise an SDL2 window is opened.
+  bool headless = false;
+  std::string key_script;
+  // Written when the key script runs out or when the program ends; empty: not written.
+  std::string text_dump_path;
+  std::string screenshot_path;
+  // Print screen: empty writes the next free print-NNNN.png in the current
+  // directory; otherwise this command is run with the PNG's path as its one argument.
+  std::string print_command;
+  // The adapter that detection finds.
+  Adapter adapter = Adapter::Vga;
+  // DOS drive letter (upper case) -> host directory, besides C:.
+  std::map<char, std::string> drives;
+};
+
+// The configuration of the machine now running (valid inside RunMachine).
+const MachineConfig& Config();
+
+// Resets the whole virtual PC (video, keyboard, graphics library, files),
+// configures it and runs `program` on it until it returns, calls Halt, or the
+// key script runs out while the program waits for a key. Returns the exit
+// code: 0 for a normal end or an exhausted script, the Halt code otherwise.
+// A malformed key script or a display that cannot open is reported in one line
+// on standard error and gives 2 without running the program. After the return
+// Video() still holds the last screen, for tests to inspect.
+int RunMachine(const MachineConfig& config, const std::function<void()>& program);
+
+// The text dump of the screen now shown: 25 rows of exactly 80 characters in
+// UTF-8 and a line "cursor COL ROW visible|hidden"; in a graphics mode the one
+// line "graphics WIDTHxHEIGHT driver D mode M".
+std::string TextDump();
+
+}  // namespace vpc
+
+// Ends the running program at once with the given exit code (the runtime's Halt).
+[[noreturn]] void Halt(int exit_code);
+
+// The run-time error stop: writes "Runtime error N at LOCATION" and ends the
+// program with exit code N.
+[[noreturn]] void RunError(int error_number, const char* location);

@@ -1,0 +1,30 @@
+// The region dialogs, the plot frame and the one mapping from plane
+// coordinates to pixels of the plot viewport.
+#pragma once
+
+#include <cstdint>
+
+#include "numeric/real.h"
+
+struct PlotWindowRecord {
+  uint16_t PlotWidth;
+  uint16_t PlotHeight;
+  uint16_t LastColumn;
+  uint16_t LastRow;
+  int32_t PlotRight;
+  int32_t PlotTop;
+  int32_t PlotBottom;
+  int32_t PlotLeft;
+  Real XPerPixel;
+  Real YPerPixel;
+};
+
+extern PlotWindowRecord PlotWindow;
+
+void ChooseNeighbourhood();
+void ChooseRanges();
+void SetUpPlotFrame();
+// Viewport column of x and row of y. A result outside the 32-bit range (or
+// kNoInteger) means the point has no pixel.
+int64_t ColumnOf(Real x);
+int64_t RowOf(Real y);

@@ -1,0 +1,5 @@
+// The column and row sweeps that draw the curve point by point.
+#pragma once
+
+void SweepColumns();
+void SweepRows();

@@ -1,0 +1,32 @@
+// The cubic being studied, the start values of every shared setting, and the
+// coefficient entry and view screens.
+#pragma once
+
+#include <string>
+
+#include "numeric/real.h"
+
+// f(x, y) = X3 x^3 + XY2 x y^2 + X2Y x^2 y + Y3 y^3 + X2 x^2 + XY x y + Y2 y^2
+//         + X1 x + Y1 y + Const
+struct CubicEquation {
+  Real X3, XY2, X2Y, Y3, X2, XY, Y2, X1, Y1, Const;
+};
+
+extern CubicEquation Equation;
+
+// The plot region.
+extern Real CentreX, CentreY, Radius;
+extern Real XMin, XMax, YMin, YMax;
+
+extern bool DrawAxes;
+extern bool RowSweepDone;
+extern bool OverflowFlag;
+extern bool QuitFlag;
+
+// Remembered answers of the save dialogue (at most 80 characters each).
+extern std::string SaveDir;
+extern std::string NamesFileBase;
+
+void LoadDefaults();
+void EnterCoefficients();
+void ViewCoefficients();
