@@ -58,6 +58,7 @@ void OptionsMenu() {
     DrawOptionsMenu();
     switch (ReadMenuKey()) {
       case Key1:
+        ViewCoefficients();
         break;
       case Key2:
       case KeyEnter:

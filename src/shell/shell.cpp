@@ -14,6 +14,7 @@ void TitleSequence() {
 }
 
 void StudyCubic() {
+  EnterCoefficients();
   OptionsMenu();
   if (OverflowFlag) OverflowNotice();
 }
