@@ -1,4 +1,5 @@
 // The options menu: its screen and the dispatch of its keys.
+#include "graphics/graphic_options.h"
 #include "platform/crt.h"
 #include "screen/screen_kit.h"
 #include "shell/equation.h"
@@ -66,6 +67,7 @@ void OptionsMenu() {
       case Key3:
         break;
       case Key4:
+        GraphicOptionsMenu();
         break;
       case Key5:
         AnotherCubic = true;

@@ -113,7 +113,8 @@ TEST_P(AnsweredMenuKey, IsAcceptedAndTheMenuComesBack) {
   EXPECT_GT(answered.generation, waiting.generation);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AnsweredMenuKey, ::testing::Values("2", "3", "4", "{Enter}"));
+// "4" opens the graphic options; "2 " there switches the axes and passes the pause.
+INSTANTIATE_TEST_SUITE_P(Keys, AnsweredMenuKey, ::testing::Values("2", "3", "42 ", "{Enter}"));
 
 TEST(OptionsMenu, Option5GoesBackToCoefficientEntryWithTheCurrentValues) {
   const auto program = RunProgram("x7{Enter}-3{Enter}S5");
