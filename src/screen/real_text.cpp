@@ -81,9 +81,13 @@ int DecimalsShown(const std::string& text) {
 // RealToText form.
 const Real kLargestFixedMagnitude = 9999999999900.0;
 
+// What is shown for the marker of a result beyond the Real range.
+const std::string kOutOfRangeText = "OVERFLOW";
+
 }  // namespace
 
 std::string RealToText(Real x) {
+  if (x.IsOutOfRange()) return kOutOfRangeText;
   const std::string kept = FixedText(x, kMaxDecimals).substr(0, kShortTextLength);
   const std::string text = FixedText(x, DecimalsShown(kept));
   return text.size() <= kShortTextLength ? text : ShortExponentText(x);
