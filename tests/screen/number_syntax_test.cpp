@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Below the threshold, still a number: the entry field makes it 0.
                       SyntaxRow{"0.00000000001", true, 1e-11},
                       // The exponent may reach 63; below the Real range gives 0.
-                      SyntaxRow{"1e-63", true, 0}, SyntaxRow{"1e063", true, 0},
+                      SyntaxRow{"1e-63", true, 0}, SyntaxRow{"1e-063", true, 0},
                       SyntaxRow{"0.0000000000000000000000001e63", true, 1e38},
                       SyntaxRow{"1.7e38", true, 1.7e38}, SyntaxRow{"-1.7e38", true, -1.7e38}));
 

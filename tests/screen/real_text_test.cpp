@@ -108,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The Real just above the bound 9999999999904.
                       TextRow{9999999999920.0, " 9.9999999999E+12"},
                       TextRow{12345678901234.0, " 1.2345678901E+13"},
-                      // Rounded up to the next power of ten.
-                      TextRow{9.9999999999995e-11, " 1.0000000000E-10"},
+                      // The Real just below 1e-10 (stored as 1.0000000000000751e-10)
+                      // rounds up to the next power of ten.
+                      TextRow{1.0000000000000751e-10 - 0x1p-73, " 1.0000000000E-10"},
                       TextRow{1.7e38, " 1.7000000000E+38"}, TextRow{3e-39, " 3.0000000000E-39"},
                       TextRow{-1.2345678901249e-20, "-1.2345678901E-20"}));
 

@@ -26,6 +26,8 @@ struct CenterRow {
   int column;
 };
 
+void PrintTo(const CenterRow& row, std::ostream* out) { *out << "length " << row.text.size(); }
+
 class CenterColumnRule : public ::testing::TestWithParam<CenterRow> {};
 
 TEST_P(CenterColumnRule, GivesTheStartColumn) {
@@ -53,6 +55,10 @@ struct CenteredLineRow {
   std::string expected_cursor;
 };
 
+void PrintTo(const CenteredLineRow& row, std::ostream* out) {
+  *out << "row " << row.row << ", length " << row.text.size();
+}
+
 class WriteCenteredLine : public ::testing::TestWithParam<CenteredLineRow> {};
 
 TEST_P(WriteCenteredLine, WritesCentredAndEndsTheLineBelowRow25) {
@@ -62,7 +68,7 @@ TEST_P(WriteCenteredLine, WritesCentredAndEndsTheLineBelowRow25) {
     WriteCentered(static_cast<uint8_t>(row.row), row.text);
     WaitKey();
   });
-  if (row.row != 1) EXPECT_EQ(DumpRow(run.final_dump, 1), RowOf({{1, "marker"}})) << "scrolled";
+  EXPECT_EQ(DumpRow(run.final_dump, 1), RowOf({{1, "marker"}})) << "scrolled";
   EXPECT_EQ(DumpRow(run.final_dump, row.row), row.expected_row);
   EXPECT_EQ(DumpCursor(run.final_dump).substr(0, row.expected_cursor.size()), row.expected_cursor);
 }
@@ -71,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, WriteCenteredLine,
     ::testing::Values(
         CenteredLineRow{3, "OPZIONI", RowOf({{37, "OPZIONI"}}), "cursor 1 4 "},
-        CenteredLineRow{24, "abc", RowOf({{40, "abc"}}), "cursor 1 25 "},
-        CenteredLineRow{25, "abc", RowOf({{40, "abc"}}), "cursor 43 25 "},
+        CenteredLineRow{24, "abc", RowOf({{39, "abc"}}), "cursor 1 25 "},
+        CenteredLineRow{25, "abc", RowOf({{39, "abc"}}), "cursor 42 25 "},
         CenteredLineRow{25, "PER CONTINUARE, PREMI UN TASTO",
                         RowOf({{26, "PER CONTINUARE, PREMI UN TASTO"}}), "cursor 56 25 "},
         CenteredLineRow{10, std::string(80, 'a'), std::string(80, 'a'), "cursor 1 12 "},
