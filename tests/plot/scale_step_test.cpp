@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(RoundSteps, ScaleStepTest,
                                          // The two ranges of the overflow limit.
                                          StepCase{5e10, 5e9, 10}, StepCase{1e10, 1e9, 10},
                                          // Far ends of the Real range.
-                                         StepCase{1e30, 1e29, 10}, StepCase{1e-30, 1e-31, 10}));
+                                         StepCase{7e30, 1e30, 7}, StepCase{3e-30, 5e-31, 6}));
 
 // Over a wide sweep of ranges the step is always 1, 2 or 5 times a power of
 // ten and the range holds between 2 and 15 steps.
