@@ -19,7 +19,11 @@ extern Real HalfSqrt3;
 extern Real Pi;
 extern Real HalfPi;
 
-// z := (re, im), each part of magnitude below Epsilon stored as 0.
+// x, or 0 when its magnitude is below Epsilon (exactly Epsilon is kept).
+Real FlushedToZero(Real x);
+// z := (re, im), each part of magnitude below Epsilon stored as 0. A value
+// with a part out of range is stored out of range in both parts, so that it
+// never counts as real.
 void MakeComplex(Real re, Real im, Complex& z);
 // z := z + (re, im), through MakeComplex.
 void AddToComplex(Real re, Real im, Complex& z);

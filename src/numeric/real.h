@@ -15,6 +15,9 @@ class Real {
   Real(int value);     // NOLINT(google-explicit-constructor)
   Real(int64_t value);  // NOLINT(google-explicit-constructor)
 
+  // The out-of-range marker itself, for results that cannot be computed.
+  static Real OutOfRange();
+
   double ToDouble() const { return value_; }
   bool IsOutOfRange() const;
 
