@@ -5,8 +5,9 @@
 // root is the host's root directory and its current directory is the
 // directory the program was started in. Other letters exist only when the
 // machine maps them to a host directory (--drive X=DIR); their current
-// directory is their root. Names are matched without regard to case; a file
-// that does not exist yet is created with its name as given.
+// directory is their root. Names are code page 437 bytes, spelled in UTF-8 on
+// the host; they are matched without regard to case, and a file that does
+// not exist yet is created with its name as given.
 //
 // Every operation returns a DOS error number (dosOk when it worked) and never
 // ends the program. Nothing is lost when one fails: whole files are written to
@@ -78,7 +79,8 @@ namespace vpc {
 
 // Sets up the drives for a run: `mapped` gives drive letters and host
 // directories besides C:, `start_dir` is the host directory that is C:'s
-// current directory. Clears every disk fault. The machine calls it at reset.
+// current directory. Clears every disk fault. Every run of the machine starts
+// with its own --drive mappings and the host's current directory.
 void ResetDos(const std::map<char, std::string>& mapped, const std::string& start_dir);
 
 // Conditions of a drive's disk that tests need and a host cannot produce on

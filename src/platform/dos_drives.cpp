@@ -1,10 +1,11 @@
 // The drive table of the DOS file services: C: on the host's root with the
 // start directory as its current directory, the --drive mappings, and the
-// disk faults that tests give to drives.
+// disk faults that tests give to drives. Reset with the machine.
 #include <cctype>
 #include <map>
 
 #include "platform/dos_host.h"
+#include "platform/machine.h"
 
 namespace vpc {
 namespace {
@@ -24,13 +25,21 @@ char UpperDrive(char drive) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
 }
 
+// A run starts with the machine's --drive mappings and the directory the
+// program was started in.
+void ResetForRun() { ResetDos(Config().drives, std::filesystem::current_path().string()); }
+
+const ResetHook kDosReset(&ResetForRun);
+
 }  // namespace
 
 void ResetDos(const std::map<char, std::string>& mapped, const std::string& start_dir) {
   DriveTable& table = Drives();
   table.mapped.clear();
-  for (const auto& [letter, host_dir] : mapped) table.mapped[UpperDrive(letter)] = host_dir;
-  table.start_dir = start_dir;
+  for (const auto& [letter, host_dir] : mapped) {
+    table.mapped[UpperDrive(letter)] = std::filesystem::absolute(host_dir);
+  }
+  table.start_dir = std::filesystem::absolute(start_dir);
   table.faults.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/dos_host.h"
 
 namespace vpc {
@@ -20,6 +21,9 @@ std::string FoldCase(const std::string& name) {
   for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return folded;
 }
+
+// The host's spelling of a valid DOS name: its code page 437 bytes as UTF-8.
+std::string HostSpelling(const std::string& dos_name) { return Cp437ToUtf8(dos_name); }
 
 // The host name in `dir` that matches `name` without regard to case: the
 // exact spelling when present, otherwise the first in byte order. Empty when
@@ -110,7 +114,7 @@ HostPath ResolveDosPath(const std::string& dos_path) {
     fs::path dir = root;
     for (const std::string& step : walked) dir /= step;
     uint16_t error = dosOk;
-    const std::string host_name = MatchInDirectory(dir, name, error);
+    const std::string host_name = MatchInDirectory(dir, HostSpelling(name), error);
     std::error_code ec;
     if (error == dosOk && (host_name.empty() || !fs::is_directory(dir / host_name, ec))) {
       error = dosPathNotFound;
@@ -130,13 +134,13 @@ HostPath ResolveDosPath(const std::string& dos_path) {
     return result;
   }
   uint16_t error = dosOk;
-  const std::string host_name = MatchInDirectory(result.dir, last, error);
+  const std::string host_name = MatchInDirectory(result.dir, HostSpelling(last), error);
   if (error != dosOk) {
     result.error = error;
     return result;
   }
   result.exists = !host_name.empty();
-  result.name = result.exists ? host_name : last;
+  result.name = result.exists ? host_name : HostSpelling(last);
   return result;
 }
 

@@ -8,7 +8,8 @@
 
 #include "platform/dos.h"
 #include "support/case_name.h"
-#include "support/temp_dir.h"
+#include "support/headless_run.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -18,31 +19,32 @@ namespace fs = std::filesystem;
 class DosFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(tmp_.path() / "cwd");
-    fs::create_directories(tmp_.path() / "a");
-    vpc::ResetDos({{'A', (tmp_.path() / "a").string()}}, (tmp_.path() / "cwd").string());
+    fs::create_directories(tmp_ / "cwd");
+    fs::create_directories(tmp_ / "a");
+    vpc::ResetDos({{'A', (tmp_ / "a").string()}}, (tmp_ / "cwd").string());
   }
-  fs::path A(const std::string& name) const { return tmp_.path() / "a" / name; }
-  TempDir tmp_;
+  fs::path A(const std::string& name) const { return tmp_ / "a" / name; }
+  testing_vpc::TempWorkDir work_;
+  fs::path tmp_ = work_.path();
 };
 
 TEST_F(DosFileTest, CreateWritesExactlyTheBytes) {
   const std::string bytes("\x00\x01\xff\r\n\x1a", 6);
   ASSERT_EQ(CreateFile("A:PIPPO.b11", bytes.data(), bytes.size()), dosOk);
   EXPECT_EQ(ReadHostFile(A("PIPPO.b11")), bytes);
-  EXPECT_EQ(ListHostDir(tmp_.path() / "a"), std::vector<std::string>{"PIPPO.b11"});
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"PIPPO.b11"});
 }
 
 TEST_F(DosFileTest, CreateReplacesTheFileMatchedWithoutRegardToCase) {
   WriteHostFile(A("pippo.b11"), "an older and longer picture");
   ASSERT_EQ(CreateFile("A:PIPPO.B11", "new", 3), dosOk);
-  EXPECT_EQ(ListHostDir(tmp_.path() / "a"), std::vector<std::string>{"pippo.b11"});
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"pippo.b11"});
   EXPECT_EQ(ReadHostFile(A("pippo.b11")), "new");
 }
 
 TEST_F(DosFileTest, CreateOnCGoesToTheStartDirectory) {
   ASSERT_EQ(CreateFile("Default.NM", "\x01\x00\x00\x00", 4), dosOk);
-  EXPECT_EQ(ReadHostFile(tmp_.path() / "cwd/Default.NM"), std::string("\x01\x00\x00\x00", 4));
+  EXPECT_EQ(ReadHostFile(tmp_ / "cwd/Default.NM"), std::string("\x01\x00\x00\x00", 4));
 }
 
 TEST_F(DosFileTest, CreateTextFileEndsTheLineWithCrLf) {
@@ -68,7 +70,7 @@ TEST_P(DosCreateFailures, OldFileKeptAndNothingElseLeft) {
   vpc::SetDiskFaults('a', GetParam().faults);
   const std::string bytes(5000, '\x5a');
   EXPECT_EQ(CreateFile(GetParam().path, bytes.data(), bytes.size()), GetParam().error);
-  EXPECT_EQ(ListHostDir(tmp_.path() / "a"), (std::vector<std::string>{"DIR.b11", "OLD.b11"}));
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), (std::vector<std::string>{"DIR.b11", "OLD.b11"}));
   EXPECT_EQ(ReadHostFile(A("OLD.b11")), "good old picture");
 }
 
@@ -91,12 +93,12 @@ TEST_F(DosFileTest, CreateFitsExactlyTheFreeBytes) {
   vpc::SetDiskFaults('A', {.free_bytes = 4});
   EXPECT_EQ(CreateFile("A:X", "1234", 4), dosOk);
   EXPECT_EQ(CreateFile("A:Y", "5", 1), dosDiskFull);
-  EXPECT_EQ(ListHostDir(tmp_.path() / "a"), std::vector<std::string>{"X"});
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"X"});
 }
 
 TEST_F(DosFileTest, ResetClearsTheFaults) {
   vpc::SetDiskFaults('A', {.write_protected = true, .read_fault = true});
-  vpc::ResetDos({{'A', (tmp_.path() / "a").string()}}, (tmp_.path() / "cwd").string());
+  vpc::ResetDos({{'A', (tmp_ / "a").string()}}, (tmp_ / "cwd").string());
   EXPECT_EQ(CreateFile("A:X", "1234", 4), dosOk);
   char record[4];
   EXPECT_EQ(ReadFirstRecord("A:X", record, 4), dosOk);
@@ -106,7 +108,7 @@ TEST_F(DosFileTest, AppendAddsOneLineToTheFileFoundWithoutRegardToCase) {
   WriteHostFile(A("disegni.fil"), "0.b11\r\n");
   ASSERT_EQ(AppendToTextFile("A:DISEGNI.FIL", "PIPPO.b25"), dosOk);
   ASSERT_EQ(AppendToTextFile("A:Disegni.fil", "PIPPO.b25"), dosOk);
-  EXPECT_EQ(ListHostDir(tmp_.path() / "a"), std::vector<std::string>{"disegni.fil"});
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"disegni.fil"});
   EXPECT_EQ(ReadHostFile(A("disegni.fil")), "0.b11\r\nPIPPO.b25\r\nPIPPO.b25\r\n");
 }
 
@@ -117,7 +119,7 @@ TEST_P(DosAppendFailures, FileLeftAsItWas) {
   WriteHostFile(A("disegni.fil"), "0.b11\r\n");
   vpc::SetDiskFaults('A', GetParam().faults);
   EXPECT_EQ(AppendToTextFile(GetParam().path, "PIPPO.b25"), GetParam().error) << GetParam().what;
-  EXPECT_EQ(ListHostDir(tmp_.path() / "a"), std::vector<std::string>{"disegni.fil"});
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"disegni.fil"});
   EXPECT_EQ(ReadHostFile(A("disegni.fil")), "0.b11\r\n");
 }
 

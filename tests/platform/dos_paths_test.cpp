@@ -6,7 +6,8 @@
 #include "platform/dos.h"
 #include "platform/dos_host.h"
 #include "support/case_name.h"
-#include "support/temp_dir.h"
+#include "support/headless_run.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -17,13 +18,14 @@ namespace fs = std::filesystem;
 class DosPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteHostFile(tmp_.path() / "cwd/disegni.fil", "PIPPO.b11\r\n");
-    WriteHostFile(tmp_.path() / "cwd/sub/Pic.b11", "x");
-    WriteHostFile(tmp_.path() / "a/PICS/old.b25", "y");
-    vpc::ResetDos({{'a', (tmp_.path() / "a").string()}, {'B', (tmp_.path() / "missing").string()}},
-                  (tmp_.path() / "cwd").string());
+    WriteHostFile(tmp_ / "cwd/disegni.fil", "PIPPO.b11\r\n");
+    WriteHostFile(tmp_ / "cwd/sub/Pic.b11", "x");
+    WriteHostFile(tmp_ / "a/PICS/old.b25", "y");
+    vpc::ResetDos({{'a', (tmp_ / "a").string()}, {'B', (tmp_ / "missing").string()}},
+                  (tmp_ / "cwd").string());
   }
-  TempDir tmp_;
+  testing_vpc::TempWorkDir work_;
+  fs::path tmp_ = work_.path();
 };
 
 struct PathCase {
@@ -37,7 +39,7 @@ class DosPathCases : public DosPathTest, public ::testing::WithParamInterface<Pa
 
 TEST_P(DosPathCases, SearchResultAndHostPath) {
   std::string path = GetParam().path;
-  if (path.rfind('@', 0) == 0) path = DosPathOnC(tmp_.path()) + path.substr(1);
+  if (path.rfind('@', 0) == 0) path = DosPathOnC(tmp_) + path.substr(1);
   SearchRec found;
   EXPECT_EQ(FindFirst(path, GetParam().attr, found), GetParam().error) << path;
   const vpc::HostPath host = vpc::ResolveDosPath(path);
@@ -45,7 +47,7 @@ TEST_P(DosPathCases, SearchResultAndHostPath) {
     EXPECT_NE(host.error, dosOk) << path;
   } else {
     ASSERT_EQ(host.error, dosOk) << path;
-    EXPECT_EQ(host.dir / host.name, tmp_.path() / GetParam().host) << path;
+    EXPECT_EQ(host.dir / host.name, tmp_ / GetParam().host) << path;
   }
   if (GetParam().error == dosOk) {
     EXPECT_EQ(found.Name, fs::path(GetParam().host).filename());
@@ -75,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"A:NEW.fil", Archive, dosFileNotFound, "a/NEW.fil"},
         PathCase{"A:PICS\\0.b11", Archive, dosFileNotFound, "a/PICS/0.b11"},
         PathCase{"SUB", Archive, dosFileNotFound, "cwd/sub"},
+        PathCase{"PI\x8A.b25", Archive, dosFileNotFound, "cwd/PI\u00e8.b25"},
         // Path not found: missing or unusable directories, drives that do not exist.
         PathCase{"NODIR\\X.B11", Archive, dosPathNotFound, ""},
         PathCase{"DISEGNI.FIL\\X", Archive, dosPathNotFound, ""},
@@ -105,19 +108,41 @@ TEST_F(DosPathTest, SearchReportsSizeAndAttributes) {
   ASSERT_EQ(FindFirst("DISEGNI.FIL", Archive, found), dosOk);
   EXPECT_EQ(found.Size, 11u);
   EXPECT_EQ(found.Attr, Archive);
-  fs::permissions(tmp_.path() / "cwd/disegni.fil", fs::perms::owner_write,
-                  fs::perm_options::remove);
+  fs::permissions(tmp_ / "cwd/disegni.fil", fs::perms::owner_write, fs::perm_options::remove);
   ASSERT_EQ(FindFirst("DISEGNI.FIL", Archive, found), dosOk);
   EXPECT_EQ(found.Attr, Archive | ReadOnly);
 }
 
 TEST_F(DosPathTest, ExactSpellingWinsAmongNamesDifferingInCase) {
-  WriteHostFile(tmp_.path() / "cwd/PIC.B11", "1");
-  WriteHostFile(tmp_.path() / "cwd/pic.b11", "2");
+  WriteHostFile(tmp_ / "cwd/PIC.B11", "1");
+  WriteHostFile(tmp_ / "cwd/pic.b11", "2");
   const vpc::HostPath exact = vpc::ResolveDosPath("pic.b11");
   EXPECT_EQ(exact.name, "pic.b11");
   const vpc::HostPath other = vpc::ResolveDosPath("Pic.B11");
   EXPECT_EQ(other.name, "PIC.B11");
+}
+
+// A run of the machine starts with its --drive mappings and with the
+// directory it was started in as C:'s current directory.
+TEST(DosMachineReset, DrivesComeFromTheMachine) {
+  testing_vpc::TempWorkDir work;
+  WriteHostFile(fs::path(work.path()) / "here.b11", "1");
+  WriteHostFile(fs::path(work.path()) / "drive_a/THERE.B11", "2");
+  vpc::MachineConfig config;
+  config.headless = true;
+  config.drives['A'] = (fs::path(work.path()) / "drive_a").string();
+  uint16_t here = 99, there = 99, unmapped = 99;
+  ASSERT_EQ(vpc::RunMachine(config,
+                            [&] {
+                              SearchRec found;
+                              here = FindFirst("HERE.B11", Archive, found);
+                              there = FindFirst("a:there.b11", Archive, found);
+                              unmapped = FindFirst("B:THERE.B11", Archive, found);
+                            }),
+            0);
+  EXPECT_EQ(here, dosOk);
+  EXPECT_EQ(there, dosOk);
+  EXPECT_EQ(unmapped, dosPathNotFound);
 }
 
 TEST(DosNames, ValidNames) {

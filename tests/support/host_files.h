@@ -1,23 +1,9 @@
-// A fresh host directory for one test, removed with everything in it when the
-// test ends; and small helpers to put files there and read them back.
+// Small helpers for tests that put files on the host and read them back.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Writes `bytes` to `file`, creating the directories above it.
 void WriteHostFile(const std::filesystem::path& file, const std::string& bytes);

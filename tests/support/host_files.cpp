@@ -1,24 +1,10 @@
-// Temporary directories and host file helpers for tests.
-#include "support/temp_dir.h"
-
-#include <stdlib.h>
+// Host file helpers for tests.
+#include "support/host_files.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <stdexcept>
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 void WriteHostFile(const std::filesystem::path& file, const std::string& bytes) {
   std::filesystem::create_directories(file.parent_path());
