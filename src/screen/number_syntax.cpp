@@ -1,4 +1,5 @@
 // The number syntax of typed text and its conversion to the nearest Real.
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,7 @@
 // The program's spine: start-up order, title sequence, main loop and the end.
 #include "shell/shell.h"
 
+#include "numeric/complex.h"
 #include "platform/crt.h"
 #include "screen/screen_kit.h"
 #include "shell/equation.h"
@@ -21,6 +22,7 @@ void StudyCubic() {
 
 void RunVelmora() {
   InitScreenKit();
+  InitNumericConstants();
   TitleSequence();
   do {
     StudyCubic();
