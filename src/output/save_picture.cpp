@@ -10,6 +10,7 @@
 #include "output/save_layout.h"
 #include "output/screen_rows.h"
 #include "platform/dos.h"
+#include "platform/graph.h"
 #include "plot/plot_frame.h"
 #include "plot/plot_screen.h"
 #include "screen/screen_kit.h"
@@ -30,10 +31,11 @@ void WriteCenteredAt(int32_t y, const std::string& line) {
 }
 
 void ShowMessage(const char* first, const char* second) {
+  const int32_t th = PlotTextHeight();
   ClearDevice();
-  OutTextXY(0, TH() * 10, first);
-  OutTextXY(0, TH() * 11, second);
-  OutTextXY(0, TH() * 12, "Premi un tasto per riprovare.");
+  OutTextXY(0, th * 10, first);
+  OutTextXY(0, th * 11, second);
+  OutTextXY(0, th * 12, "Premi un tasto per riprovare.");
   WaitKey();
 }
 
@@ -49,10 +51,11 @@ void ShowFileError(uint16_t dos_error) {
 }  // namespace
 
 void SavePicture(const std::string& ext) {
+  const int32_t th = PlotTextHeight();
   SaveContext save;
   save.Ext = Cut(ext, kExtChars);
   const int32_t menu_right = PlotWindow.PlotLeft - 2;
-  SetViewPort(0, TH() * 9, menu_right, TH() * 15, false);
+  SetViewPort(0, th * 9, menu_right, th * 15, false);
   ClearViewPort();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
   save.ImageBytes = ImageSize(0, 0, GetMaxX(), GetMaxY());
@@ -62,22 +65,23 @@ void SavePicture(const std::string& ext) {
   } else {
     WritePictureFile(save);
   }
-  SetViewPort(0, TH() * 9, menu_right, TH() * 16, false);
+  SetViewPort(0, th * 9, menu_right, th * 16, false);
   ClearViewPort();
   DrawSideMenu();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
 }
 
 void ShowSaveRefused(SaveContext& save) {
-  save.ImageBytes = ImageSize(0, TH() * 12, GetMaxX(), TH() * 17);
-  const SavedRows band = SaveRows(TH() * 12, TH() * 17);
-  ClearArea(0, TH() * 12, GetMaxX(), TH() * 16);
-  WriteCenteredAt(TH() * 12, "La procedura di salvataggio su disco");
+  const int32_t th = PlotTextHeight();
+  save.ImageBytes = ImageSize(0, th * 12, GetMaxX(), th * 17);
+  const SavedRows band = SaveRows(th * 12, th * 17);
+  ClearArea(0, th * 12, GetMaxX(), th * 16);
+  WriteCenteredAt(th * 12, "La procedura di salvataggio su disco");
   WriteCenteredAt(
-      TH() * 13,
+      th * 13,
       Cut("non e` implementata per la risoluzione " + GetModeName(GetGraphMode()), kLineChars));
-  WriteCenteredAt(TH() * 14, "Scegli l'emulazione CGA oppure McgaHi !");
-  WriteCenteredAt(TH() * 15, "PREMI UN TASTO");
+  WriteCenteredAt(th * 14, "Scegli l'emulazione CGA oppure McgaHi !");
+  WriteCenteredAt(th * 15, "PREMI UN TASTO");
   WaitKey();
   RestoreRows(band);
 }

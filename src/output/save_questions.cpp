@@ -2,12 +2,14 @@
 // directory, picture name (or the next default name from "Default.NM"), and
 // names list. Leans on the graphics library, the DOS file services, the
 // current driver and mode, and the remembered answers of the shell.
-#include <cstring>
+#include <string>
 
 #include "graphics/graph_config.h"
 #include "output/save_layout.h"
 #include "output/save_picture.h"
 #include "platform/dos.h"
+#include "platform/graph.h"
+#include "plot/plot_frame.h"
 #include "shell/equation.h"
 
 namespace {
@@ -25,9 +27,10 @@ char FirstDigit(int16_t number) { return std::to_string(number).front(); }
 }  // namespace
 
 void AskDrive(SaveContext& save) {
-  ClearArea(0, TH() * 9, GetMaxX(), TH() * 10);
-  OutTextXY(0, TH() * 9, kDrivePrompt);
-  ReadGraphText(TextWidth(kDrivePrompt), TH() * 9, save.Dir);
+  const int32_t th = PlotTextHeight();
+  ClearArea(0, th * 9, GetMaxX(), th * 10);
+  OutTextXY(0, th * 9, kDrivePrompt);
+  ReadGraphText(TextWidth(kDrivePrompt), th * 9, save.Dir);
   if (save.Dir.empty()) save.Dir = SaveDir;
   SaveDir = save.Dir;
   if (save.Dir.size() == 1) save.Dir = Cut(save.Dir + ":", kDirChars);
@@ -35,11 +38,12 @@ void AskDrive(SaveContext& save) {
 }
 
 void AskPictureName(SaveContext& save) {
-  ClearArea(0, TH() * 11, GetMaxX(), TH() * 14);
-  OutTextXY(0, TH() * 11, "Con che nome? ");
-  OutTextXY(0, TH() * 12, kEightCharsHint);
+  const int32_t th = PlotTextHeight();
+  ClearArea(0, th * 11, GetMaxX(), th * 14);
+  OutTextXY(0, th * 11, "Con che nome? ");
+  OutTextXY(0, th * 12, kEightCharsHint);
   std::string answer;
-  ReadGraphText(0, TH() * 13, answer);
+  ReadGraphText(0, th * 13, answer);
   const std::string name = answer.empty() ? NextDefaultName() : Cut(answer, kNameChars);
   // No default name could be taken: the save cannot go on.
   if (name.empty()) {
@@ -70,11 +74,12 @@ std::string NextDefaultName() {
 }
 
 void AskNamesFile(SaveContext& save) {
-  ClearArea(0, TH() * 15, GetMaxX(), TH() * 18);
-  OutTextXY(0, TH() * 15, "Nome del FILE dei nomi?");
-  OutTextXY(0, TH() * 16, kEightCharsHint);
+  const int32_t th = PlotTextHeight();
+  ClearArea(0, th * 15, GetMaxX(), th * 18);
+  OutTextXY(0, th * 15, "Nome del FILE dei nomi?");
+  OutTextXY(0, th * 16, kEightCharsHint);
   std::string base;
-  ReadGraphText(0, TH() * 17, base);
+  ReadGraphText(0, th * 17, base);
   if (base.empty()) base = NamesFileBase;
   NamesFileBase = base;
   save.NamesFile = Cut(base + ".fil", kFileNameChars);
