@@ -1,5 +1,7 @@
 // The options menu: its screen and the dispatch of its keys.
 #include "platform/crt.h"
+#include "plot/plot_frame.h"
+#include "plot/plot_screen.h"
 #include "screen/screen_kit.h"
 #include "shell/equation.h"
 #include "shell/shell.h"
@@ -41,6 +43,13 @@ KeyCode ReadMenuKey() {
   return code;
 }
 
+// The plot frame for the region just chosen, then the plot screen unless
+// laying out the scale set OverflowFlag.
+void DrawChosenRegion() {
+  SetUpPlotFrame();
+  if (!OverflowFlag) RunPlotScreen();
+}
+
 }  // namespace
 
 void DrawOptionsMenu() {
@@ -62,8 +71,12 @@ void OptionsMenu() {
         break;
       case Key2:
       case KeyEnter:
+        ChooseNeighbourhood();
+        DrawChosenRegion();
         break;
       case Key3:
+        ChooseRanges();
+        DrawChosenRegion();
         break;
       case Key4:
         break;
@@ -75,5 +88,6 @@ void OptionsMenu() {
         QuitFlag = true;
         break;
     }
-  } while (!AnotherCubic && !QuitFlag);
+    // After an overflow the menu is left at once, for the overflow notice.
+  } while (!AnotherCubic && !QuitFlag && !OverflowFlag);
 }
