@@ -174,10 +174,7 @@ TEST(ImageBlock, PutImageElsewhereIsViewportRelativeAndClipped) {
     SetViewPort(100, 200, 104, 299, true);
     PutImage(0, 3, block.data(), NormalPut);  // only 5 of the 10 columns fit
     const testing_vpc::InkBox ink = FindInk();
-    EXPECT_EQ(ink.x1, 100);
-    EXPECT_EQ(ink.y1, 203);
-    EXPECT_EQ(ink.x2, 104);
-    EXPECT_EQ(ink.y2, 207);
+    testing_vpc::ExpectInkSpans(ink, 100, 203, 104, 207);
     EXPECT_EQ(ink.count, 5 + 4 * 2);  // the left side and 4 columns of top and bottom
     PutImage(-2000000000, 3, block.data(), NormalPut);
     PutImage(3, 2000000000, block.data(), NormalPut);
