@@ -18,7 +18,8 @@ constexpr uint64_t kDroppedMask = (uint64_t{1} << kDroppedBits) - 1;
 constexpr uint64_t kHalfDropped = uint64_t{1} << (kDroppedBits - 1);
 // Magnitude bit patterns of 2^-128 and of (2 - 2^-39) * 2^126.
 constexpr uint64_t kSmallestBits = uint64_t{1023 - 128} << 52;
-constexpr uint64_t kLargestBits = (uint64_t{1023 + 126} << 52) | (((uint64_t{1} << 39) - 1) << kDroppedBits);
+constexpr uint64_t kLargestBits =
+    (uint64_t{1023 + 126} << 52) | (((uint64_t{1} << 39) - 1) << kDroppedBits);
 constexpr double kMarker = std::numeric_limits<double>::quiet_NaN();
 
 // The six-byte real nearest to d: ties to even, tiny magnitudes (and -0)
@@ -61,9 +62,8 @@ Real::Real(int64_t value) {
   // A halfway d is never 2^63 (no fraction bit is set there), so it
   // converts back to int64 safely.
   const double d = static_cast<double>(value);
-  value_ = RoundToSixByte(CorrectHalfway(d, [value, d] {
-    return static_cast<double>(value - static_cast<int64_t>(d));
-  }));
+  value_ = RoundToSixByte(CorrectHalfway(
+      d, [value, d] { return static_cast<double>(value - static_cast<int64_t>(d)); }));
 }
 
 Real Real::OutOfRange() { return Real(kMarker); }

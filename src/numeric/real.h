@@ -11,8 +11,8 @@ class Real {
  public:
   constexpr Real() = default;
   // The nearest Real to value (0 when tiny, out of range when huge).
-  Real(double value);  // NOLINT(google-explicit-constructor): numbers mix freely
-  Real(int value);     // NOLINT(google-explicit-constructor)
+  Real(double value);   // NOLINT(google-explicit-constructor): numbers mix freely
+  Real(int value);      // NOLINT(google-explicit-constructor)
   Real(int64_t value);  // NOLINT(google-explicit-constructor)
 
   // The out-of-range marker itself, for results that cannot be computed.
@@ -44,8 +44,8 @@ class Real {
 };
 
 Real Abs(Real x);
-Real Sqrt(Real x);    // out of range for x < 0
-Real Ln(Real x);      // out of range for x <= 0
+Real Sqrt(Real x);  // out of range for x < 0
+Real Ln(Real x);    // out of range for x <= 0
 Real Exp(Real x);
 Real Cos(Real x);
 Real ArcTan(Real x);

@@ -1,6 +1,8 @@
 // The options menu: its screen and the dispatch of its keys.
 #include "graphics/graphic_options.h"
 #include "platform/crt.h"
+#include "plot/plot_frame.h"
+#include "plot/plot_screen.h"
 #include "screen/screen_kit.h"
 #include "shell/equation.h"
 #include "shell/shell.h"
@@ -42,6 +44,13 @@ KeyCode ReadMenuKey() {
   return code;
 }
 
+// The plot frame for the region just chosen, then the plot screen unless
+// laying out the scale set OverflowFlag.
+void DrawChosenRegion() {
+  SetUpPlotFrame();
+  if (!OverflowFlag) RunPlotScreen();
+}
+
 }  // namespace
 
 void DrawOptionsMenu() {
@@ -63,8 +72,12 @@ void OptionsMenu() {
         break;
       case Key2:
       case KeyEnter:
+        ChooseNeighbourhood();
+        DrawChosenRegion();
         break;
       case Key3:
+        ChooseRanges();
+        DrawChosenRegion();
         break;
       case Key4:
         GraphicOptionsMenu();
@@ -77,5 +90,6 @@ void OptionsMenu() {
         QuitFlag = true;
         break;
     }
-  } while (!AnotherCubic && !QuitFlag);
+    // After an overflow the menu is left at once, for the overflow notice.
+  } while (!AnotherCubic && !QuitFlag && !OverflowFlag);
 }

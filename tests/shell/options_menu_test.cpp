@@ -105,7 +105,8 @@ TEST(OptionsMenu, EnterBehavesLike2) {
 
 class AnsweredMenuKey : public ::testing::TestWithParam<std::string> {};
 
-// Options 2, 3 and 4 are answered (the menu is drawn again afterwards).
+// Options 2, 3 and 4 are answered (the menu is drawn again afterwards); 2,
+// Enter and 3 go through their region dialog and the plot screen, left with 1.
 TEST_P(AnsweredMenuKey, IsAcceptedAndTheMenuComesBack) {
   const auto waiting = RunProgram(kToMenu);
   const auto answered = RunProgram(kToMenu + GetParam());
@@ -113,8 +114,12 @@ TEST_P(AnsweredMenuKey, IsAcceptedAndTheMenuComesBack) {
   EXPECT_GT(answered.generation, waiting.generation);
 }
 
-// "4" opens the graphic options; "2 " there switches the axes and passes the pause.
-INSTANTIATE_TEST_SUITE_P(Keys, AnsweredMenuKey, ::testing::Values("2", "3", "42 ", "{Enter}"));
+// "2" and Enter draw the default neighbourhood, "3" the default ranges (then 1 leaves
+// the plot screen); "4" opens the graphic options, where "2 " switches the axes and
+// passes the pause.
+INSTANTIATE_TEST_SUITE_P(Keys, AnsweredMenuKey, ::testing::Values("2{Enter}{Enter}{Enter}S1",
+                                                                  "3{Enter}{Enter}{Enter}{Enter}S1",
+                                                                  "42 ", "{Enter}{Enter}{Enter}{Enter}S1"));
 
 TEST(OptionsMenu, Option5GoesBackToCoefficientEntryWithTheCurrentValues) {
   const auto program = RunProgram("x7{Enter}-3{Enter}S5");
@@ -149,7 +154,7 @@ TEST_P(EndingKey, EndsTheProgramCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EndingKey, ::testing::Values("6", "{Esc}", "5{Enter}{Enter}S6",
-                                                            "1x2{Esc}"));
+                                                            "1x2{Enter}{Enter}{Enter}S{Esc}{Esc}"));
 
 TEST(OptionsMenu, EndsOnlyFromTheMenu) {
   // Esc on the coefficient screen does not end the program.
