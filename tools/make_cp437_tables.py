@@ -7,7 +7,8 @@ of each character). The glyphs come from the PC console fonts of Debian's
 console-setup-linux package: each code page 437 character is mapped to its
 Unicode code point and looked up in the fonts' Unicode tables, first font
 first; a few arrows that the fonts only hold in a neighbouring shape use that
-shape.
+shape. Two characters (other than the blanks) never share a glyph: a font
+that stands in one shape for another is refused.
 
 Rerun from the top of the repository after changing the font list:
     python3 tools/make_cp437_tables.py [FONT_DIR]
@@ -19,8 +20,11 @@ import os
 import struct
 import sys
 
-# Fonts searched in this order; both are 8x16 VGA-style console fonts.
-FONTS = ["Uni2-VGA16.psf.gz", "FullGreek-VGA16.psf.gz"]
+# Fonts searched in this order; both are 8x16 VGA-style console fonts. The
+# first draws every line-drawing character with its own glyph (several other
+# fonts show the double lines with the single ones); the second adds the few
+# letters it lacks.
+FONTS = ["FullGreek-VGA16.psf.gz", "Uni2-VGA16.psf.gz"]
 
 # Code points whose glyph the fonts hold only under a neighbouring shape.
 ALTERNATES = {"\u25ba": "\u25b6", "\u25c4": "\u25c0"}
@@ -104,13 +108,20 @@ def main():
     out_dir = os.path.join(root, "src", "platform")
     banner_args = {"fonts": ", ".join(FONTS)}
 
+    glyphs = [find_glyph(fonts, code) for code in range(256)]
+    owners = {}
+    for code, glyph in enumerate(glyphs):
+        if any(glyph) and glyph in owners:
+            sys.exit(f"characters {owners[glyph]:#04x} and {code:#04x} would share one glyph")
+        owners[glyph] = code
+
     with open(os.path.join(out_dir, "font_8x16.cpp"), "w", encoding="utf-8") as out:
         out.write(BANNER.format(what="The 8x16 glyphs of the 256 code page 437 characters.",
                                 **banner_args))
         out.write('#include "platform/font_8x16.h"\n\nnamespace vpc {\n\n')
         out.write("const uint8_t kFont8x16[256][16] = {\n")
         for code in range(256):
-            rows = ", ".join(f"0x{b:02X}" for b in find_glyph(fonts, code))
+            rows = ", ".join(f"0x{b:02X}" for b in glyphs[code])
             out.write(f"    {{{rows}}},  // {code:#04x}\n")
         out.write("};\n\n}  // namespace vpc\n")
 

@@ -27,7 +27,7 @@ class SdlDisplay final : public Display {
       error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
       return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       error = std::string("cannot open the display: ") + SDL_GetError();
       return false;
     }
@@ -75,7 +75,7 @@ class SdlDisplay final : public Display {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
-    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (video_started_) SDL_Quit();
     video_started_ = false;
   }
 

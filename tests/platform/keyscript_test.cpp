@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct NamedKeyCase {
   std::string name;
   std::string chars;
 };
+
+std::ostream& operator<<(std::ostream& out, const NamedKeyCase& c) { return out << "{" << c.name << "}"; }
 
 class NamedKeyTest : public ::testing::TestWithParam<NamedKeyCase> {};
 
@@ -61,6 +64,8 @@ struct ScriptCase {
   std::vector<ScriptStep> steps;
 };
 
+std::ostream& operator<<(std::ostream& out, const ScriptCase& c) { return out << '"' << c.script << '"'; }
+
 class WellFormedScriptTest : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(WellFormedScriptTest, GivesTheseSteps) {
@@ -96,6 +101,8 @@ struct MalformedCase {
   size_t offset;
   const char* message_part;
 };
+
+std::ostream& operator<<(std::ostream& out, const MalformedCase& c) { return out << '"' << c.script << '"'; }
 
 class MalformedScriptTest : public ::testing::TestWithParam<MalformedCase> {};
 
