@@ -1,9 +1,11 @@
 // The plot screen: draws the curve with the column sweep, shows the side
 // menu in the label column and obeys its keys (leave, save, print,
 // complete with the row sweep). Leans on the sweeps, the plot frame, the
-// screen kit (key codes, cursor, print screen) and the graphics library.
+// picture saving, the screen kit (key codes, cursor, print screen) and the
+// graphics library.
 #include "plot/plot_screen.h"
 
+#include "output/save_picture.h"
 #include "platform/graph.h"
 #include "plot/plot_frame.h"
 #include "plot/sweeps.h"
@@ -65,7 +67,7 @@ void RunPlotScreen() {
     const KeyCode key = ReadKeyCode();
     if (key == Key1 || key == KeyEsc) break;
     if (key == Key2 || key == KeyF2) {
-      // Saving the picture: accepted, and nothing is done yet.
+      SavePicture(".b");
     } else if (key == Key3) {
       PrintPlot();
     } else if (key == Key4 && MenuEntryCount == 4) {
