@@ -49,6 +49,7 @@ void RegisterLinkedFont() { RegisterBGIfont(&LinkedTriplexFont); }
 
 void SetUpGraphics() {
   DetectedDriver = Detect;
+  GraphResult();  // an error left by an earlier call is not this start's
   InitGraph(DetectedDriver, GraphMode, "");
   StopOnGraphError();
   GraphDriver = DetectedDriver;
@@ -76,7 +77,13 @@ void SelectMode(int16_t mode) {
 
 void StartDriver(int16_t driver) {
   GraphDriver = driver;
+  // The driver starts in the recorded mode when it has that mode. It may not
+  // (MCGA mode 5 has no CGA counterpart, monochrome EGA knows only mode 3):
+  // then it starts in its highest mode, which the caller's SelectMode
+  // replaces at once.
+  GetModeRange(GraphDriver, LoMode, HiMode);
+  if (GraphMode < LoMode || GraphMode > HiMode) GraphMode = HiMode;
+  GraphResult();  // an error left by an earlier call is not this start's
   InitGraph(GraphDriver, GraphMode, "");
   StopOnGraphError();
-  GetModeRange(GraphDriver, LoMode, HiMode);
 }

@@ -34,6 +34,9 @@ GraphLibrary graph_library;
 
 namespace {
 
+// Every run of the machine starts with the library uninitialised and nothing registered.
+const ResetHook kGraphReset(&ResetGraphLibrary);
+
 const BgiDriver* const kLinkedDrivers[] = {&LinkedCgaDriver,  &LinkedHercDriver,
                                            &LinkedEgaVgaDriver, &Linked3270Driver,
                                            &Linked8514Driver, &LinkedAttDriver};

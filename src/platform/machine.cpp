@@ -98,6 +98,8 @@ int RunMachine(const MachineConfig& config, const std::function<void()>& program
   } catch (const MachineStop& stop) {
     exit_code = stop.exit_code;
   }
+  if (const size_t left = machine.script.StepsLeft())
+    std::fprintf(stderr, "velmora: the program ended with %zu step(s) of the key script unplayed\n", left);
   const bool written = WriteFinalScreen(config) && !machine.script.OutputFailed();
   // A run whose requested files are missing has not done its job.
   return (exit_code == 0 && !written) ? 2 : exit_code;

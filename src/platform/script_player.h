@@ -23,6 +23,10 @@ class ScriptPlayer {
   // Puts the next key if it is a {during:} key and the keyboard is empty.
   void PutDuringKey(Keyboard& keyboard);
 
+  // Steps not played yet (keys the program never asked for, and the dumps
+  // before them).
+  size_t StepsLeft() const { return steps_.size() - next_; }
+
   // Whether a file of a {text:} or {shot:} step could not be written (each
   // failure is reported on standard error when it happens).
   bool OutputFailed() const { return output_failed_; }

@@ -1,4 +1,5 @@
 // The options menu: its screen and the dispatch of its keys.
+#include "graphics/graphic_options.h"
 #include "platform/crt.h"
 #include "plot/plot_frame.h"
 #include "plot/plot_screen.h"
@@ -79,6 +80,7 @@ void OptionsMenu() {
         DrawChosenRegion();
         break;
       case Key4:
+        GraphicOptionsMenu();
         break;
       case Key5:
         AnotherCubic = true;

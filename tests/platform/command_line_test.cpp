@@ -15,12 +15,8 @@ namespace {
 
 using testing_vpc::ProcessResult;
 using testing_vpc::RunProcess;
+using testing_vpc::ReadTextFile;
 using testing_vpc::TempWorkDir;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 ProcessResult Velmora(const std::vector<std::string>& args) { return RunProcess(VELMORA_BINARY, args); }
 
@@ -29,7 +25,7 @@ TEST(CommandLineTest, HeadlessRunWithoutKeysDumpsTheCreditsBox) {
   const ProcessResult run = Velmora({"--headless", "--text-dump", "credits.txt", "--screenshot", "credits.png"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  const std::string dump = ReadFile("credits.txt");
+  const std::string dump = ReadTextFile("credits.txt");
   EXPECT_EQ(dump.substr(0, dump.find('\n')), "╔" + [] {
     std::string line;
     for (int i = 0; i < 78; ++i) line += "═";
@@ -48,12 +44,12 @@ TEST(CommandLineTest, ScriptTypesKeysAndTakesDumpsOnTheWay) {
   const ProcessResult run =
       Velmora({"--headless", "--keys", "{text:before.txt} -2.5{text:typed.txt}", "--text-dump", "end.txt"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  const std::string before = ReadFile("before.txt"), typed = ReadFile("typed.txt");
+  const std::string before = ReadTextFile("before.txt"), typed = ReadTextFile("typed.txt");
   EXPECT_NE(before.find("VELMORA"), std::string::npos);
   EXPECT_EQ(typed.find("VELMORA"), std::string::npos);
   EXPECT_NE(typed.find("-2.5"), std::string::npos);
   // The script ran out right after the last dump: the final screen is the same.
-  EXPECT_EQ(ReadFile("end.txt"), typed);
+  EXPECT_EQ(ReadTextFile("end.txt"), typed);
 }
 
 TEST(CommandLineTest, KeysFileWorksLikeKeys) {
@@ -61,8 +57,8 @@ TEST(CommandLineTest, KeysFileWorksLikeKeys) {
   std::ofstream("keys.txt") << " -2.5\n";
   EXPECT_EQ(Velmora({"--headless", "--keys-file", "keys.txt", "--text-dump", "a.txt"}).exit_code, 0);
   EXPECT_EQ(Velmora({"--headless", "--keys", " -2.5", "--text-dump", "b.txt"}).exit_code, 0);
-  EXPECT_EQ(ReadFile("a.txt"), ReadFile("b.txt"));
-  EXPECT_NE(ReadFile("a.txt").find("-2.5"), std::string::npos);
+  EXPECT_EQ(ReadTextFile("a.txt"), ReadTextFile("b.txt"));
+  EXPECT_NE(ReadTextFile("a.txt").find("-2.5"), std::string::npos);
 }
 
 TEST(CommandLineTest, MalformedScriptIsRefusedBeforeTheProgramStarts) {

@@ -19,12 +19,8 @@ namespace {
 
 using testing_vpc::RunHeadless;
 using testing_vpc::ScreenRow;
+using testing_vpc::ReadTextFile;
 using testing_vpc::TempWorkDir;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(ScriptTimingTest, ScriptedKeysWaitUntilTheProgramReads) {
   std::vector<int> polls_seen;
@@ -102,8 +98,8 @@ TEST(ScriptActionTest, DumpIsTakenWhenTheProgramNextWaitsBeforeItGetsTheKey) {
               }
             }),
             0);
-  const std::string one = ReadFile("one.txt");
-  const std::string two = ReadFile("two.txt");
+  const std::string one = ReadTextFile("one.txt");
+  const std::string two = ReadTextFile("two.txt");
   EXPECT_EQ(one.substr(0, 5), "got 1");
   EXPECT_EQ(one.find("got 2"), std::string::npos);
   EXPECT_NE(two.find("got 2"), std::string::npos);
@@ -131,8 +127,8 @@ TEST(RunEndTest, ExhaustedScriptEndsTheRunWithZeroAndWritesTheFinalFiles) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(reached_after_wait);
-  EXPECT_EQ(ReadFile("final.txt"), vpc::TextDump());
-  EXPECT_EQ(ReadFile("final.txt").substr(0, 2), "ok");
+  EXPECT_EQ(ReadTextFile("final.txt"), vpc::TextDump());
+  EXPECT_EQ(ReadTextFile("final.txt").substr(0, 2), "ok");
   std::string error;
   EXPECT_TRUE(vpc::ReadPng("final.png", error)) << error;
 }
@@ -143,7 +139,17 @@ TEST(RunEndTest, FinalFilesAreWrittenWhenTheProgramEndsByItself) {
   config.headless = true;
   config.text_dump_path = "end.txt";
   EXPECT_EQ(vpc::RunMachine(config, [] { Write("bye"); }), 0);
-  EXPECT_EQ(ReadFile("end.txt").substr(0, 3), "bye");
+  EXPECT_EQ(ReadTextFile("end.txt").substr(0, 3), "bye");
+}
+
+TEST(RunEndTest, ScriptLeftUnplayedWhenTheProgramEndsIsReported) {
+  TempWorkDir dir;
+  testing::internal::CaptureStderr();
+  const int code = RunHeadless("{Esc}{text:late.txt}x", [] { ReadKey(); });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(err.find("2 step(s) of the key script unplayed"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists("late.txt"));
 }
 
 TEST(RunEndTest, UnwritableFinalFileIsReportedAndFailsTheRun) {
@@ -156,6 +162,17 @@ TEST(RunEndTest, UnwritableFinalFileIsReportedAndFailsTheRun) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.find("no/such/dir/end.txt"), std::string::npos) << err;
+}
+
+TEST(RunEndTest, UnwritableScriptDumpIsReportedAndFailsTheRun) {
+  TempWorkDir dir;
+  std::string got;
+  testing::internal::CaptureStderr();
+  const int code = RunHeadless("{text:no/dir/a.txt}k", [&] { got += char(ReadKey()); });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(got, "k");  // the program still gets its key
+  EXPECT_NE(err.find("no/dir/a.txt"), std::string::npos) << err;
 }
 
 TEST(RunEndTest, HaltEndsAtOnceWithItsCode) {

@@ -114,9 +114,10 @@ TEST_P(AnsweredMenuKey, IsAcceptedAndTheMenuComesBack) {
   EXPECT_GT(answered.generation, waiting.generation);
 }
 
+// "4" opens the graphic options; "2 " there switches the axes and passes the pause.
 INSTANTIATE_TEST_SUITE_P(Keys, AnsweredMenuKey, ::testing::Values("2{Enter}{Enter}{Enter}S1",
                                                                   "3{Enter}{Enter}{Enter}{Enter}S1",
-                                                                  "4", "{Enter}{Enter}{Enter}{Enter}S1"));
+                                                                  "42 ", "{Enter}{Enter}{Enter}{Enter}S1"));
 
 TEST(OptionsMenu, Option5GoesBackToCoefficientEntryWithTheCurrentValues) {
   const auto program = RunProgram("x7{Enter}-3{Enter}S5");

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/cp437.h"
 #include "platform/video.h"
@@ -23,6 +25,11 @@ std::string ScreenRow(int row) {
   for (int col = 1; col <= vpc::kTextColumns; ++col) chars += char(vpc::Video().Cell(col, row).ch);
   while (!chars.empty() && chars.back() == ' ') chars.pop_back();
   return vpc::Cp437ToUtf8(chars);
+}
+
+std::string ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TempWorkDir::TempWorkDir() {

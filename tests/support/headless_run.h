@@ -15,6 +15,9 @@ int RunHeadless(const std::string& keys, const std::function<void()>& program);
 // Row `row` (1-25) of the text screen as UTF-8, trailing blanks removed.
 std::string ScreenRow(int row);
 
+// The whole content of a file (empty when it cannot be read).
+std::string ReadTextFile(const std::string& path);
+
 // A fresh empty directory under the test temp directory, made the current
 // directory for the life of the object (restored afterwards).
 class TempWorkDir {
