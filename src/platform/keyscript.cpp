@@ -102,7 +102,7 @@ class Parser {
       if (auto key = NamedKeyChars(body)) {
         steps.push_back({ScriptStep::Kind::kKey, *key});
       } else {
-        Fail(start_chars, "unknown key {" + std::string(body) + "}");
+        Fail(start_chars, std::string("unknown key {").append(body).append("}"));
       }
       return;
     }
@@ -110,7 +110,7 @@ class Parser {
     const std::string_view argument = body.substr(colon + 1);
     if (action == "text" || action == "shot") {
       if (argument.empty()) {
-        Fail(start_chars, "{" + std::string(action) + ":} needs a file name");
+        Fail(start_chars, std::string("{").append(action).append(":} needs a file name"));
         return;
       }
       steps.push_back({action == "text" ? ScriptStep::Kind::kTextDump : ScriptStep::Kind::kScreenshot,
@@ -118,7 +118,7 @@ class Parser {
     } else if (action == "during") {
       if (auto key = DuringKey(argument, start_chars)) steps.push_back({ScriptStep::Kind::kDuringKey, *key});
     } else {
-      Fail(start_chars, "unknown action {" + std::string(action) + ":...}");
+      Fail(start_chars, std::string("unknown action {").append(action).append(":...}"));
     }
   }
 
@@ -127,7 +127,7 @@ class Parser {
     size_t pos = 0;
     auto ch = DecodeUtf8(argument, pos);
     if (ch && pos == argument.size()) return TypedChar(*ch, at);
-    Fail(at, "{during:KEY} needs a key name or one character, not \"" + std::string(argument) + "\"");
+    Fail(at, std::string("{during:KEY} needs a key name or one character, not \"").append(argument).append("\""));
     return std::nullopt;
   }
 

@@ -9,7 +9,8 @@
 // a PNG screenshot when the program next waits for a key, before it gets one;
 // {during:KEY} (KEY a key name such as Esc, or one character) puts KEY into the
 // keyboard as soon as the key before it has been read, so that work polling
-// the keyboard meets it.
+// the keyboard meets it. Steps are played in their order: a {during:} key
+// written after a {text:} or {shot:} waits until that file has been written.
 #pragma once
 
 #include <cstddef>
