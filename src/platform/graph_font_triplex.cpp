@@ -4,6 +4,9 @@
 // glyphs of Debian's hershey-fonts-data; do not edit, rerun the generator.
 // The Hershey Fonts were originally created by Dr. A. V. Hershey while
 // working at the U. S. National Bureau of Standards.
+// The format of the Font data in this distribution was originally created by
+// James Hurt, Cognition, Inc., 900 Technology Park Drive, Billerica, MA 01821
+// (mit-eddie!ci-dandelion!hurt).
 
 #include "platform/graph_fonts.h"
 

@@ -69,9 +69,7 @@ TEST(GraphViewport, ClippingOnSkipsPixelsOutsideTheViewport) {
     Line(-50, 10, 150, 10);
     const InkBox ink = FindInk();
     EXPECT_EQ(ink.count, 100);
-    EXPECT_EQ(ink.x1, 100);
-    EXPECT_EQ(ink.x2, 199);
-    EXPECT_EQ(ink.y1, 60);
+    testing_vpc::ExpectInkSpans(ink, 100, 60, 199, 60);
   });
 }
 

@@ -90,6 +90,14 @@ InkBox FindInk() {
   return FindInk(0, 0, video.width_px - 1, video.height_px - 1);
 }
 
+void ExpectInkSpans(const InkBox& ink, int x1, int y1, int x2, int y2) {
+  EXPECT_GT(ink.count, 0);
+  EXPECT_EQ(ink.x1, x1);
+  EXPECT_EQ(ink.y1, y1);
+  EXPECT_EQ(ink.x2, x2);
+  EXPECT_EQ(ink.y2, y2);
+}
+
 void FillScreen(uint8_t color) {
   vpc::VideoState& video = vpc::Video();
   std::fill(video.pixels.begin(), video.pixels.end(), color);

@@ -41,6 +41,8 @@ struct InkBox {
 InkBox FindInk();
 // The same within a box of the screen.
 InkBox FindInk(int x1, int y1, int x2, int y2);
+// Expects the ink to span exactly the box from (x1, y1) to (x2, y2).
+void ExpectInkSpans(const InkBox& ink, int x1, int y1, int x2, int y2);
 
 // Fills the whole framebuffer with one colour number.
 void FillScreen(uint8_t color);
