@@ -26,6 +26,8 @@ struct AnswerCase {
   std::map<std::string, std::string> expected;  // every file after the run, by relative path
 };
 
+void PrintTo(const AnswerCase& row, std::ostream* out) { *out << row.what; }
+
 class SaveAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(SaveAnswers, LeaveTheseFiles) {

@@ -27,6 +27,8 @@ struct RefusalCase {
   std::string mode_name;   // as the driver names it
 };
 
+void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.what; }
+
 class SaveRefused : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SaveRefused, ShowsTheBandThenPutsThePictureBack) {
