@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
+
+#include "support/numeric_checks.h"
 
 namespace {
 
@@ -114,6 +117,71 @@ INSTANTIATE_TEST_SUITE_P(
                     1 + 0x1p-20 + 0x1p-39},
         HalfwayCase{"quotient by a negative", [] { return Real(1.0) / Real(-(1 - 0x1p-20)); },
                     -(1 + 0x1p-20 + 0x1p-39)}));
+
+// The nearest-rounding property checked through exact residuals: for
+// six-byte operands in [1, 2) the errors fma gives back are exact.
+class RealNearest : public testing::Test {
+ protected:
+  static constexpr int kSamples = 200000;
+
+  Real Random() { return Real(1 + std::ldexp(double(bits_(rng_)), -39)); }
+
+  // Half the distance from r to its neighbour above (upward) or below.
+  static double HalfStep(double r, bool upward) {
+    const double step = SixByteStep(r);
+    const bool power_of_two = std::ldexp(1.0, std::ilogb(r)) == r;
+    return (!upward && power_of_two ? step / 2 : step) / 2;
+  }
+  static bool IsEven(double r) { return std::fmod(r / SixByteStep(r), 2.0) == 0; }
+
+  // error = exact - r, scaled by scale > 0 (exactly).
+  static testing::AssertionResult WithinHalfStep(double r, double error, double scale) {
+    const double half = HalfStep(r, error > 0) * scale;
+    if (std::fabs(error) < half || (std::fabs(error) == half && IsEven(r)))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << r << " is not the nearest: exact - r = " << error / scale;
+  }
+
+  std::mt19937_64 rng_{8086};
+  std::uniform_int_distribution<uint64_t> bits_{0, (uint64_t{1} << 39) - 1};
+  int halfway_ = 0;
+};
+
+TEST_F(RealNearest, Products) {
+  for (int n = 0; n < kSamples; ++n) {
+    const Real x = Random(), y = Random();
+    const double r = (x * y).ToDouble();
+    halfway_ += real_bits::IsHalfway(x.ToDouble() * y.ToDouble());
+    ASSERT_TRUE(WithinHalfStep(r, std::fma(x.ToDouble(), y.ToDouble(), -r), 1))
+        << x.ToDouble() << " * " << y.ToDouble();
+  }
+  EXPECT_GT(halfway_, 0);
+}
+
+TEST_F(RealNearest, Quotients) {
+  for (int n = 0; n < kSamples; ++n) {
+    const Real x = Random(), y = Random();
+    const double r = (x / y).ToDouble();
+    halfway_ += real_bits::IsHalfway(x.ToDouble() / y.ToDouble());
+    ASSERT_TRUE(WithinHalfStep(r, std::fma(-r, y.ToDouble(), x.ToDouble()), y.ToDouble()))
+        << x.ToDouble() << " / " << y.ToDouble();
+  }
+  EXPECT_GT(halfway_, 0);
+}
+
+TEST_F(RealNearest, SquareRoots) {
+  for (int n = 0; n < kSamples; ++n) {
+    const Real a = Random() * Real(1 + (n & 1));  // [1, 4)
+    const double v = a.ToDouble(), r = Sqrt(a).ToDouble();
+    halfway_ += real_bits::IsHalfway(std::sqrt(v));
+    const double above = r + HalfStep(r, true), below = r - HalfStep(r, false);
+    ASSERT_LT(std::fma(-above, above, v), 0)
+        << "square root of " << v << " rounded down too far: " << r;
+    ASSERT_GT(std::fma(-below, below, v), 0)
+        << "square root of " << v << " rounded up too far: " << r;
+  }
+  EXPECT_GT(halfway_, 0);
+}
 
 TEST(Real, OutOfRangeStaysOutOfRange) {
   const Real huge = Real(1e38) * Real(10);

@@ -60,6 +60,8 @@ struct WriteFailure {
   uint16_t error;
 };
 
+void PrintTo(const WriteFailure& row, std::ostream* out) { *out << row.what; }
+
 // A failed create leaves the directory exactly as it was: the old file whole,
 // no temporary file.
 class DosCreateFailures : public DosFileTest, public ::testing::WithParamInterface<WriteFailure> {};
@@ -150,6 +152,8 @@ struct ReadFailure {
   vpc::DiskFaults faults;
   uint16_t error;
 };
+
+void PrintTo(const ReadFailure& row, std::ostream* out) { *out << row.what; }
 
 class DosReadFailures : public DosFileTest, public ::testing::WithParamInterface<ReadFailure> {};
 

@@ -35,6 +35,8 @@ struct PathCase {
   std::string host;  // where the entry is or would be created, below the temporary directory
 };
 
+void PrintTo(const PathCase& row, std::ostream* out) { *out << ::testing::PrintToString(row.path); }
+
 class DosPathCases : public DosPathTest, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(DosPathCases, SearchResultAndHostPath) {

@@ -34,3 +34,13 @@ std::string DosPathOnC(const std::filesystem::path& host_path) {
   std::replace(dos.begin(), dos.end(), '/', '\\');
   return dos;
 }
+
+std::vector<std::string> ListHostTree(const std::filesystem::path& dir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
+    if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(dir).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}

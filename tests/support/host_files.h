@@ -13,3 +13,5 @@ std::string ReadHostFile(const std::filesystem::path& file);
 std::vector<std::string> ListHostDir(const std::filesystem::path& dir);
 // `host_path` written as a DOS path on drive C: ("C:\tmp\x" for "/tmp/x").
 std::string DosPathOnC(const std::filesystem::path& host_path);
+// Every regular file below `dir`, as paths relative to it ("a/PIPPO.b25"), sorted.
+std::vector<std::string> ListHostTree(const std::filesystem::path& dir);

@@ -1,0 +1,184 @@
+// Saves that fail: a missing directory, a drive that does not exist, a name
+// DOS cannot hold, a write-protected or full disk, a names list that cannot
+// be written, a counter file that cannot be read or written. Each shows its
+// message, brings the picture back after a key, leaves no partial file and
+// loses no file that was there.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/graph_modes.h"
+#include "support/case_name.h"
+#include "support/host_files.h"
+#include "support/plot_machine.h"
+#include "support/save_session.h"
+
+namespace {
+
+using save_test::CounterBytes;
+using save_test::KeysToPlot;
+using save_test::kPictureFile;
+using save_test::LastScreen;
+using save_test::PlotScreen;
+using save_test::SaveSession;
+
+// Every failure is met in the MCGA emulation 640 x 480 of a VGA adapter.
+constexpr const char* kMcgaHi = "2";
+const plot_test::GraphicsMode kMcgaHiMode{vpc::Adapter::Mcga, 5};
+
+enum class Message { Path, Write };
+
+struct FailureCase {
+  const char* what;
+  std::map<std::string, std::string> existing;  // files there before the run
+  char faulty_drive;                            // the drive given `faults`
+  vpc::DiskFaults faults;
+  std::string save_keys;  // typed on the plot screen, up to the message
+  Message message;
+  std::map<std::string, std::string> expected;  // every file afterwards
+};
+
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.what; }
+
+// Bytes of the picture file of a whole MCGA 640 x 480 screen.
+int64_t McgaPictureBytes() {
+  const vpc::GraphModeInfo* mode = vpc::FindGraphMode(MCGA, 5);
+  return 4 + int64_t{mode->height_px} * ((mode->width_px * mode->bits_per_pixel + 7) / 8);
+}
+
+vpc::RgbImage MessageScreen(Message message) {
+  return plot_test::ReferenceImage(kMcgaHiMode, [message] {
+    const int th = TextHeight("A");
+    if (message == Message::Path) {
+      OutTextXY(0, th * 10, "Errore nell'indicazione del drive");
+      OutTextXY(0, th * 11, "e/o della directory.");
+    } else {
+      OutTextXY(0, th * 10, "Errore nella scrittura del file.");
+      OutTextXY(0, th * 11, "Per favore, segnala le circostanze all'autore.");
+    }
+    OutTextXY(0, th * 12, "Premi un tasto per riprovare.");
+  });
+}
+
+class SaveFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(SaveFailure, MessageThenPictureBackAndNothingLost) {
+  const FailureCase& c = GetParam();
+  const std::string name = CaseName(c.what);
+  const auto run = [&c](SaveSession& session, const std::string& keys) {
+    for (const auto& [path, bytes] : c.existing) WriteHostFile(session.dir() / path, bytes);
+    return session.Run(vpc::Adapter::Vga, KeysToPlot(kMcgaHi) + keys,
+                       [&c] { vpc::SetDiskFaults(c.faulty_drive, c.faults); });
+  };
+
+  SaveSession waiting;
+  ASSERT_EQ(run(waiting, c.save_keys), 0);
+  const vpc::RgbImage shown = LastScreen();
+  EXPECT_TRUE(plot_test::SameArea(shown, MessageScreen(c.message), 0, 0, shown.width_px - 1,
+                                  shown.height_px - 1, name + "-message"));
+  save_test::ExpectFiles(waiting.dir(), c.expected);
+
+  SaveSession after_key;
+  ASSERT_EQ(run(after_key, c.save_keys + " "), 0);
+  const vpc::RgbImage back = LastScreen();
+  EXPECT_TRUE(plot_test::SameArea(back, PlotScreen(vpc::Adapter::Vga, kMcgaHi), 0, 0,
+                                  back.width_px - 1, back.height_px - 1, name + "-after"));
+  save_test::ExpectFiles(after_key.dir(), c.expected);
+}
+
+const std::map<std::string, std::string> kEarlierSave = {{"a/PIPPO.b25", "an earlier picture"},
+                                                         {"a/disegni.fil", "PIPPO.b25\r\n"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveFailure,
+    ::testing::Values(
+        FailureCase{"missing directory",
+                    kEarlierSave,
+                    'A',
+                    {},
+                    "2A:\\NODIR{Enter}pippo{Enter}{Enter}",
+                    Message::Path,
+                    kEarlierSave},
+        FailureCase{"drive that does not exist",
+                    {},
+                    'A',
+                    {},
+                    "2Q{Enter}pippo{Enter}{Enter}",
+                    Message::Path,
+                    {}},
+        FailureCase{"extended key in the picture name",
+                    {},
+                    'A',
+                    {},
+                    "2A{Enter}pi{F1}{Enter}{Enter}",
+                    Message::Path,
+                    {}},
+        FailureCase{"write-protected disk",
+                    kEarlierSave,
+                    'A',
+                    {.write_protected = true},
+                    "2A{Enter}pippo{Enter}{Enter}",
+                    Message::Write,
+                    kEarlierSave},
+        FailureCase{"full disk",
+                    kEarlierSave,
+                    'A',
+                    {.free_bytes = 1000},
+                    "2A{Enter}pippo{Enter}{Enter}",
+                    Message::Write,
+                    kEarlierSave},
+        FailureCase{"names list cannot be appended to",
+                    {{"a/disegni.fil", "OLD.b25\r\n"}},
+                    'A',
+                    {.free_bytes = McgaPictureBytes() + 3},
+                    "2A{Enter}pippo{Enter}{Enter}",
+                    Message::Write,
+                    {{"a/PIPPO.b25", kPictureFile}, {"a/disegni.fil", "OLD.b25\r\n"}}},
+        FailureCase{"names list cannot be created",
+                    {{"a/disegni.fil/x", "a directory in the way"}},
+                    'A',
+                    {},
+                    "2A{Enter}pippo{Enter}{Enter}",
+                    Message::Write,
+                    {{"a/PIPPO.b25", kPictureFile}, {"a/disegni.fil/x", "a directory in the way"}}},
+        FailureCase{"extended key in the names list",
+                    {},
+                    'A',
+                    {},
+                    "2A{Enter}pippo{Enter}li{F1}{Enter}",
+                    Message::Path,
+                    {{"a/PIPPO.b25", kPictureFile}}},
+        FailureCase{"counter file cannot be read",
+                    {{"Default.NM", CounterBytes(5)}},
+                    'C',
+                    {.read_fault = true},
+                    "2A{Enter}{Enter}",
+                    Message::Write,
+                    {{"Default.NM", CounterBytes(5)}}},
+        FailureCase{"counter file too short",
+                    {{"Default.NM", std::string("\x05\x00", 2)}},
+                    'C',
+                    {},
+                    "2A{Enter}{Enter}",
+                    Message::Write,
+                    {{"Default.NM", std::string("\x05\x00", 2)}}},
+        FailureCase{"counter file cannot be written",
+                    {{"Default.NM", CounterBytes(5)}},
+                    'C',
+                    {.write_protected = true},
+                    "2A{Enter}{Enter}",
+                    Message::Write,
+                    {{"Default.NM", CounterBytes(5)}}},
+        FailureCase{"first counter file cannot be created",
+                    {},
+                    'C',
+                    {.free_bytes = 0},
+                    "2A{Enter}{Enter}",
+                    Message::Write,
+                    {}}),
+    NameByWhat());
+
+}  // namespace
