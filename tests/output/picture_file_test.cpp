@@ -1,6 +1,7 @@
 // The picture file holds the image block of the whole screen with the side
 // menu area cleared, byte for byte, and velmora-view turns it back into the
-// same pixels; saving again under the same name replaces it.
+// same pixels; the screen and its side menu come back after the save; saving
+// again under the same name replaces the file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +47,11 @@ TEST_P(PictureFile, HoldsTheScreenAndViewsAsTheSamePixels) {
   const PictureCase& c = GetParam();
   SaveSession session;
   ASSERT_EQ(session.Run(c.adapter, KeysToPlot(c.resolution) + kSaveAsPippo), 0);
+  // The picture and the side menu are back as they were before the save.
+  const vpc::RgbImage after_save = LastScreen();
+  const vpc::RgbImage before_save = save_test::PlotScreen(c.adapter, c.resolution);
+  EXPECT_TRUE(plot_test::SameArea(after_save, before_save, 0, 0, before_save.width_px - 1,
+                                  before_save.height_px - 1, CaseName(c.what) + "-after-save"));
   const std::string block = CaptureWithoutMenu();
   const std::string saved = ReadHostFile(session.A() / c.file);
   EXPECT_EQ(saved.size(), block.size());
@@ -83,7 +89,14 @@ TEST(SavingTwice, ReplacesThePictureFile) {
   SaveSession twice;
   ASSERT_EQ(twice.Run(vpc::Adapter::Vga, KeysToPlot("2") + kSaveAsPippo + "4" + kSaveAsPippo), 0);
   const std::string after_rows = ReadHostFile(twice.A() / "PIPPO.b25");
+  const vpc::RgbImage after_save = LastScreen();
   EXPECT_TRUE(after_rows == CaptureWithoutMenu());
+  // The side menu comes back without "4=COMPLETA", as it was after the row sweep.
+  SaveSession completed;
+  ASSERT_EQ(completed.Run(vpc::Adapter::Vga, KeysToPlot("2") + "4"), 0);
+  const vpc::RgbImage before_save = LastScreen();
+  EXPECT_TRUE(plot_test::SameArea(after_save, before_save, 0, 0, before_save.width_px - 1,
+                                  before_save.height_px - 1, "completed-after-save"));
   EXPECT_FALSE(after_rows == before_rows) << "the row sweep should have changed the picture";
   save_test::ExpectFiles(twice.dir(), {{"a/PIPPO.b25", save_test::kPictureFile},
                                        {"a/disegni.fil", "PIPPO.b25\r\nPIPPO.b25\r\n"}});
