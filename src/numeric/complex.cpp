@@ -2,34 +2,9 @@
 // root, and the constants of the root solvers. Leans on the Real type only.
 #include "numeric/complex.h"
 
-const Real Epsilon = Real(1e-10);
-const Complex ComplexZero = {Real(), Real()};
-
 Real HalfSqrt3;
 Real Pi;
 Real HalfPi;
-
-Real FlushedToZero(Real x) { return Abs(x) < Epsilon ? Real(0) : x; }
-
-void MakeComplex(Real re, Real im, Complex& z) {
-  if (re.IsOutOfRange() || im.IsOutOfRange()) {
-    z.Re = Real::OutOfRange();
-    z.Im = Real::OutOfRange();
-    return;
-  }
-  z.Re = FlushedToZero(re);
-  z.Im = FlushedToZero(im);
-}
-
-void AddToComplex(Real re, Real im, Complex& z) {
-  const Real sum_re = z.Re + re;
-  const Real sum_im = z.Im + im;
-  MakeComplex(sum_re, sum_im, z);
-}
-
-Real RealPart(const Complex& z) { return z.Re; }
-
-bool IsReal(const Complex& z) { return z.Im == Real(0); }
 
 Real CubeRoot(Real x) {
   if (x > Real(0)) return Exp(Ln(x) / Real(3));

@@ -3,29 +3,93 @@
 // 2^-128 to (2 - 2^-39) * 2^126. Every result is rounded to the nearest such
 // value; results below the smallest magnitude become 0; results beyond the
 // largest become the out-of-range marker, which every later operation keeps.
+//
+// The value is carried in a double. Each result is computed in double
+// precision and rounded to 40 bits by a few integer operations on its bit
+// pattern, inline, since the curve sweeps do this for every pixel; the
+// marker is a quiet NaN, which IEEE arithmetic already propagates.
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+
+namespace real_bits {
+
+constexpr uint64_t kSignBit = 0x8000000000000000ULL;
+// A double has 52 fraction bits, the six-byte real 39: 13 are dropped.
+constexpr int kDroppedBits = 13;
+constexpr uint64_t kDroppedMask = (uint64_t{1} << kDroppedBits) - 1;
+constexpr uint64_t kHalfDropped = uint64_t{1} << (kDroppedBits - 1);
+// Magnitude bit patterns of 2^-128 and of (2 - 2^-39) * 2^126.
+constexpr uint64_t kSmallestBits = uint64_t{1023 - 128} << 52;
+constexpr uint64_t kLargestBits =
+    (uint64_t{1023 + 126} << 52) | (((uint64_t{1} << 39) - 1) << kDroppedBits);
+constexpr double kMarker = std::numeric_limits<double>::quiet_NaN();
+
+// The six-byte real nearest to d: ties to even, tiny magnitudes (and -0)
+// to +0, magnitudes beyond the largest (and NaN) to the marker.
+constexpr double RoundToSixByte(double d) {
+  const uint64_t bits = std::bit_cast<uint64_t>(d);
+  uint64_t magnitude = bits & ~kSignBit;
+  magnitude += kHalfDropped - 1 + ((magnitude >> kDroppedBits) & 1);
+  magnitude &= ~kDroppedMask;
+  if (magnitude < kSmallestBits) return 0.0;
+  if (magnitude > kLargestBits) return kMarker;
+  return std::bit_cast<double>(magnitude | (bits & kSignBit));
+}
+
+// RoundToSixByte for a d that is not halfway between two six-byte reals,
+// where rounding halves up costs one step less than ties to even.
+constexpr double RoundNotHalfway(double d) {
+  const uint64_t bits = std::bit_cast<uint64_t>(d);
+  const uint64_t magnitude = ((bits & ~kSignBit) + kHalfDropped) & ~kDroppedMask;
+  if (magnitude < kSmallestBits) return 0.0;
+  if (magnitude > kLargestBits) return kMarker;
+  return std::bit_cast<double>(magnitude | (bits & kSignBit));
+}
+
+// True when d lies exactly halfway between two six-byte reals: if d is an
+// exact result already rounded to a double, that first rounding may have
+// hidden on which side the exact value lies.
+constexpr bool IsHalfway(double d) {
+  return (std::bit_cast<uint64_t>(d) & kDroppedMask) == kHalfDropped;
+}
+
+}  // namespace real_bits
 
 class Real {
  public:
   constexpr Real() = default;
   // The nearest Real to value (0 when tiny, out of range when huge).
-  Real(double value);  // NOLINT(google-explicit-constructor): numbers mix freely
-  Real(int value);     // NOLINT(google-explicit-constructor)
+  constexpr Real(double value)  // NOLINT(google-explicit-constructor): numbers mix freely
+      : value_(real_bits::RoundToSixByte(value)) {}
+  constexpr Real(int value)  // NOLINT(google-explicit-constructor)
+      : value_(real_bits::RoundToSixByte(static_cast<double>(value))) {}
   Real(int64_t value);  // NOLINT(google-explicit-constructor)
 
   // The out-of-range marker itself, for results that cannot be computed.
-  static Real OutOfRange();
+  static constexpr Real OutOfRange() { return Real(real_bits::kMarker); }
 
-  double ToDouble() const { return value_; }
-  bool IsOutOfRange() const;
+  constexpr double ToDouble() const { return value_; }
+  constexpr bool IsOutOfRange() const { return value_ != value_; }
 
-  friend Real operator+(Real a, Real b);
-  friend Real operator-(Real a, Real b);
-  friend Real operator*(Real a, Real b);
-  friend Real operator/(Real a, Real b);
-  friend Real operator-(Real a);
+  friend Real operator+(Real a, Real b) { return Sum(a.value_, b.value_); }
+  friend Real operator-(Real a, Real b) { return Sum(a.value_, -b.value_); }
+  friend Real operator*(Real a, Real b) {
+    const double p = a.value_ * b.value_;
+    return real_bits::IsHalfway(p) ? ProductAtHalfway(a.value_, b.value_, p)
+                                   : Exact(real_bits::RoundNotHalfway(p));
+  }
+  friend Real operator/(Real a, Real b) {
+    const double q = a.value_ / b.value_;
+    return real_bits::IsHalfway(q) ? QuotientAtHalfway(a.value_, b.value_, q)
+                                   : Exact(real_bits::RoundNotHalfway(q));
+  }
+  // 0 - x negates exactly and keeps 0 positive.
+  friend Real operator-(Real a) { return Exact(0.0 - a.value_); }
+  friend Real Abs(Real x) { return Exact(std::fabs(x.value_)); }
   Real& operator+=(Real b) { return *this = *this + b; }
   Real& operator-=(Real b) { return *this = *this - b; }
   Real& operator*=(Real b) { return *this = *this * b; }
@@ -40,12 +104,27 @@ class Real {
   friend bool operator>=(Real a, Real b) { return a.value_ >= b.value_; }
 
  private:
+  // A double known to be a six-byte real already.
+  static constexpr Real Exact(double value) {
+    Real r;
+    r.value_ = value;
+    return r;
+  }
+  static Real Sum(double x, double y) {
+    const double s = x + y;
+    return real_bits::IsHalfway(s) ? SumAtHalfway(x, y, s) : Exact(real_bits::RoundNotHalfway(s));
+  }
+  // The rare halfway cases, resolved with the exact error of the double
+  // result (s, p or q).
+  static Real SumAtHalfway(double x, double y, double s);
+  static Real ProductAtHalfway(double x, double y, double p);
+  static Real QuotientAtHalfway(double x, double y, double q);
+
   double value_ = 0.0;
 };
 
-Real Abs(Real x);
-Real Sqrt(Real x);    // out of range for x < 0
-Real Ln(Real x);      // out of range for x <= 0
+Real Sqrt(Real x);  // out of range for x < 0
+Real Ln(Real x);    // out of range for x <= 0
 Real Exp(Real x);
 Real Cos(Real x);
 Real ArcTan(Real x);

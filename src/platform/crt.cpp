@@ -17,6 +17,10 @@ constexpr size_t kMaxLineChars = 126;
 constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8;
 
 uint8_t text_attr = kPowerOnAttr;
+// Set after a character was written in column 80: the cursor stays there and
+// the wrap (and the scroll on row 25) happens only when another character
+// follows, so a full row 25 does not scroll the screen.
+bool wrap_pending = false;
 
 void Changed() { ++vpc::Video().generation; }
 
@@ -33,6 +37,7 @@ void ScrollUp() {
 // Column 1 of the next row, scrolling when the cursor is on the last row.
 void NewLine() {
   auto& video = vpc::Video();
+  wrap_pending = false;
   video.cursor_col = 1;
   if (video.cursor_row == kTextRows) {
     ScrollUp();
@@ -41,13 +46,14 @@ void NewLine() {
   }
 }
 
-// Puts one character at the cursor and advances it; writing in column 80
-// moves to the next row.
+// Puts one character at the cursor and advances it; after column 80 the
+// next character goes to column 1 of the next row.
 void PutChar(uint8_t ch) {
   auto& video = vpc::Video();
+  if (wrap_pending) NewLine();
   video.Cell(video.cursor_col, video.cursor_row) = {ch, text_attr};
   if (video.cursor_col == kTextColumns) {
-    NewLine();
+    wrap_pending = true;
   } else {
     ++video.cursor_col;
   }
@@ -57,7 +63,9 @@ void PutChar(uint8_t ch) {
 // is in column 1) and moves the cursor onto it.
 void EraseBack() {
   auto& video = vpc::Video();
-  if (video.cursor_col > 1) {
+  if (wrap_pending) {
+    wrap_pending = false;
+  } else if (video.cursor_col > 1) {
     --video.cursor_col;
   } else if (video.cursor_row > 1) {
     video.cursor_col = kTextColumns;
@@ -68,13 +76,17 @@ void EraseBack() {
   video.Cell(video.cursor_col, video.cursor_row) = {' ', text_attr};
 }
 
-void ResetConsole() { text_attr = kPowerOnAttr; }
+void ResetConsole() {
+  text_attr = kPowerOnAttr;
+  wrap_pending = false;
+}
 const vpc::ResetHook kConsoleReset(&ResetConsole);
 
 }  // namespace
 
 void ClrScr() {
   for (int row = 1; row <= kTextRows; ++row) BlankRow(row);
+  wrap_pending = false;
   vpc::Video().cursor_col = 1;
   vpc::Video().cursor_row = 1;
   Changed();
@@ -88,6 +100,7 @@ void ClrEol() {
 
 void GotoXY(int x, int y) {
   if (x < 1 || x > kTextColumns || y < 1 || y > kTextRows) return;
+  wrap_pending = false;
   vpc::Video().cursor_col = x;
   vpc::Video().cursor_row = y;
   Changed();

@@ -64,15 +64,30 @@ TEST_F(ComplexTest, AddToComplexShiftsAndFlushesTheSum) {
     bool real;
   };
   const Row rows[] = {
-      {"real part cancels, imaginary part stays", {Real(2), Real(0.5)}, Real(-2), Real(0), {Real(0), Real(0.5)}, false},
-      {"real value cancels to zero", {Real(2), Real(0)}, Real(-2), Real(0), {Real(0), Real(0)}, true},
+      {"real part cancels, imaginary part stays",
+       {Real(2), Real(0.5)},
+       Real(-2),
+       Real(0),
+       {Real(0), Real(0.5)},
+       false},
+      {"real value cancels to zero",
+       {Real(2), Real(0)},
+       Real(-2),
+       Real(0),
+       {Real(0), Real(0)},
+       true},
       {"sum below the threshold is flushed",
        {Real(1), Real(0.25)},
        Real(-(1 - 0x1p-39)),
        Real(-0.25 + 0x1p-37),
        {Real(0), Real(0)},
        true},
-      {"both parts added from the old value", {Real(1), Real(2)}, Real(3), Real(4), {Real(4), Real(6)}, false},
+      {"both parts added from the old value",
+       {Real(1), Real(2)},
+       Real(3),
+       Real(4),
+       {Real(4), Real(6)},
+       false},
   };
   for (const Row& row : rows) {
     Complex z = row.start;
@@ -104,8 +119,13 @@ TEST_F(ComplexTest, CubeRootKeepsTheSign) {
     double x;
     double root;
   };
-  const Row rows[] = {{-8, -2}, {27, 3}, {0.001, 0.1}, {-1e30, -1e10}, {1.7e38, std::cbrt(1.7e38)},
-                      {3e-39, std::cbrt(3e-39)}, {1, 1}};
+  const Row rows[] = {{-8, -2},
+                      {27, 3},
+                      {0.001, 0.1},
+                      {-1e30, -1e10},
+                      {1.7e38, std::cbrt(1.7e38)},
+                      {3e-39, std::cbrt(3e-39)},
+                      {1, 1}};
   for (const Row& row : rows) {
     // exp(ln|x| / 3): the rounding of ln|x| grows with its magnitude and
     // passes into the result as a relative error.

@@ -2,18 +2,23 @@
 // every slot's real and imaginary part, the order of the slots, which count
 // as real; the zero threshold on coefficients and on root parts; and
 // coefficients so large that the solve cannot be carried out.
-#include "numeric/poly.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "numeric/poly.h"
 #include "support/numeric_checks.h"
 
 namespace {
 
 constexpr double kSqrt3 = 1.7320508075688772;
+// x^3 + q with q^2/4 = 8e-11, inside the closed middle class of Delta.
+const double kSmallQ = Real(1.789e-5).ToDouble();
+const double kSmallW = std::cbrt(-kSmallQ / 2);
+// x^3 + p x with ((p p) p) / 27 rounding to exactly -1e-10: Delta sits on
+// the closed edge of the double-root class.
+const double kEdgeP = -0.001392476650083907;
 // Values computed in several rounded steps (square roots, cube roots,
 // cosines) are allowed this many six-byte steps; an expected 0 is exact.
 constexpr double kSteps = 16;
@@ -69,11 +74,45 @@ TEST_F(PolySlots, EveryCaseFillsItsSlotsInOrder) {
       {"no root: 5 = 0", 0, 0, 0, 5, {{0, 0}, {0, 0}, {0, 0}}},
       {"linear 2x - 4", 0, 0, 2, -4, {{2, 0}, {2, 0}, {2, 0}}},
       {"x^2 + 1: negative imaginary part first", 0, 1, 0, 1, {{0, -1}, {0, 1}, {0, 1}}},
-      {"-x^2 - 1: negative A2 puts the positive imaginary part first", 0, -1, 0, -1, {{0, 1}, {0, -1}, {0, -1}}},
+      {"-x^2 - 1: negative A2 puts the positive imaginary part first",
+       0,
+       -1,
+       0,
+       -1,
+       {{0, 1}, {0, -1}, {0, -1}}},
       {"-x^2 + 1: negative A2 puts the larger root first", 0, -1, 0, 1, {{1, 0}, {-1, 0}, {-1, 0}}},
       {"x^2 - 5x + 6: smaller root first", 0, 1, -5, 6, {{2, 0}, {3, 0}, {3, 0}}},
       {"(x - 1)^2: D = 0", 0, 1, -2, 1, {{1, 0}, {1, 0}, {1, 0}}},
-      {"a3 just below the threshold: x^2 - 1", JustBelow(Epsilon), 1, 0, -1, {{-1, 0}, {1, 0}, {1, 0}}},
+      {"D = -4e-11, within the threshold: double root",
+       0,
+       1,
+       2e-4,
+       1.001e-8,
+       {{-1e-4, 0}, {-1e-4, 0}, {-1e-4, 0}}},
+      {"D = 4e-11, within the threshold: double root",
+       0,
+       1,
+       2e-4,
+       0.999e-8,
+       {{-1e-4, 0}, {-1e-4, 0}, {-1e-4, 0}}},
+      {"Delta = q^2/4 within the threshold: the double-root formula",
+       1,
+       0,
+       0,
+       kSmallQ,
+       {{2 * kSmallW, 0}, {-kSmallW, 0}, {-kSmallW, 0}}},
+      {"Delta exactly -1e-10: still the double-root formula",
+       1,
+       0,
+       kEdgeP,
+       0,
+       {{0, 0}, {0, 0}, {0, 0}}},
+      {"a3 just below the threshold: x^2 - 1",
+       JustBelow(Epsilon),
+       1,
+       0,
+       -1,
+       {{-1, 0}, {1, 0}, {1, 0}}},
       {"x^3: triple root", 1, 0, 0, 0, {{0, 0}, {0, 0}, {0, 0}}},
       {"(x - 1)^2 (x + 2): double root", 1, 0, -3, 2, {{-2, 0}, {1, 0}, {1, 0}}},
       {"x^3 - 8: Cardano", 1, 0, 0, -8, {{2, 0}, {-1, kSqrt3}, {-1, -kSqrt3}}},
@@ -85,6 +124,7 @@ TEST_F(PolySlots, EveryCaseFillsItsSlotsInOrder) {
       {"2x^3 + 6x^2: reduction, double root at 0", 2, 6, 0, 0, {{-3, 0}, {0, 0}, {0, 0}}},
       {"x^3 - 7x - 6 = (x + 1)(x + 2)(x - 3): K < 0", 1, 0, -7, -6, {{3, 0}, {-2, 0}, {-1, 0}}},
   };
+  ASSERT_EQ(((Real(kEdgeP) * Real(kEdgeP)) * Real(kEdgeP)) / Real(27), -Epsilon);
   for (const SlotCase& c : cases) Solve(c);
 }
 
@@ -123,12 +163,26 @@ TEST_F(PolySlots, RootPartsBelowTheThresholdAreFlushed) {
   const Real m_below = Real(below * 0x1p39);
   const std::vector<SlotCase> cases = {
       {"real root exactly at the threshold", 0, 0, 2, -2 * eps, {{eps, 0}, {eps, 0}, {eps, 0}}},
-      {"negative real root at the threshold", 0, 0, -2, -2 * eps, {{-eps, 0}, {-eps, 0}, {-eps, 0}}},
+      {"negative real root at the threshold",
+       0,
+       0,
+       -2,
+       -2 * eps,
+       {{-eps, 0}, {-eps, 0}, {-eps, 0}}},
       {"real root just below the threshold", 0, 0, 2, -2 * below, {{0, 0}, {0, 0}, {0, 0}}},
       {"real root far below the threshold", 0, 0, 1e5, -1e-6, {{0, 0}, {0, 0}, {0, 0}}},
-      {"imaginary parts at the threshold", 0, 0x1p78, 0, m_eps * m_eps, {{0, -eps}, {0, eps}, {0, eps}}},
+      {"imaginary parts at the threshold",
+       0,
+       0x1p78,
+       0,
+       m_eps * m_eps,
+       {{0, -eps}, {0, eps}, {0, eps}}},
       {"imaginary parts just below: the pair becomes a real double root",
-       0, 0x1p78, 0, m_below * m_below, {{0, 0}, {0, 0}, {0, 0}}},
+       0,
+       0x1p78,
+       0,
+       m_below * m_below,
+       {{0, 0}, {0, 0}, {0, 0}}},
   };
   for (const SlotCase& c : cases) Solve(c);
 }

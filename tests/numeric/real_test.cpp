@@ -7,7 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <ostream>
+#include <random>
 #include <string>
+
+#include "support/numeric_checks.h"
 
 namespace {
 
@@ -26,6 +30,8 @@ struct StoredCase {
   double stored;
 };
 
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.what; }
+
 class RealStored : public testing::TestWithParam<StoredCase> {};
 
 TEST_P(RealStored, HoldsTheNearestSixByteValue) {
@@ -40,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rounding, RealStored,
     testing::Values(StoredCase{"large integer", 9999999999900.0, 9999999999904.0},
                     StoredCase{"tie goes to the even neighbour below", 1 + 0x1p-40, 1.0},
-                    StoredCase{"tie goes to the even neighbour above", 1 + 3 * 0x1p-40, 1 + 0x1p-38},
+                    StoredCase{"tie goes to the even neighbour above", 1 + 3 * 0x1p-40,
+                               1 + 0x1p-38},
                     StoredCase{"just above a tie goes up", 1 + 0x1p-40 + 0x1p-52, 1 + 0x1p-39},
                     StoredCase{"just below a tie goes down", -(1 + 0x1p-40 - 0x1p-52), -1.0},
                     StoredCase{"rounding up carries into the exponent", 2 - 0x1p-41, 2.0},
@@ -49,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredCase{"negative zero", -0.0, 0.0},
                     StoredCase{"smallest magnitude", kSmallest, kSmallest},
                     StoredCase{"smallest negative magnitude", -kSmallest, -kSmallest},
-                    StoredCase{"one step below the smallest", kSmallest * (1 - 0x1p-40), 0.0},
-                    StoredCase{"rounds up to the smallest", kSmallest * (1 - 0x1p-42), kSmallest},
+                    StoredCase{"one step below the smallest", kSmallest*(1 - 0x1p-40), 0.0},
+                    StoredCase{"rounds up to the smallest", kSmallest*(1 - 0x1p-42), kSmallest},
                     StoredCase{"largest magnitude", kLargest, kLargest},
                     StoredCase{"rounds down to the largest", -(kLargest + 0x1p85), -kLargest}));
 
@@ -85,6 +92,8 @@ struct HalfwayCase {
   double nearest;
 };
 
+void PrintTo(const HalfwayCase& c, std::ostream* os) { *os << c.what; }
+
 class RealHalfway : public testing::TestWithParam<HalfwayCase> {};
 
 TEST_P(RealHalfway, RoundsOnceToTheNearest) {
@@ -94,24 +103,93 @@ TEST_P(RealHalfway, RoundsOnceToTheNearest) {
 INSTANTIATE_TEST_SUITE_P(
     DoubleRounding, RealHalfway,
     testing::Values(
-        HalfwayCase{"sum just above a tie", [] { return Real(1.0) + Real(0x1p-40 + 0x1p-60); }, 1 + 0x1p-39},
+        HalfwayCase{"sum just above a tie", [] { return Real(1.0) + Real(0x1p-40 + 0x1p-60); },
+                    1 + 0x1p-39},
         HalfwayCase{"difference just below a tie",
                     [] { return Real(1 + 0x1p-38) - Real(0x1p-40 + 0x1p-60); }, 1 + 0x1p-39},
         HalfwayCase{"product just below a tie",
-                    [] { return Real(1 + 0x1p-20) * Real(1 + 0x1p-20 - 0x1p-39); }, 1 + 0x1p-19 - 0x1p-39},
+                    [] { return Real(1 + 0x1p-20) * Real(1 + 0x1p-20 - 0x1p-39); },
+                    1 + 0x1p-19 - 0x1p-39},
         HalfwayCase{"negative product just below a tie",
                     [] { return Real(-(1 + 0x1p-20)) * Real(1 + 0x1p-20 - 0x1p-39); },
                     -(1 + 0x1p-19 - 0x1p-39)},
-        HalfwayCase{"quotient just above a tie", [] { return Real(1.0) / Real(1 - 0x1p-20); }, 1 + 0x1p-20 + 0x1p-39},
+        HalfwayCase{"quotient just above a tie", [] { return Real(1.0) / Real(1 - 0x1p-20); },
+                    1 + 0x1p-20 + 0x1p-39},
         HalfwayCase{"quotient by a negative", [] { return Real(1.0) / Real(-(1 - 0x1p-20)); },
                     -(1 + 0x1p-20 + 0x1p-39)}));
+
+// The nearest-rounding property checked through exact residuals: for
+// six-byte operands in [1, 2) the errors fma gives back are exact.
+class RealNearest : public testing::Test {
+ protected:
+  static constexpr int kSamples = 200000;
+
+  Real Random() { return Real(1 + std::ldexp(double(bits_(rng_)), -39)); }
+
+  // Half the distance from r to its neighbour above (upward) or below.
+  static double HalfStep(double r, bool upward) {
+    const double step = SixByteStep(r);
+    const bool power_of_two = std::ldexp(1.0, std::ilogb(r)) == r;
+    return (!upward && power_of_two ? step / 2 : step) / 2;
+  }
+  static bool IsEven(double r) { return std::fmod(r / SixByteStep(r), 2.0) == 0; }
+
+  // error = exact - r, scaled by scale > 0 (exactly).
+  static testing::AssertionResult WithinHalfStep(double r, double error, double scale) {
+    const double half = HalfStep(r, error > 0) * scale;
+    if (std::fabs(error) < half || (std::fabs(error) == half && IsEven(r)))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << r << " is not the nearest: exact - r = " << error / scale;
+  }
+
+  std::mt19937_64 rng_{8086};
+  std::uniform_int_distribution<uint64_t> bits_{0, (uint64_t{1} << 39) - 1};
+  int halfway_ = 0;
+};
+
+TEST_F(RealNearest, Products) {
+  for (int n = 0; n < kSamples; ++n) {
+    const Real x = Random(), y = Random();
+    const double r = (x * y).ToDouble();
+    halfway_ += real_bits::IsHalfway(x.ToDouble() * y.ToDouble());
+    ASSERT_TRUE(WithinHalfStep(r, std::fma(x.ToDouble(), y.ToDouble(), -r), 1))
+        << x.ToDouble() << " * " << y.ToDouble();
+  }
+  EXPECT_GT(halfway_, 0);
+}
+
+TEST_F(RealNearest, Quotients) {
+  for (int n = 0; n < kSamples; ++n) {
+    const Real x = Random(), y = Random();
+    const double r = (x / y).ToDouble();
+    halfway_ += real_bits::IsHalfway(x.ToDouble() / y.ToDouble());
+    ASSERT_TRUE(WithinHalfStep(r, std::fma(-r, y.ToDouble(), x.ToDouble()), y.ToDouble()))
+        << x.ToDouble() << " / " << y.ToDouble();
+  }
+  EXPECT_GT(halfway_, 0);
+}
+
+TEST_F(RealNearest, SquareRoots) {
+  for (int n = 0; n < kSamples; ++n) {
+    const Real a = Random() * Real(1 + (n & 1));  // [1, 4)
+    const double v = a.ToDouble(), r = Sqrt(a).ToDouble();
+    halfway_ += real_bits::IsHalfway(std::sqrt(v));
+    const double above = r + HalfStep(r, true), below = r - HalfStep(r, false);
+    ASSERT_LT(std::fma(-above, above, v), 0)
+        << "square root of " << v << " rounded down too far: " << r;
+    ASSERT_GT(std::fma(-below, below, v), 0)
+        << "square root of " << v << " rounded up too far: " << r;
+  }
+  EXPECT_GT(halfway_, 0);
+}
 
 TEST(Real, OutOfRangeStaysOutOfRange) {
   const Real huge = Real(1e38) * Real(10);
   ASSERT_TRUE(huge.IsOutOfRange());
-  const Real later[] = {huge + Real(1), Real(1) + huge, huge - huge, huge * Real(0), Real(0) * huge,
-                        huge / huge,    Real(0) / huge, -huge,        Abs(huge),      Sqrt(huge),
-                        Ln(huge),       Exp(huge),      Cos(huge),    ArcTan(huge),   (huge + Real(1)) - Real(1)};
+  const Real later[] = {
+      huge + Real(1), Real(1) + huge, huge - huge, huge * Real(0), Real(0) * huge,
+      huge / huge,    Real(0) / huge, -huge,       Abs(huge),      Sqrt(huge),
+      Ln(huge),       Exp(huge),      Cos(huge),   ArcTan(huge),   (huge + Real(1)) - Real(1)};
   for (const Real r : later) EXPECT_TRUE(r.IsOutOfRange());
   Real sum = Real(2);
   sum += huge;
@@ -129,33 +207,41 @@ struct MarkerCase {
   Real (*compute)();
 };
 
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.what; }
+
 class RealMarker : public testing::TestWithParam<MarkerCase> {};
 
-TEST_P(RealMarker, GivesTheMarker) { EXPECT_TRUE(GetParam().compute().IsOutOfRange()) << GetParam().what; }
+TEST_P(RealMarker, GivesTheMarker) {
+  EXPECT_TRUE(GetParam().compute().IsOutOfRange()) << GetParam().what;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, RealMarker,
-    testing::Values(MarkerCase{"product beyond the largest", [] { return Real(1e38) * Real(10); }},
-                    MarkerCase{"sum beyond the largest", [] { return Real(kLargest) + Real(kLargest); }},
-                    MarkerCase{"tie above the largest rounds to 2^127", [] { return Real(0x1.ffffffffffp126); }},
-                    MarkerCase{"double beyond the largest", [] { return Real(1e300); }},
-                    MarkerCase{"infinity", [] { return Real(std::numeric_limits<double>::infinity()); }},
-                    MarkerCase{"NaN", [] { return Real(std::numeric_limits<double>::quiet_NaN()); }},
-                    MarkerCase{"division by zero", [] { return Real(1) / Real(0); }},
-                    MarkerCase{"zero by zero", [] { return Real(0) / Real(0); }},
-                    MarkerCase{"square root of a negative", [] { return Sqrt(Real(-1e-30)); }},
-                    MarkerCase{"logarithm of zero", [] { return Ln(Real(0)); }},
-                    MarkerCase{"logarithm of a negative", [] { return Ln(Real(-2)); }},
-                    MarkerCase{"exponential beyond the largest", [] { return Exp(Real(89)); }},
-                    MarkerCase{"the marker itself", [] { return Real::OutOfRange(); }}));
+    testing::Values(
+        MarkerCase{"product beyond the largest", [] { return Real(1e38) * Real(10); }},
+        MarkerCase{"sum beyond the largest", [] { return Real(kLargest) + Real(kLargest); }},
+        MarkerCase{"tie above the largest rounds to 2^127",
+                   [] { return Real(0x1.ffffffffffp126); }},
+        MarkerCase{"double beyond the largest", [] { return Real(1e300); }},
+        MarkerCase{"infinity", [] { return Real(std::numeric_limits<double>::infinity()); }},
+        MarkerCase{"NaN", [] { return Real(std::numeric_limits<double>::quiet_NaN()); }},
+        MarkerCase{"division by zero", [] { return Real(1) / Real(0); }},
+        MarkerCase{"zero by zero", [] { return Real(0) / Real(0); }},
+        MarkerCase{"square root of a negative", [] { return Sqrt(Real(-1e-30)); }},
+        MarkerCase{"logarithm of zero", [] { return Ln(Real(0)); }},
+        MarkerCase{"logarithm of a negative", [] { return Ln(Real(-2)); }},
+        MarkerCase{"exponential beyond the largest", [] { return Exp(Real(89)); }},
+        MarkerCase{"the marker itself", [] { return Real::OutOfRange(); }}));
 
 TEST(Real, ElementaryFunctionsGiveSixByteValues) {
   struct Row {
     Real value;
     double expected;
   };
-  const Row rows[] = {{Sqrt(Real(2)), std::sqrt(2.0)}, {Ln(Real(10)), std::log(10.0)},
-                      {Exp(Real(1)), std::exp(1.0)},   {Cos(Real(1)), std::cos(1.0)},
+  const Row rows[] = {{Sqrt(Real(2)), std::sqrt(2.0)},
+                      {Ln(Real(10)), std::log(10.0)},
+                      {Exp(Real(1)), std::exp(1.0)},
+                      {Cos(Real(1)), std::cos(1.0)},
                       {ArcTan(Real(1)), M_PI / 4}};
   for (const Row& row : rows) {
     EXPECT_EQ(row.value.ToDouble(), Real(row.expected).ToDouble());
@@ -172,6 +258,8 @@ struct IntegerCase {
   int64_t rounded;
 };
 
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.value; }
+
 class RealIntegers : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(RealIntegers, TruncateAndRound) {
@@ -180,17 +268,17 @@ TEST_P(RealIntegers, TruncateAndRound) {
   EXPECT_EQ(Round(Real(c.value)), c.rounded) << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Conversions, RealIntegers,
-                         testing::Values(IntegerCase{2.5, 2, 3}, IntegerCase{-2.5, -2, -3},
-                                         IntegerCase{2.4999, 2, 2}, IntegerCase{-2.75, -2, -3},
-                                         IntegerCase{0.5, 0, 1}, IntegerCase{-0.5, 0, -1},
-                                         IntegerCase{0.0, 0, 0}, IntegerCase{-1e11 - 0.5, -100000000000, -100000000001},
-                                         IntegerCase{0x1p62 + 0x1p23, (int64_t{1} << 62) + (int64_t{1} << 23),
-                                                     (int64_t{1} << 62) + (int64_t{1} << 23)},
-                                         IntegerCase{0x1p63, kNoInteger, kNoInteger},
-                                         IntegerCase{-0x1p63, kNoInteger, kNoInteger},
-                                         IntegerCase{1e30, kNoInteger, kNoInteger},
-                                         IntegerCase{-1.7e38, kNoInteger, kNoInteger}));
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, RealIntegers,
+    testing::Values(IntegerCase{2.5, 2, 3}, IntegerCase{-2.5, -2, -3}, IntegerCase{2.4999, 2, 2},
+                    IntegerCase{-2.75, -2, -3}, IntegerCase{0.5, 0, 1}, IntegerCase{-0.5, 0, -1},
+                    IntegerCase{0.0, 0, 0}, IntegerCase{-1e11 - 0.5, -100000000000, -100000000001},
+                    IntegerCase{0x1p62 + 0x1p23, (int64_t{1} << 62) + (int64_t{1} << 23),
+                                (int64_t{1} << 62) + (int64_t{1} << 23)},
+                    IntegerCase{0x1p63, kNoInteger, kNoInteger},
+                    IntegerCase{-0x1p63, kNoInteger, kNoInteger},
+                    IntegerCase{1e30, kNoInteger, kNoInteger},
+                    IntegerCase{-1.7e38, kNoInteger, kNoInteger}));
 
 TEST(Real, FitsInt32Bounds) {
   EXPECT_TRUE(FitsInt32(Round(Real(2147483647.0))));

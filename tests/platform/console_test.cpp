@@ -78,13 +78,15 @@ TEST_P(WrapTest, CursorEndsHereAndScreenScrollsSoMuch) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrapTest,
     ::testing::Values(WrapCase{1, 5, 79, false, 80, 5, 0},  // up to column 79
-                      WrapCase{1, 5, 80, false, 1, 6, 0},   // writing in column 80 moves on
-                      WrapCase{1, 5, 80, true, 1, 7, 0},    // a full row then a line end
+                      WrapCase{1, 5, 80, false, 80, 5, 0},  // the cursor waits in column 80
+                      WrapCase{1, 5, 81, false, 2, 6, 0},   // until the next character
+                      WrapCase{1, 5, 80, true, 1, 6, 0},    // a full row then a line end
                       WrapCase{41, 5, 50, false, 11, 6, 0},
-                      WrapCase{1, 24, 80, false, 1, 25, 0},
+                      WrapCase{1, 24, 80, false, 80, 24, 0},
                       WrapCase{26, 25, 30, false, 56, 25, 0},  // row 25, no line end: no scroll
                       WrapCase{1, 25, 79, false, 80, 25, 0},
-                      WrapCase{1, 25, 80, false, 1, 25, 1},    // passes the end of row 25
+                      WrapCase{1, 25, 80, false, 80, 25, 0},   // a full row 25 does not scroll
+                      WrapCase{1, 25, 81, false, 2, 25, 1},    // passes the end of row 25
                       WrapCase{1, 25, 3, true, 1, 25, 1},
                       WrapCase{1, 25, 170, false, 11, 25, 2},
                       WrapCase{1, 24, 0, true, 1, 25, 0}));

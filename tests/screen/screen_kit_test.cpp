@@ -81,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         CenteredLineRow{25, "abc", RowOf({{39, "abc"}}), "cursor 42 25 "},
         CenteredLineRow{25, "PER CONTINUARE, PREMI UN TASTO",
                         RowOf({{26, "PER CONTINUARE, PREMI UN TASTO"}}), "cursor 56 25 "},
-        CenteredLineRow{10, std::string(80, 'a'), std::string(80, 'a'), "cursor 1 12 "},
-        CenteredLineRow{10, std::string(80, 'b') + "c", std::string(80, 'b'), "cursor 1 12 "},
+        CenteredLineRow{10, std::string(80, 'a'), std::string(80, 'a'), "cursor 1 11 "},
+        CenteredLineRow{10, std::string(80, 'b') + "c", std::string(80, 'b'), "cursor 1 11 "},
+        CenteredLineRow{25, std::string(80, 'd'), std::string(80, 'd'), "cursor 80 25 "},
+        CenteredLineRow{25, std::string(81, 'e'), std::string(80, 'e'), "cursor 80 25 "},
         CenteredLineRow{25, "", BlankRow(), "cursor 41 25 "}));
 
 TEST(WriteCentered, TextCutTo80DoesNotSpillIntoTheNextRow) {

@@ -114,7 +114,9 @@ TEST_P(AnsweredMenuKey, IsAcceptedAndTheMenuComesBack) {
   EXPECT_GT(answered.generation, waiting.generation);
 }
 
-// "4" opens the graphic options; "2 " there switches the axes and passes the pause.
+// "2" and Enter draw the default neighbourhood, "3" the default ranges (then 1 leaves
+// the plot screen); "4" opens the graphic options, where "2 " switches the axes and
+// passes the pause.
 INSTANTIATE_TEST_SUITE_P(Keys, AnsweredMenuKey, ::testing::Values("2{Enter}{Enter}{Enter}S1",
                                                                   "3{Enter}{Enter}{Enter}{Enter}S1",
                                                                   "42 ", "{Enter}{Enter}{Enter}{Enter}S1"));

@@ -18,6 +18,7 @@ testing::AssertionResult NearInSteps(Real actual, double expected, double steps)
   }
   const double allowed = steps * SixByteStep(expected);
   if (std::fabs(a - expected) <= allowed) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << a << " differs from " << expected << " by " << std::fabs(a - expected)
-                                     << ", more than " << steps << " steps (" << allowed << ")";
+  return testing::AssertionFailure()
+         << a << " differs from " << expected << " by " << std::fabs(a - expected) << ", more than "
+         << steps << " steps (" << allowed << ")";
 }

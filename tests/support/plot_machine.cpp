@@ -73,12 +73,12 @@ PixelSet ViewportPixels() {
 }
 
 std::vector<int64_t> RoundingCandidates(long double u, long double margin) {
-  const long double below = std::floor(u);
-  const long double fraction = u - below;
-  if (std::fabs(fraction - 0.5L) <= margin) {
-    return {static_cast<int64_t>(below), static_cast<int64_t>(below) + 1};
+  const long double reach = 0.5L + margin;
+  std::vector<int64_t> candidates;
+  for (auto n = static_cast<int64_t>(std::ceil(u - reach)); n <= std::floor(u + reach); ++n) {
+    candidates.push_back(n);
   }
-  return {static_cast<int64_t>(std::llround(u))};
+  return candidates;
 }
 
 void ExpectedPixels::Add(const std::vector<int64_t>& columns, const std::vector<int64_t>& rows) {

@@ -46,8 +46,9 @@ using PixelSet = std::set<std::pair<int, int>>;
 // The pixels of the plot viewport (PlotWindow) whose colour is not 0.
 PixelSet ViewportPixels();
 
-// The integers a value in pixel units may round to: just Round(u), or both
-// neighbours when u lies within `margin` of a half.
+// The integers a value u in pixel units may round to when it is known only
+// within +-margin: those within 0.5 + margin of u. For a small margin that is
+// Round(u), or both neighbours when u lies within the margin of a half.
 std::vector<int64_t> RoundingCandidates(long double u, long double margin);
 
 // Expected viewport pixels: those that must be set and those that may be.

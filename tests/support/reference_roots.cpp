@@ -77,3 +77,7 @@ std::vector<ReferenceRoot> ReferenceRealRoots(long double c3, long double c2, lo
   }
   return roots;
 }
+
+std::vector<long double> ReferenceTurningPoints(long double c3, long double c2, long double c1) {
+  return TurningPoints(3 * c3, 2 * c2, c1);
+}

@@ -18,3 +18,7 @@ struct ReferenceRoot {
 // polynomial has no roots here.
 std::vector<ReferenceRoot> ReferenceRealRoots(long double c3, long double c2, long double c1,
                                               long double c0);
+
+// The points where the derivative 3 c3 t^2 + 2 c2 t + c1 is 0, in increasing
+// order (none, one or two).
+std::vector<long double> ReferenceTurningPoints(long double c3, long double c2, long double c1);

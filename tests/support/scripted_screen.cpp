@@ -66,7 +66,8 @@ std::vector<std::string> DumpLines(const std::string& dump) {
 
 }  // namespace
 
-ScriptedRun RunScripted(const std::string& keys, const std::function<void()>& program) {
+ScriptedRun RunScripted(const std::string& keys, const std::function<void()>& program,
+                        vpc::Adapter adapter) {
   static int run_number = 0;
   const auto directory = std::filesystem::temp_directory_path() /
                          ("velmora-screen-test-" + std::to_string(getpid()) + "-" +
@@ -88,6 +89,7 @@ ScriptedRun RunScripted(const std::string& keys, const std::function<void()>& pr
   vpc::MachineConfig config;
   config.headless = true;
   config.key_script = script;
+  config.adapter = adapter;
   ScriptedRun run;
   run.exit_code = vpc::RunMachine(config, program);
   run.final_dump = vpc::TextDump();

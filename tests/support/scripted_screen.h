@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/machine.h"
+
 namespace screen_test {
 
 struct ScriptedRun {
@@ -19,9 +21,10 @@ struct ScriptedRun {
   std::vector<std::string> snapshots;
 };
 
-// Runs program headless with the key script; "{snap}" in keys stands for a
-// text dump at that point.
-ScriptedRun RunScripted(const std::string& keys, const std::function<void()>& program);
+// Runs program headless with the key script, on a machine whose adapter is
+// `adapter`; "{snap}" in keys stands for a text dump at that point.
+ScriptedRun RunScripted(const std::string& keys, const std::function<void()>& program,
+                        vpc::Adapter adapter = vpc::Adapter::Vga);
 
 // Row 1 to 25 of a text dump: 80 characters in UTF-8.
 std::string DumpRow(const std::string& dump, int row);

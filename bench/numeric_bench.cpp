@@ -1,0 +1,262 @@
+// Benchmarks of the cubic solver: SetCubic + SolveCubic for each root class
+// and each fall-back path, against GSL's complex cubic (or quadratic)
+// solver on the same coefficients, and against the same solver arithmetic
+// carried out in plain double, which shows the share of the cost that
+// rounding every result to a six-byte real takes. A few single Real
+// operations are measured next to their double counterparts.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "numeric/poly.h"
+
+#ifdef VELMORA_HAVE_GSL
+#include <gsl/gsl_complex.h>
+#include <gsl/gsl_poly.h>
+#endif
+
+namespace {
+
+using Coefficients = std::array<double, 4>;  // a3, a2, a1, a0
+constexpr int kInputs = 256;                 // a power of two
+
+enum class RootClass {
+  kOneReal,
+  kDoubleRoot,
+  kThreeReal,
+  kReducedOneReal,
+  kReducedThreeReal,
+  kQuadratic,
+  kLinear,
+  kNone
+};
+
+Coefficients FromRoots(double a3, double r1, double r2, double r3) {
+  return {a3, -a3 * (r1 + r2 + r3), a3 * (r1 * r2 + r1 * r3 + r2 * r3), -a3 * (r1 * r2 * r3)};
+}
+
+Coefficients FromPair(double a3, double r, double alpha, double beta) {
+  const double norm = alpha * alpha + beta * beta;
+  return {a3, a3 * (-r - 2 * alpha), a3 * (2 * alpha * r + norm), -a3 * r * norm};
+}
+
+// kInputs cubics of one class, the same on every run.
+std::vector<Coefficients> MakeInputs(RootClass root_class) {
+  std::mt19937_64 rng(42);
+  std::uniform_real_distribution<double> root(-10, 10), width(0.5, 5), leading(0.5, 4);
+  std::vector<Coefficients> inputs;
+  while (inputs.size() < kInputs) {
+    const double a3 = leading(rng), r = root(rng), s = root(rng), t = root(rng);
+    switch (root_class) {
+      case RootClass::kOneReal: {
+        Coefficients c = FromPair(a3, r, -r / 2, width(rng));
+        c[1] = 0;
+        inputs.push_back(c);
+        break;
+      }
+      case RootClass::kDoubleRoot: {
+        // Roots d, d, -2d with d a multiple of 1/4 and a3 a power of two:
+        // Delta comes out exactly 0.
+        const double d = std::round(r * 4) / 4;
+        if (d != 0) {
+          const double power = std::ldexp(1.0, int(a3));
+          inputs.push_back({power, 0, power * (-3 * d * d), power * (2 * d * d * d)});
+        }
+        break;
+      }
+      case RootClass::kThreeReal:
+        if (std::fabs(r - s) > 0.5 && std::fabs(2 * r + s) > 0.5 && std::fabs(r + 2 * s) > 0.5) {
+          Coefficients c = FromRoots(a3, r, s, -(r + s));
+          c[1] = 0;
+          inputs.push_back(c);
+        }
+        break;
+      case RootClass::kReducedOneReal:
+        inputs.push_back(FromPair(a3, r, s, width(rng)));
+        break;
+      case RootClass::kReducedThreeReal:
+        if (std::fabs(r - s) > 0.5 && std::fabs(r - t) > 0.5 && std::fabs(s - t) > 0.5) {
+          inputs.push_back(FromRoots(a3, r, s, t));
+        }
+        break;
+      case RootClass::kQuadratic:
+        inputs.push_back({0, a3, -a3 * (r + s), a3 * r * s});
+        break;
+      case RootClass::kLinear:
+        inputs.push_back({0, 0, a3, -a3 * r});
+        break;
+      case RootClass::kNone:
+        inputs.push_back({0, 0, 0, r});
+        break;
+    }
+  }
+  return inputs;
+}
+
+void SolveWithReal(benchmark::State& state, RootClass root_class) {
+  InitNumericConstants();
+  std::vector<std::array<Real, 4>> inputs;
+  for (const Coefficients& c : MakeInputs(root_class)) inputs.push_back({c[0], c[1], c[2], c[3]});
+  CubicPoly poly;
+  size_t i = 0;
+  for (auto _ : state) {
+    const std::array<Real, 4>& c = inputs[i++ & (kInputs - 1)];
+    SetCubic(c[0], c[1], c[2], c[3], poly);
+    SolveCubic(poly);
+    benchmark::DoNotOptimize(poly);
+  }
+}
+
+// The solver's formulas, grouping and 1e-10 tests in plain double, without
+// the rounding to 40 bits: the benchmark's measure of what Real costs.
+struct DoubleRoots {
+  std::complex<double> z[3];
+};
+
+double Flush(double x) { return std::fabs(x) < 1e-10 ? 0.0 : x; }
+
+std::complex<double> Slot(double re, double im) { return {Flush(re), Flush(im)}; }
+
+double CubeRootInDouble(double x) {
+  if (x > 0) return std::exp(std::log(x) / 3);
+  if (x < 0) return -std::exp(std::log(-x) / 3);
+  return 0;
+}
+
+void SolveInDouble(double a3, double a2, double a1, double a0, DoubleRoots& out) {
+  a3 = Flush(a3), a2 = Flush(a2), a1 = Flush(a1), a0 = Flush(a0);
+  if (a3 == 0) {
+    if (a2 == 0) {
+      out.z[0] = a1 == 0 ? Slot(0, 0) : Slot((-a0) / a1, 0);
+      out.z[2] = out.z[1] = out.z[0];
+      return;
+    }
+    double d = a1 * a1 - (4 * a2) * a0;
+    if (d < -1e-10) {
+      const double s = std::sqrt(-d), re = (-a1) / (2 * a2);
+      out.z[0] = Slot(re, (-s) / (2 * a2));
+      out.z[1] = Slot(re, s / (2 * a2));
+    } else {
+      if (d < 1e-10) d = 0;
+      const double t = std::sqrt(d);
+      out.z[0] = Slot(((-a1) - t) / (2 * a2), 0);
+      out.z[1] = Slot(((-a1) + t) / (2 * a2), 0);
+    }
+    out.z[2] = out.z[1];
+    return;
+  }
+  double shift = 0;
+  if (a2 != 0) {
+    const double q = a2 * a2;
+    const double p1 = a1 - q / (3 * a3);
+    const double p0 = ((2 * a2) * q) / ((a3 * a3) * 27) - (a1 * a2) / (3 * a3) + a0;
+    shift = (-a2) / (3 * a3);
+    a1 = Flush(p1), a0 = Flush(p0);
+  }
+  const double p = a1 / a3, q = a0 / a3;
+  const double delta = (q * q) / 4 + ((p * p) * p) / 27;
+  double re[3], im[3] = {0, 0, 0};
+  if (delta > 1e-10) {
+    const double h = q / 2, s = std::sqrt(delta);
+    const double u = CubeRootInDouble(s - h), v = CubeRootInDouble((-s) - h);
+    re[0] = u + v;
+    re[1] = re[2] = (u + v) / (-2);
+    im[1] = (u - v) * (std::sqrt(3.0) / 2);
+    im[2] = (v - u) * (std::sqrt(3.0) / 2);
+  } else if (delta >= -1e-10) {
+    const double w = CubeRootInDouble((-q) / 2);
+    re[0] = 2 * w;
+    re[1] = re[2] = -w;
+  } else {
+    const double r = (-p) / 3, s = std::sqrt((r * r) * r);
+    const double k = std::clamp((-q) / (2 * s), -1.0, 1.0);
+    const double phi = k > 1e-10    ? std::atan(std::sqrt(1 - k * k) / k)
+                       : k < -1e-10 ? std::atan(std::sqrt(1 - k * k) / k) + M_PI
+                                    : M_PI / 2;
+    const double t = std::sqrt(r) * 2;
+    for (int n = 0; n < 3; ++n) re[n] = std::cos((2 * n * M_PI + phi) / 3) * t;
+  }
+  // The depressed path stores each slot once and the reduction shifts and
+  // flushes it again.
+  for (int n = 0; n < 3; ++n) {
+    out.z[n] = Slot(re[n], im[n]);
+    if (a2 != 0) out.z[n] = Slot(out.z[n].real() + shift, out.z[n].imag());
+  }
+}
+
+void SolveWithDouble(benchmark::State& state, RootClass root_class) {
+  const std::vector<Coefficients> inputs = MakeInputs(root_class);
+  DoubleRoots roots;
+  size_t i = 0;
+  for (auto _ : state) {
+    const Coefficients& c = inputs[i++ & (kInputs - 1)];
+    SolveInDouble(c[0], c[1], c[2], c[3], roots);
+    benchmark::DoNotOptimize(roots);
+  }
+}
+
+#ifdef VELMORA_HAVE_GSL
+// GSL's peer: the monic cubic (so the division by a3 is part of the cost),
+// or its quadratic solver, which also takes the linear and empty cases.
+void SolveWithGsl(benchmark::State& state, RootClass root_class) {
+  const std::vector<Coefficients> inputs = MakeInputs(root_class);
+  gsl_complex z[3];
+  size_t i = 0;
+  for (auto _ : state) {
+    const Coefficients& c = inputs[i++ & (kInputs - 1)];
+    if (c[0] != 0) {
+      gsl_poly_complex_solve_cubic(c[1] / c[0], c[2] / c[0], c[3] / c[0], &z[0], &z[1], &z[2]);
+    } else {
+      gsl_poly_complex_solve_quadratic(c[1], c[2], c[3], &z[0], &z[1]);
+    }
+    benchmark::DoNotOptimize(z);
+  }
+}
+#endif
+
+void RegisterClass(const char* name, RootClass root_class) {
+  benchmark::RegisterBenchmark((std::string("Velmora/") + name).c_str(), SolveWithReal, root_class);
+  benchmark::RegisterBenchmark((std::string("PlainDouble/") + name).c_str(), SolveWithDouble,
+                               root_class);
+#ifdef VELMORA_HAVE_GSL
+  benchmark::RegisterBenchmark((std::string("Gsl/") + name).c_str(), SolveWithGsl, root_class);
+#endif
+}
+
+const bool kRegistered = [] {
+  RegisterClass("OneRealRoot", RootClass::kOneReal);
+  RegisterClass("DoubleRoot", RootClass::kDoubleRoot);
+  RegisterClass("ThreeRealRoots", RootClass::kThreeReal);
+  RegisterClass("ReducedOneRealRoot", RootClass::kReducedOneReal);
+  RegisterClass("ReducedThreeRealRoots", RootClass::kReducedThreeReal);
+  RegisterClass("Quadratic", RootClass::kQuadratic);
+  RegisterClass("Linear", RootClass::kLinear);
+  RegisterClass("NoEquation", RootClass::kNone);
+  return true;
+}();
+
+// Single operations: a Real result next to the double one.
+template <typename Number, typename Operation>
+void BinaryOperation(benchmark::State& state) {
+  Number x = Number(1.2345678), y = Number(0.9876543);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(y);
+    Number result = Operation()(x, y);
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+BENCHMARK(BinaryOperation<Real, std::multiplies<Real>>)->Name("Op/RealMultiply");
+BENCHMARK(BinaryOperation<double, std::multiplies<double>>)->Name("Op/DoubleMultiply");
+BENCHMARK(BinaryOperation<Real, std::plus<Real>>)->Name("Op/RealAdd");
+BENCHMARK(BinaryOperation<double, std::plus<double>>)->Name("Op/DoubleAdd");
+
+}  // namespace

@@ -1,0 +1,37 @@
+// Test helpers for the graphics configuration.
+#include "support/graphics_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "graphics/graph_config.h"
+#include "platform/graph.h"
+#include "support/graph_machine.h"
+
+namespace graphics_test {
+
+const std::string kToOptionsMenu = "x{Enter}{Enter}S";
+
+LibraryMode QueryLibraryMode(vpc::Adapter adapter, int16_t driver, int16_t mode) {
+  LibraryMode result;
+  testing_vpc::RunOnAdapter(adapter, [&] {
+    testing_vpc::RegisterAllLinked();
+    int16_t d = driver, m = mode;
+    InitGraph(d, m, "");
+    ASSERT_EQ(GraphResult(), grOk) << "driver " << driver << " mode " << mode;
+    result.name = GetModeName(mode);
+    uint16_t xasp = 0, yasp = 0;
+    GetAspectRatio(xasp, yasp);
+    result.aspect = Real(static_cast<int>(xasp)) / Real(static_cast<int>(yasp));
+    result.max_x = GetMaxX();
+    result.max_y = GetMaxY();
+    result.max_color = GetMaxColor();
+  });
+  return result;
+}
+
+SettingsNow ReadSettings() {
+  return {GraphDriver, GraphMode,  LoMode, HiMode,    TextScaleX,
+          TextScaleY,  ASPECT, FrameColor, DrawColor};
+}
+
+}  // namespace graphics_test
