@@ -28,3 +28,8 @@ void StartDriver(int16_t driver);
 Real DefaultAspect();
 void ChooseColors();
 void SetPlotTextStyle();
+
+// Whether the adapter runs the CGA and MCGA drivers as well as its own, so
+// that the resolution menu offers those emulations (EGA, EGA 64 KB,
+// monochrome EGA, IBM 8514, VGA, 3270 PC).
+bool OffersEmulation(int16_t driver);

@@ -13,13 +13,21 @@ struct SaveContext {
   uint16_t ImageBytes = 0;
 };
 
+// Saves the plot screen (without its side menu) under the answers to three
+// questions, or shows why this screen cannot be saved. Failures are shown on
+// the screen and lose no file. On return the picture and the side menu are
+// back and the viewport is the whole screen, unclipped.
 void SavePicture(const std::string& ext);
 void ShowSaveRefused(SaveContext& save);
 void WritePictureFile(SaveContext& save);
 void AskDrive(SaveContext& save);
+// Leaves PictureName empty when no default name could be taken.
 void AskPictureName(SaveContext& save);
 void AskNamesFile(SaveContext& save);
 void RecordPictureName(SaveContext& save);
+// The next default picture name, counted in "Default.NM" of the current
+// directory; empty, with the counter unchanged, when that file cannot be read
+// or written.
 std::string NextDefaultName();
 void ShowWriteError();
 void ShowPathError();

@@ -44,6 +44,19 @@ int RunMachine(const MachineConfig& config, const std::function<void()>& program
 // line "graphics WIDTHxHEIGHT driver D mode M".
 std::string TextDump();
 
+// Power-on reset of platform parts that keep state of their own (the console,
+// the graphics library, the DOS files, ...). A part registers its reset once,
+// with a namespace-scope object in its own source file:
+//   const vpc::ResetHook kGraphReset(&ResetGraphLibrary);
+// RunMachine calls every registered reset, in the order of registration,
+// after the video memory and the keyboard are back at power-on and before the
+// key script is checked and the program starts.
+using ResetFunction = void (*)();
+void AddResetFunction(ResetFunction reset);
+struct ResetHook {
+  explicit ResetHook(ResetFunction reset) { AddResetFunction(reset); }
+};
+
 }  // namespace vpc
 
 // Ends the running program at once with the given exit code (the runtime's Halt).

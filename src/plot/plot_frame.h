@@ -28,3 +28,10 @@ void SetUpPlotFrame();
 // kNoInteger) means the point has no pixel.
 int64_t ColumnOf(Real x);
 int64_t RowOf(Real y);
+
+// Makes the plot viewport (PlotLeft, PlotTop)-(PlotRight, PlotBottom) current,
+// with clipping on.
+void SetPlotViewPort();
+// TH: the height of "A" in the current graphics text style; the layouts of
+// the label column count their rows in it.
+int32_t PlotTextHeight();

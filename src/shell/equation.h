@@ -27,6 +27,11 @@ extern bool QuitFlag;
 extern std::string SaveDir;
 extern std::string NamesFileBase;
 
+// Sets the equation and every setting above to its start value (both flags false).
 void LoadDefaults();
+// The coefficient entry screen: y^3 and the constant term are entered, the
+// other eight shown; returns once the user confirms with S or Enter, with the
+// cursor hidden.
 void EnterCoefficients();
+// Shows the ten coefficients and returns after one key press.
 void ViewCoefficients();

@@ -4,8 +4,14 @@
 
 // The whole program, from start-up to the end (exit code 0).
 void RunVelmora();
+// Credits page, defaults loaded, then one key press.
 void TitleSequence();
+// One pass of the main loop: coefficient entry, options menu, and the
+// overflow notice when the plot frame met an overflow.
 void StudyCubic();
+// The options menu until another cubic, the end or an overflow is asked for.
 void OptionsMenu();
+// Clears the screen and draws the options menu.
 void DrawOptionsMenu();
+// The overflow message in text mode, one key press, OverflowFlag cleared.
 void OverflowNotice();

@@ -1,0 +1,36 @@
+// The one-line report of a graphics start-up that failed, then the end of
+// the program. Leans on GraphResult, the text console and Halt.
+#include "graphics/graph_error.h"
+
+#include <string>
+
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "platform/machine.h"
+#include "screen/screen_kit.h"
+
+namespace {
+
+std::string GraphErrorText(int16_t error) {
+  switch (error) {
+    case grNoInitGraph: return "grafica non inizializzata";
+    case grNotDetected: return "nessuna scheda grafica trovata";
+    case grFileNotFound: return "driver grafico non trovato";
+    case grInvalidDriver: return "driver grafico non valido";
+    case grNoLoadMem: return "memoria insufficiente per il driver grafico";
+    case grInvalidMode: return "modo grafico non valido per questa scheda";
+    default: return "errore della grafica";
+  }
+}
+
+}  // namespace
+
+void StopOnGraphError() {
+  const int16_t error = GraphResult();
+  if (error == grOk) return;
+  ClrScr();
+  WriteLn("Impossibile avviare la grafica: " + GraphErrorText(error) + " (errore " +
+          std::to_string(error) + ").");
+  SetCursorVisible(true);
+  Halt(kGraphErrorExitCode);
+}

@@ -1,0 +1,99 @@
+// The resolution menu: lists the entries of ModeNames and switches to the
+// chosen driver and mode, restarting the graphics system on adapters that
+// run the CGA and MCGA emulations. Leans on the graphics configuration, the
+// BGI library, the text console (raw characters) and the screen kit.
+#include <string>
+
+#include "graphics/graph_config.h"
+#include "graphics/graphic_options.h"
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "screen/screen_kit.h"
+
+namespace {
+
+constexpr unsigned char kEnterChar = 13;
+constexpr unsigned char kEscChar = 27;
+
+void ShowHerculesMessage() {
+  GotoXY(1, 10);
+  WriteLn("La scheda grafica monocromatica Hercules ammette solo un tipo di risoluzione");
+  Write("(peraltro molto buona: 720x348).");
+  PressAnyKeyAt(23);
+}
+
+std::string CurrentResolutionName() {
+  if (!OffersEmulation(DetectedDriver)) return ModeNames[GraphMode];
+  if (GraphDriver == CGA) return GraphMode == 1 ? "320 x 200 Cga C1" : "640 x 200 Cga Hi";
+  if (GraphDriver == MCGA) return "640 x 480 Mcga Hi";
+  return ModeNames[GraphMode + 3];
+}
+
+void DrawResolutionMenu() {
+  WriteCentered(1, "La risoluzione attuale \x8A " + CurrentResolutionName());
+  WriteCentered(5, "SCEGLI");
+  for (int16_t entry = 0; entry <= LastEntry; ++entry) {
+    GotoXY(25, 7 + entry);
+    Write(std::to_string(entry) + "   " + ModeNames[entry]);
+  }
+}
+
+// The chosen entry, or -1 when the menu is left with Enter or Esc.
+int16_t ReadEntry() {
+  for (;;) {
+    const unsigned char ch = ReadKey();
+    if (ch == kEnterChar || ch == kEscChar) return -1;
+    if (ch >= '0' && ch <= '9' && ch - '0' <= LastEntry) return static_cast<int16_t>(ch - '0');
+  }
+}
+
+// Entries 0 to 2 are the CGA and MCGA emulations, 3 onward the adapter's own
+// modes. The graphics system is closed before another driver starts; an
+// emulation in use is first taken back to CGA mode 1 and closed.
+void SwitchOnEmulationAdapter(int16_t entry) {
+  SetGraphMode(GetGraphMode());
+  CloseGraph();
+  if (GraphDriver == CGA || GraphDriver == MCGA) {
+    StartDriver(CGA);
+    SelectMode(1);
+    CloseGraph();
+  }
+  switch (entry) {
+    case 0:
+      StartDriver(CGA);
+      SelectMode(1);
+      break;
+    case 1:
+      StartDriver(CGA);
+      SelectMode(4);
+      break;
+    case 2:
+      StartDriver(MCGA);
+      SelectMode(5);
+      break;
+    default:
+      StartDriver(DetectedDriver);
+      SelectMode(DetectedDriver == EGAMono ? 3 : entry - 3);
+      break;
+  }
+}
+
+}  // namespace
+
+void ResolutionMenu() {
+  ClrScr();
+  if (DetectedDriver == HercMono) {
+    ShowHerculesMessage();
+    return;
+  }
+  DrawResolutionMenu();
+  const int16_t entry = ReadEntry();
+  if (entry < 0) return;
+  if (OffersEmulation(DetectedDriver)) {
+    SwitchOnEmulationAdapter(entry);
+  } else {
+    SelectMode(entry);
+  }
+  RestoreCrtMode();
+  SetCursorVisible(false);
+}

@@ -1,0 +1,11 @@
+// The cutting of texts to the length of the field they are assigned to.
+// Shared by the files of src/output.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// `text` cut to a field of `max_chars` characters.
+inline std::string Cut(const std::string& text, size_t max_chars) {
+  return text.substr(0, max_chars);
+}

@@ -1,0 +1,128 @@
+// Saving the plot screen: the refusal for screens that one image block
+// cannot hold, the picture file, the names list and the error screens.
+// Leans on the graphics library, the DOS file services, the plot screen's
+// side menu and window, the current driver and mode, and WaitKey.
+#include "output/save_picture.h"
+
+#include <vector>
+
+#include "graphics/graph_config.h"
+#include "output/save_layout.h"
+#include "output/screen_rows.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "plot/plot_frame.h"
+#include "plot/plot_screen.h"
+#include "screen/screen_kit.h"
+
+namespace {
+
+constexpr size_t kExtChars = 2;
+constexpr size_t kLineChars = 80;
+
+// EGA, EGA with 64 KB, monochrome EGA and VGA in their modes 1 and 2.
+bool IsRefusedMode(int16_t driver, int16_t mode) {
+  const bool ega_vga = driver == EGA || driver == EGA64 || driver == EGAMono || driver == VGA;
+  return ega_vga && (mode == 1 || mode == 2);
+}
+
+void WriteCenteredAt(int32_t y, const std::string& line) {
+  OutTextXY((GetMaxX() - static_cast<int32_t>(TextWidth(line))) / 2, y, line);
+}
+
+void ShowMessage(const char* first, const char* second) {
+  const int32_t th = PlotTextHeight();
+  ClearDevice();
+  OutTextXY(0, th * 10, first);
+  OutTextXY(0, th * 11, second);
+  OutTextXY(0, th * 12, "Premi un tasto per riprovare.");
+  WaitKey();
+}
+
+// The message for a file operation that failed with `dos_error`.
+void ShowFileError(uint16_t dos_error) {
+  if (dos_error == dosPathNotFound) {
+    ShowPathError();
+  } else {
+    ShowWriteError();
+  }
+}
+
+}  // namespace
+
+void SavePicture(const std::string& ext) {
+  const int32_t th = PlotTextHeight();
+  SaveContext save;
+  save.Ext = Cut(ext, kExtChars);
+  const int32_t menu_right = PlotWindow.PlotLeft - 2;
+  SetViewPort(0, th * 9, menu_right, th * 15, false);
+  ClearViewPort();
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
+  save.ImageBytes = ImageSize(0, 0, GetMaxX(), GetMaxY());
+  const bool size_failed = GraphResult() != grOk;
+  if (size_failed || save.ImageBytes == 0 || IsRefusedMode(GraphDriver, GraphMode)) {
+    ShowSaveRefused(save);
+  } else {
+    WritePictureFile(save);
+  }
+  SetViewPort(0, th * 9, menu_right, th * 16, false);
+  ClearViewPort();
+  DrawSideMenu();
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
+}
+
+void ShowSaveRefused(SaveContext& save) {
+  const int32_t th = PlotTextHeight();
+  save.ImageBytes = ImageSize(0, th * 12, GetMaxX(), th * 17);
+  const SavedRows band = SaveRows(th * 12, th * 17);
+  ClearArea(0, th * 12, GetMaxX(), th * 16);
+  WriteCenteredAt(th * 12, "La procedura di salvataggio su disco");
+  WriteCenteredAt(
+      th * 13,
+      Cut("non e` implementata per la risoluzione " + GetModeName(GetGraphMode()), kLineChars));
+  WriteCenteredAt(th * 14, "Scegli l'emulazione CGA oppure McgaHi !");
+  WriteCenteredAt(th * 15, "PREMI UN TASTO");
+  WaitKey();
+  RestoreRows(band);
+}
+
+void WritePictureFile(SaveContext& save) {
+  std::vector<uint8_t> screen(save.ImageBytes);
+  GetImage(0, 0, GetMaxX(), GetMaxY(), screen.data());
+  AskDrive(save);
+  AskPictureName(save);
+  if (save.PictureName.empty()) {
+    // "Default.NM" could not be read or written: nothing is saved.
+    ShowWriteError();
+  } else {
+    AskNamesFile(save);
+    const uint16_t error = CreateFile(save.Dir + save.PictureName, screen.data(), screen.size());
+    if (error == dosOk) {
+      RecordPictureName(save);
+    } else {
+      ShowFileError(error);
+    }
+  }
+  PutImage(0, 0, screen.data(), NormalPut);
+}
+
+void RecordPictureName(SaveContext& save) {
+  const std::string names_list = save.Dir + save.NamesFile;
+  SearchRec found;
+  const uint16_t search = FindFirst(names_list, Archive, found);
+  if (search == dosOk) {
+    if (AppendToTextFile(names_list, save.PictureName) != dosOk) ShowWriteError();
+  } else if (search == dosFileNotFound || search == dosNoMoreFiles) {
+    if (CreateTextFile(names_list, save.PictureName) != dosOk) ShowWriteError();
+  } else if (search == dosPathNotFound) {
+    ShowPathError();
+  } else {
+    ShowWriteError();
+  }
+}
+
+void ShowWriteError() {
+  ShowMessage("Errore nella scrittura del file.", "Per favore, segnala le circostanze all'autore.");
+}
+
+void ShowPathError() { ShowMessage("Errore nell'indicazione del drive", "e/o della directory."); }

@@ -1,0 +1,86 @@
+// The three questions of a save, asked in bands over the picture: drive or
+// directory, picture name (or the next default name from "Default.NM"), and
+// names list. Leans on the graphics library, the DOS file services, the
+// current driver and mode, and the remembered answers of the shell.
+#include <string>
+
+#include "graphics/graph_config.h"
+#include "output/save_layout.h"
+#include "output/save_picture.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "plot/plot_frame.h"
+#include "shell/equation.h"
+
+namespace {
+
+constexpr size_t kDirChars = 80;
+constexpr size_t kFileNameChars = 12;
+constexpr size_t kNameChars = 8;
+constexpr const char* kDrivePrompt = "Su quale drive? ";
+constexpr const char* kEightCharsHint = "(Max 8 caratteri, senza estensione)";
+constexpr const char* kCounterFile = "Default.NM";
+
+// The first character of the number's decimal text.
+char FirstDigit(int16_t number) { return std::to_string(number).front(); }
+
+}  // namespace
+
+void AskDrive(SaveContext& save) {
+  const int32_t th = PlotTextHeight();
+  ClearArea(0, th * 9, GetMaxX(), th * 10);
+  OutTextXY(0, th * 9, kDrivePrompt);
+  ReadGraphText(TextWidth(kDrivePrompt), th * 9, save.Dir);
+  if (save.Dir.empty()) save.Dir = SaveDir;
+  SaveDir = save.Dir;
+  if (save.Dir.size() == 1) save.Dir = Cut(save.Dir + ":", kDirChars);
+  if (save.Dir.size() > 2 && save.Dir.back() != '\\') save.Dir = Cut(save.Dir + "\\", kDirChars);
+}
+
+void AskPictureName(SaveContext& save) {
+  const int32_t th = PlotTextHeight();
+  ClearArea(0, th * 11, GetMaxX(), th * 14);
+  OutTextXY(0, th * 11, "Con che nome? ");
+  OutTextXY(0, th * 12, kEightCharsHint);
+  std::string answer;
+  ReadGraphText(0, th * 13, answer);
+  const std::string name = answer.empty() ? NextDefaultName() : Cut(answer, kNameChars);
+  // No default name could be taken: the save cannot go on.
+  if (name.empty()) {
+    save.PictureName.clear();
+    return;
+  }
+  save.PictureName =
+      Cut(name + save.Ext + FirstDigit(GraphDriver) + FirstDigit(GraphMode), kFileNameChars);
+}
+
+std::string NextDefaultName() {
+  int32_t value = 0;
+  SearchRec found;
+  if (FindFirst(kCounterFile, Archive, found) == dosOk) {
+    unsigned char record[4];
+    if (ReadFirstRecord(kCounterFile, record, sizeof record) != dosOk) return {};
+    const uint32_t last =
+        record[0] | record[1] << 8 | record[2] << 16 | static_cast<uint32_t>(record[3]) << 24;
+    // The counter wraps around as a 32-bit integer does.
+    value = static_cast<int32_t>(last + 1);
+  }
+  const uint32_t bits = static_cast<uint32_t>(value);
+  const unsigned char record[4] = {
+      static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+      static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+  if (CreateFile(kCounterFile, record, sizeof record) != dosOk) return {};
+  return Cut(std::to_string(value), kNameChars);
+}
+
+void AskNamesFile(SaveContext& save) {
+  const int32_t th = PlotTextHeight();
+  ClearArea(0, th * 15, GetMaxX(), th * 18);
+  OutTextXY(0, th * 15, "Nome del FILE dei nomi?");
+  OutTextXY(0, th * 16, kEightCharsHint);
+  std::string base;
+  ReadGraphText(0, th * 17, base);
+  if (base.empty()) base = NamesFileBase;
+  NamesFileBase = base;
+  save.NamesFile = Cut(base + ".fil", kFileNameChars);
+}

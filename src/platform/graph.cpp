@@ -1,0 +1,299 @@
+// The graphics library's control: linked drivers and their registration,
+// adapter detection, entering and leaving graphics modes, the error code,
+// mode queries and colours. Leans on the machine's configuration for the
+// adapter (machine.h) and on the mode table (graph_modes.h).
+
+#include <cstdint>
+
+#include "platform/graph_state.h"
+#include "platform/machine.h"
+
+// A driver image linked into the program and the driver numbers it serves.
+struct BgiDriver {
+  const char* name;
+  int16_t drivers[4];
+  int driver_count;
+};
+
+struct BgiFont {
+  const char* name;
+  uint16_t font;
+};
+
+const BgiDriver LinkedCgaDriver{"CGA", {CGA, MCGA}, 2};
+const BgiDriver LinkedHercDriver{"HERC", {HercMono}, 1};
+const BgiDriver LinkedEgaVgaDriver{"EGAVGA", {EGA, EGA64, EGAMono, VGA}, 4};
+const BgiDriver Linked3270Driver{"PC3270", {PC3270}, 1};
+const BgiDriver Linked8514Driver{"IBM8514", {IBM8514}, 1};
+const BgiDriver LinkedAttDriver{"ATT", {ATT400}, 1};
+const BgiFont LinkedTriplexFont{"TRIP", TriplexFont};
+
+namespace vpc {
+
+GraphLibrary graph_library;
+
+namespace {
+
+// Every run of the machine starts with the library uninitialised and nothing registered.
+const ResetHook kGraphReset(&ResetGraphLibrary);
+
+const BgiDriver* const kLinkedDrivers[] = {&LinkedCgaDriver,  &LinkedHercDriver,
+                                           &LinkedEgaVgaDriver, &Linked3270Driver,
+                                           &Linked8514Driver, &LinkedAttDriver};
+
+// The driver image that serves a driver number, or nullptr.
+const BgiDriver* ImageServing(int driver) {
+  for (const BgiDriver* image : kLinkedDrivers) {
+    for (int i = 0; i < image->driver_count; ++i) {
+      if (image->drivers[i] == driver) return image;
+    }
+  }
+  return nullptr;
+}
+
+int16_t DriverOfAdapter(Adapter adapter) {
+  switch (adapter) {
+    case Adapter::Cga: return CGA;
+    case Adapter::Mcga: return MCGA;
+    case Adapter::Ega: return EGA;
+    case Adapter::Ega64: return EGA64;
+    case Adapter::EgaMono: return EGAMono;
+    case Adapter::Herc: return HercMono;
+    case Adapter::Att400: return ATT400;
+    case Adapter::Vga: return VGA;
+    case Adapter::Pc3270: return PC3270;
+    case Adapter::Ibm8514: return IBM8514;
+  }
+  return CGA;
+}
+
+// The adapters of the EGA and VGA class also run the CGA and MCGA drivers.
+bool AdapterRuns(int16_t adapter_driver, int16_t driver) {
+  if (driver == adapter_driver) return true;
+  if (driver != CGA && driver != MCGA) return false;
+  switch (adapter_driver) {
+    case EGA:
+    case EGA64:
+    case EGAMono:
+    case IBM8514:
+    case VGA:
+    case PC3270:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ResetDrawingState() {
+  GraphLibrary& g = graph_library;
+  g.viewport = {0, 0, g.info->width_px - 1, g.info->height_px - 1, true};
+  g.max_color = static_cast<uint16_t>(g.info->colors - 1);
+  g.color = g.max_color;
+  g.bk_color = 0;
+  g.text = TextSettings{};
+  UpdateClipBox();
+}
+
+// Switches the display to the mode of the current driver: cleared
+// framebuffer, the mode's palette, drawing settings at their defaults.
+void EnterMode(const GraphModeInfo& info) {
+  GraphLibrary& g = graph_library;
+  g.info = &info;
+  VideoState& video = Video();
+  video.width_px = info.width_px;
+  video.height_px = info.height_px;
+  video.pixels.assign(static_cast<size_t>(info.width_px) * info.height_px, 0);
+  video.palette = GraphModePalette(info);
+  video.driver = info.driver;
+  video.mode = info.mode;
+  video.graphics_mode = true;
+  ++video.generation;
+  ResetDrawingState();
+}
+
+// The text screen as a mode set leaves it: every cell blank, cursor home.
+void ShowEmptyTextScreen() {
+  VideoState& video = Video();
+  video.cells.fill(TextCell{});
+  video.cursor_col = 1;
+  video.cursor_row = 1;
+  video.graphics_mode = false;
+  ++video.generation;
+}
+
+}  // namespace
+
+void ResetGraphLibrary() { graph_library = GraphLibrary{}; }
+
+void UpdateClipBox() {
+  GraphLibrary& g = graph_library;
+  if (g.info == nullptr) {
+    g.clip = ScreenBox{};
+    return;
+  }
+  const ViewPortType& v = g.viewport;
+  if (v.Clip) {
+    g.clip = {v.x1, v.y1, v.x2, v.y2};
+  } else {
+    g.clip = {0, 0, g.info->width_px - 1, g.info->height_px - 1};
+  }
+}
+
+}  // namespace vpc
+
+using vpc::graph_library;
+
+int16_t RegisterBGIdriver(const BgiDriver* driver) {
+  for (const BgiDriver* image : vpc::kLinkedDrivers) {
+    if (image != driver) continue;
+    for (int i = 0; i < image->driver_count; ++i) {
+      graph_library.driver_registered[image->drivers[i]] = true;
+    }
+    return image->drivers[0];
+  }
+  vpc::SetGraphResult(grInvalidDriver);
+  return grInvalidDriver;
+}
+
+int16_t RegisterBGIfont(const BgiFont* font) {
+  if (font != &LinkedTriplexFont) {
+    vpc::SetGraphResult(grInvalidFont);
+    return grInvalidFont;
+  }
+  graph_library.triplex_registered = true;
+  return static_cast<int16_t>(font->font);
+}
+
+void InitGraph(int16_t& driver, int16_t& mode, const std::string& /*driver_path*/) {
+  const int16_t adapter_driver = vpc::DriverOfAdapter(vpc::Config().adapter);
+  int16_t wanted = driver;
+  int16_t wanted_mode = mode;
+  if (wanted == Detect) {
+    wanted = adapter_driver;
+    int16_t lo = 0;
+    vpc::GraphModeRange(wanted, lo, wanted_mode);
+  }
+  int16_t error = grOk;
+  const vpc::GraphModeInfo* info = nullptr;
+  if (vpc::ImageServing(wanted) == nullptr) {
+    error = grInvalidDriver;
+  } else if (!vpc::AdapterRuns(adapter_driver, wanted)) {
+    error = grNotDetected;
+  } else if (!graph_library.driver_registered[wanted]) {
+    // No driver file is read from driver_path: a driver that was not
+    // registered cannot be found.
+    error = grFileNotFound;
+  } else if ((info = vpc::FindGraphMode(wanted, wanted_mode)) == nullptr) {
+    error = grInvalidMode;
+  }
+  if (error != grOk) {
+    vpc::SetGraphResult(error);
+    driver = error;
+    return;
+  }
+  driver = wanted;
+  mode = wanted_mode;
+  vpc::EnterMode(*info);
+}
+
+int16_t GraphResult() {
+  const int16_t result = graph_library.result;
+  graph_library.result = grOk;
+  return result;
+}
+
+void GetModeRange(int16_t driver, int16_t& lo_mode, int16_t& hi_mode) {
+  if (!vpc::GraphModeRange(driver, lo_mode, hi_mode)) {
+    lo_mode = hi_mode = -1;
+    vpc::SetGraphResult(grInvalidDriver);
+  }
+}
+
+void SetGraphMode(int16_t mode) {
+  if (graph_library.info == nullptr) {
+    vpc::SetGraphResult(grNoInitGraph);
+    return;
+  }
+  const vpc::GraphModeInfo* info = vpc::FindGraphMode(graph_library.info->driver, mode);
+  if (info == nullptr) {
+    vpc::SetGraphResult(grInvalidMode);
+    return;
+  }
+  vpc::EnterMode(*info);
+}
+
+int16_t GetGraphMode() {
+  if (graph_library.info == nullptr) {
+    vpc::SetGraphResult(grNoInitGraph);
+    return -1;
+  }
+  return graph_library.info->mode;
+}
+
+void RestoreCrtMode() {
+  if (graph_library.info == nullptr) {
+    vpc::SetGraphResult(grNoInitGraph);
+    return;
+  }
+  vpc::ShowEmptyTextScreen();
+}
+
+void CloseGraph() {
+  if (graph_library.info == nullptr) return;
+  vpc::ShowEmptyTextScreen();
+  vpc::VideoState& video = vpc::Video();
+  video.width_px = video.height_px = 0;
+  video.pixels.clear();
+  graph_library.info = nullptr;
+  vpc::UpdateClipBox();
+}
+
+std::string GetModeName(int16_t mode) {
+  if (graph_library.info == nullptr) {
+    vpc::SetGraphResult(grNoInitGraph);
+    return "";
+  }
+  const vpc::GraphModeInfo* info = vpc::FindGraphMode(graph_library.info->driver, mode);
+  if (info == nullptr) {
+    vpc::SetGraphResult(grInvalidMode);
+    return "";
+  }
+  return info->name;
+}
+
+std::string GetDriverName() {
+  if (graph_library.info == nullptr) {
+    vpc::SetGraphResult(grNoInitGraph);
+    return "";
+  }
+  return vpc::ImageServing(graph_library.info->driver)->name;
+}
+
+void GetAspectRatio(uint16_t& xasp, uint16_t& yasp) {
+  yasp = 10000;
+  xasp = 10000;
+  if (graph_library.info == nullptr) return;
+  // A pixel of a 4:3 screen is 4 / width wide and 3 / height high.
+  const int64_t w = graph_library.info->width_px;
+  const int64_t h = graph_library.info->height_px;
+  xasp = static_cast<uint16_t>((2 * 4 * h * yasp + 3 * w) / (2 * 3 * w));
+}
+
+int32_t GetMaxX() { return graph_library.info ? graph_library.info->width_px - 1 : 0; }
+int32_t GetMaxY() { return graph_library.info ? graph_library.info->height_px - 1 : 0; }
+uint16_t GetMaxColor() { return graph_library.max_color; }
+
+void SetColor(uint16_t color) { graph_library.color = color & graph_library.max_color; }
+uint16_t GetColor() { return graph_library.color; }
+
+void SetBkColor(uint16_t color) {
+  if (graph_library.info == nullptr) return;
+  const bool many_colors = graph_library.info->colors > 16;
+  graph_library.bk_color = color & (many_colors ? 0xFF : 0x0F);
+  // The background is colour number 0; this chooses how it looks.
+  vpc::VideoState& video = vpc::Video();
+  video.palette[0] = many_colors ? vpc::GraphModePalette(*graph_library.info)[graph_library.bk_color]
+                                 : vpc::Ega16Colors()[graph_library.bk_color];
+  ++video.generation;
+}
+uint16_t GetBkColor() { return graph_library.bk_color; }

@@ -1,0 +1,85 @@
+// Mapping of SDL key events to PC characters and scan codes.
+#include "platform/key_map_sdl.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+
+namespace vpc {
+namespace {
+
+struct NavigationKey {
+  SDL_Keycode key;
+  SDL_Keycode keypad_key;  // the same key on the keypad with Num Lock off
+  uint8_t scan_code;
+};
+
+constexpr NavigationKey kNavigationKeys[] = {
+    {SDLK_UP, SDLK_KP_8, 72},     {SDLK_DOWN, SDLK_KP_2, 80},     {SDLK_LEFT, SDLK_KP_4, 75},
+    {SDLK_RIGHT, SDLK_KP_6, 77},  {SDLK_HOME, SDLK_KP_7, 71},     {SDLK_END, SDLK_KP_1, 79},
+    {SDLK_PAGEUP, SDLK_KP_9, 73}, {SDLK_PAGEDOWN, SDLK_KP_3, 81}, {SDLK_INSERT, SDLK_KP_0, 82},
+    {SDLK_DELETE, SDLK_KP_PERIOD, 83},
+};
+
+}  // namespace
+
+std::string PcCharsOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
+  const bool shift = modifiers & KMOD_SHIFT;
+  const bool ctrl = modifiers & KMOD_CTRL;
+  const bool alt = modifiers & KMOD_LALT;
+  const bool num_lock = modifiers & KMOD_NUM;
+
+  if (key >= SDLK_F1 && key <= SDLK_F10) {
+    const int index = int(key - SDLK_F1);
+    const int first = alt ? 104 : ctrl ? 94 : shift ? 84 : 59;
+    return ExtendedKey(uint8_t(first + index));
+  }
+  for (const NavigationKey& nav : kNavigationKeys) {
+    if (key == nav.key || (key == nav.keypad_key && !num_lock)) return ExtendedKey(nav.scan_code);
+  }
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return "\r";
+    case SDLK_ESCAPE:
+      return "\x1B";
+    case SDLK_BACKSPACE:
+      return "\b";
+    case SDLK_TAB:
+      return "\t";
+    default:
+      break;
+  }
+  if (key >= SDLK_a && key <= SDLK_z) {
+    const int index = int(key - SDLK_a);
+    if (alt) return ExtendedKey(kLetterScanCodes[index]);
+    if (ctrl) return std::string(1, char(index + 1));
+  }
+  return {};
+}
+
+bool KeyDownSuppliesText(SDL_Keycode key, Uint16 modifiers) {
+  return (modifiers & KMOD_LALT) && !PcCharsOfKeyDown(key, modifiers).empty();
+}
+
+std::string PcCharsOfText(const char* utf8) {
+  const std::string_view text(utf8);
+  std::string chars;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t before = pos;
+    auto code_point = DecodeUtf8(text, pos);
+    if (!code_point) {
+      pos = before + 1;
+      continue;
+    }
+    if (*code_point < 0x20 || *code_point == 0x7F) continue;
+    if (auto byte = UnicodeToCp437(*code_point)) chars += char(*byte);
+  }
+  return chars;
+}
+
+}  // namespace vpc

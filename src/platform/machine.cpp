@@ -1,0 +1,137 @@
+// The virtual PC as a whole: power-on reset, running a program with its key
+// script and display, and the ways a run ends.
+#include "platform/machine.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/crt.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/keyscript.h"
+#include "platform/machine_run.h"
+#include "platform/screen_files.h"
+#include "platform/script_player.h"
+#include "platform/video.h"
+
+namespace vpc {
+namespace {
+
+struct Machine {
+  MachineConfig config;
+  std::unique_ptr<Display> display;
+  ScriptPlayer script;
+};
+
+Machine& TheMachine() {
+  static Machine machine;
+  return machine;
+}
+
+std::vector<ResetFunction>& ResetFunctions() {
+  static std::vector<ResetFunction> functions;
+  return functions;
+}
+
+void PowerOn() {
+  Video() = VideoState{};
+  TheKeyboard().Reset();
+  for (ResetFunction reset : ResetFunctions()) reset();
+}
+
+// Writes the files the configuration asks for at the end of a run; false if
+// one of them could not be written.
+bool WriteFinalScreen(const MachineConfig& config) {
+  bool ok = true;
+  auto report = [&ok](bool written, const std::string& error) {
+    if (written) return;
+    std::fprintf(stderr, "velmora: cannot write %s\n", error.c_str());
+    ok = false;
+  };
+  std::string error;
+  if (!config.text_dump_path.empty()) report(WriteTextDumpFile(config.text_dump_path, error), error);
+  if (!config.screenshot_path.empty()) report(WriteScreenshotFile(config.screenshot_path, error), error);
+  return ok;
+}
+
+// Closes the display however the run ends.
+struct DisplayCloser {
+  std::unique_ptr<Display>& display;
+  ~DisplayCloser() {
+    if (display) display->Close();
+    display.reset();
+  }
+};
+
+}  // namespace
+
+void AddResetFunction(ResetFunction reset) { ResetFunctions().push_back(reset); }
+
+const MachineConfig& Config() { return TheMachine().config; }
+
+int RunMachine(const MachineConfig& config, const std::function<void()>& program) {
+  Machine& machine = TheMachine();
+  machine.config = config;
+  PowerOn();
+
+  KeyScript script = ParseKeyScript(config.key_script);
+  if (script.error) {
+    std::fprintf(stderr, "velmora: %s\n", DescribeScriptError(*script.error).c_str());
+    return 2;
+  }
+  machine.display = config.headless ? MakeHeadlessDisplay() : MakeWindowDisplay();
+  DisplayCloser closer{machine.display};
+  std::string error;
+  if (!machine.display->Open(error)) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    machine.display.reset();
+    return 2;
+  }
+  machine.script.Load(std::move(script.steps));
+  machine.script.PutDuringKey(TheKeyboard());
+
+  int exit_code = 0;
+  try {
+    program();
+  } catch (const MachineStop& stop) {
+    exit_code = stop.exit_code;
+  }
+  if (const size_t left = machine.script.StepsLeft())
+    std::fprintf(stderr, "velmora: the program ended with %zu step(s) of the key script unplayed\n", left);
+  const bool written = WriteFinalScreen(config) && !machine.script.OutputFailed();
+  // A run whose requested files are missing has not done its job.
+  return (exit_code == 0 && !written) ? 2 : exit_code;
+}
+
+void WaitForKeys() {
+  Machine& machine = TheMachine();
+  if (machine.script.PlayUntilKey(TheKeyboard())) return;
+  if (!machine.display || !machine.display->WaitForKeys(TheKeyboard())) throw MachineStop{0};
+}
+
+void PollKeys() {
+  Machine& machine = TheMachine();
+  if (machine.display && !machine.display->Poll(TheKeyboard())) throw MachineStop{0};
+}
+
+void AfterKeyTaken() { TheMachine().script.PutDuringKey(TheKeyboard()); }
+
+}  // namespace vpc
+
+void Halt(int exit_code) { throw vpc::MachineStop{exit_code}; }
+
+void RunError(int error_number, const char* location) {
+  const std::string message = "Runtime error " + std::to_string(error_number) + " at " + location;
+  vpc::VideoState& video = vpc::Video();
+  if (video.graphics_mode) {
+    // The message goes to the text screen, shown afresh.
+    video.graphics_mode = false;
+    ClrScr();
+  }
+  if (WhereX() != 1) WriteLn();
+  WriteLn(message);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  Halt(error_number);
+}

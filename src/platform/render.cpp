@@ -1,0 +1,56 @@
+// Screen rendering over the 8x16 font and the text colours.
+#include "platform/render.h"
+
+#include "platform/font_8x16.h"
+
+namespace vpc {
+namespace {
+
+// Scan lines of the underline cursor within a 16-line cell.
+constexpr int kCursorFirstLine = 13;
+constexpr int kCursorLastLine = 14;
+
+RgbImage RenderText(const VideoState& video, bool draw_cursor) {
+  RgbImage image{kTextScreenWidthPx, kTextScreenHeightPx,
+                 std::vector<Rgb>(size_t(kTextScreenWidthPx) * kTextScreenHeightPx)};
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int col = 1; col <= kTextColumns; ++col) {
+      const TextCell& cell = video.Cell(col, row);
+      const Rgb fg = kTextColors[cell.attr & 0x0F];
+      const Rgb bg = kTextColors[(cell.attr >> 4) & 0x07];
+      const int x0 = (col - 1) * kGlyphWidthPx, y0 = (row - 1) * kGlyphHeightPx;
+      const bool cursor_here = draw_cursor && video.CursorVisible() && col == video.cursor_col &&
+                               row == video.cursor_row;
+      for (int line = 0; line < kGlyphHeightPx; ++line) {
+        uint8_t bits = kFont8x16[cell.ch][line];
+        if (cursor_here && line >= kCursorFirstLine && line <= kCursorLastLine) bits = 0xFF;
+        for (int x = 0; x < kGlyphWidthPx; ++x)
+          image.At(x0 + x, y0 + line) = (bits & (0x80 >> x)) ? fg : bg;
+      }
+    }
+  }
+  return image;
+}
+
+RgbImage RenderGraphics(const VideoState& video) {
+  const size_t count = size_t(video.width_px) * size_t(video.height_px);
+  if (video.width_px <= 0 || video.height_px <= 0 || video.pixels.size() < count) return {};
+  RgbImage image{video.width_px, video.height_px, std::vector<Rgb>(count)};
+  for (size_t i = 0; i < count; ++i) image.pixels[i] = video.palette[video.pixels[i]];
+  return image;
+}
+
+}  // namespace
+
+const std::array<Rgb, 16> kTextColors = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+RgbImage RenderScreen(const VideoState& video, bool draw_cursor) {
+  return video.graphics_mode ? RenderGraphics(video) : RenderText(video, draw_cursor);
+}
+
+}  // namespace vpc

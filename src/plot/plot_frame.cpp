@@ -1,0 +1,80 @@
+// The plot frame: the label column with the chosen ranges, the square plot
+// rectangle at the right of the screen, and the mapping from plane
+// coordinates to pixels of the plot viewport. Leans on the graphics library,
+// the graphics settings (ASPECT, colours, text style) and the axes module.
+#include "plot/plot_frame.h"
+
+#include <string>
+
+#include "graphics/graph_config.h"
+#include "platform/graph.h"
+#include "plot/axes.h"
+#include "screen/real_io.h"
+#include "shell/equation.h"
+
+PlotWindowRecord PlotWindow{};
+
+namespace {
+
+// Round(height / ASPECT), limited to 2 .. GetMaxX - 2 so that the viewport has
+// at least two columns and the label column at least one. A quotient that is
+// not at least 2 (ASPECT zero, negative or beyond the Real range) gives 2.
+uint16_t SquarePlotWidth(uint16_t height_px) {
+  const int32_t widest_px = GetMaxX() - 2;
+  const Real width_px = Real(height_px) / ASPECT;
+  if (!(width_px >= Real(2))) return 2;
+  if (width_px > Real(widest_px)) return static_cast<uint16_t>(widest_px);
+  return static_cast<uint16_t>(Round(width_px));
+}
+
+void WriteLabelColumn(int32_t th) {
+  OutTextXY(0, 0, "ascisse");
+  OutTextXY(0, th, "da " + RealToText(XMin));
+  OutTextXY(0, 2 * th, "a " + RealToText(XMax));
+  OutTextXY(0, 4 * th, "ordinate");
+  OutTextXY(0, 5 * th, "da " + RealToText(YMin));
+  OutTextXY(0, 6 * th, "a " + RealToText(YMax));
+  OutTextXY(0, 9 * th, "<ESC>=STOP");
+}
+
+}  // namespace
+
+int32_t PlotTextHeight() { return TextHeight("A"); }
+
+void SetPlotViewPort() {
+  SetViewPort(PlotWindow.PlotLeft, PlotWindow.PlotTop, PlotWindow.PlotRight, PlotWindow.PlotBottom,
+              true);
+}
+
+void SetUpPlotFrame() {
+  SetGraphMode(GetGraphMode());
+  SetPlotTextStyle();
+  WriteLabelColumn(PlotTextHeight());
+
+  PlotWindowRecord& w = PlotWindow;
+  w.PlotRight = GetMaxX() - 1;
+  w.PlotTop = 1;
+  w.PlotBottom = GetMaxY() - 1;
+  w.PlotHeight = static_cast<uint16_t>(w.PlotBottom);
+  w.PlotWidth = SquarePlotWidth(w.PlotHeight);
+  w.PlotLeft = w.PlotRight + 1 - w.PlotWidth;
+
+  SetColor(FrameColor);
+  Rectangle(w.PlotLeft - 1, w.PlotTop - 1, w.PlotRight + 1, w.PlotBottom + 1);
+  SetColor(DrawColor);
+
+  w.LastColumn = static_cast<uint16_t>(w.PlotWidth - 1);
+  w.LastRow = static_cast<uint16_t>(w.PlotHeight - 1);
+  w.XPerPixel = (XMax - XMin) / Real(static_cast<int>(w.LastColumn));
+  w.YPerPixel = (YMax - YMin) / Real(static_cast<int>(w.LastRow));
+
+  DrawAxesAndScale();
+}
+
+int64_t ColumnOf(Real x) { return Round((x - XMin) / PlotWindow.XPerPixel); }
+
+int64_t RowOf(Real y) {
+  const int64_t rows_up = Round((y - YMin) / PlotWindow.YPerPixel);
+  if (!FitsInt32(rows_up)) return kNoInteger;
+  return PlotWindow.PlotBottom - rows_up;
+}

@@ -1,0 +1,17 @@
+// The overflow notice: shown in text mode when laying out the plot scale met
+// numbers too large for it.
+#include "platform/graph.h"
+#include "screen/screen_kit.h"
+#include "shell/equation.h"
+#include "shell/shell.h"
+
+void OverflowNotice() {
+  // The plot frame left the display in graphics mode; the text screen comes
+  // back empty.
+  RestoreCrtMode();
+  SetCursorVisible(false);
+  WriteCentered(10, "OVERFLOW !");
+  WriteCentered(12, "Per favore, riprova con altri dati!");
+  PressAnyKeyAt(20);
+  OverflowFlag = false;
+}

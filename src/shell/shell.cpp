@@ -1,0 +1,42 @@
+// The program's spine: start-up order, title sequence, main loop and the end.
+#include "shell/shell.h"
+
+#include "graphics/graph_config.h"
+#include "numeric/complex.h"
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "screen/screen_kit.h"
+#include "shell/equation.h"
+
+void TitleSequence() {
+  SetUpGraphics();
+  if (DetectedDriver == CGA) SelectMode(1);
+  SetColor(GetMaxColor());
+  SetBkColor(0);
+  RestoreCrtMode();
+  SetCursorVisible(false);
+  CreditsBox("VELMORA", "\"demo\"", "1996");
+  LoadDefaults();
+  WriteCentered(22, "Premi un tasto per iniziare");
+  WaitKey();
+}
+
+void StudyCubic() {
+  EnterCoefficients();
+  OptionsMenu();
+  if (OverflowFlag) OverflowNotice();
+}
+
+void RunVelmora() {
+  InitScreenKit();
+  InitNumericConstants();
+  RegisterLinkedDrivers();
+  RegisterLinkedFont();
+  TitleSequence();
+  do {
+    StudyCubic();
+  } while (!QuitFlag);
+  CloseGraph();
+  ClrScr();
+  SetCursorVisible(true);
+}

@@ -1,0 +1,102 @@
+// The velmora command as a user runs it: headless runs with key scripts and
+// dumps, refused scripts and options, --help and --version.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/png_file.h"
+#include "support/headless_run.h"
+#include "support/subprocess.h"
+
+namespace {
+
+using testing_vpc::ProcessResult;
+using testing_vpc::RunProcess;
+using testing_vpc::ReadTextFile;
+using testing_vpc::TempWorkDir;
+
+ProcessResult Velmora(const std::vector<std::string>& args) { return RunProcess(VELMORA_BINARY, args); }
+
+TEST(CommandLineTest, HeadlessRunWithoutKeysDumpsTheCreditsBox) {
+  TempWorkDir dir;
+  const ProcessResult run = Velmora({"--headless", "--text-dump", "credits.txt", "--screenshot", "credits.png"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string dump = ReadTextFile("credits.txt");
+  EXPECT_EQ(dump.substr(0, dump.find('\n')), "╔" + [] {
+    std::string line;
+    for (int i = 0; i < 78; ++i) line += "═";
+    return line;
+  }() + "╗");
+  EXPECT_NE(dump.find("VELMORA"), std::string::npos);
+  std::string error;
+  auto shot = vpc::ReadPng("credits.png", error);
+  ASSERT_TRUE(shot) << error;
+  EXPECT_EQ(shot->width_px, 640);
+  EXPECT_EQ(shot->height_px, 400);
+}
+
+TEST(CommandLineTest, ScriptTypesKeysAndTakesDumpsOnTheWay) {
+  TempWorkDir dir;
+  const ProcessResult run =
+      Velmora({"--headless", "--keys", "{text:before.txt} -2.5{text:typed.txt}", "--text-dump", "end.txt"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  const std::string before = ReadTextFile("before.txt"), typed = ReadTextFile("typed.txt");
+  EXPECT_NE(before.find("VELMORA"), std::string::npos);
+  EXPECT_EQ(typed.find("VELMORA"), std::string::npos);
+  EXPECT_NE(typed.find("-2.5"), std::string::npos);
+  // The script ran out right after the last dump: the final screen is the same.
+  EXPECT_EQ(ReadTextFile("end.txt"), typed);
+}
+
+TEST(CommandLineTest, KeysFileWorksLikeKeys) {
+  TempWorkDir dir;
+  std::ofstream("keys.txt") << " -2.5\n";
+  EXPECT_EQ(Velmora({"--headless", "--keys-file", "keys.txt", "--text-dump", "a.txt"}).exit_code, 0);
+  EXPECT_EQ(Velmora({"--headless", "--keys", " -2.5", "--text-dump", "b.txt"}).exit_code, 0);
+  EXPECT_EQ(ReadTextFile("a.txt"), ReadTextFile("b.txt"));
+  EXPECT_NE(ReadTextFile("a.txt").find("-2.5"), std::string::npos);
+}
+
+TEST(CommandLineTest, MalformedScriptIsRefusedBeforeTheProgramStarts) {
+  TempWorkDir dir;
+  const ProcessResult run = Velmora({"--headless", "--keys", "12{Entr}", "--text-dump", "never.txt"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, "velmora: key script, character 2: unknown key {Entr}\n");
+  EXPECT_FALSE(std::ifstream("never.txt").good());
+}
+
+TEST(CommandLineTest, BadOptionsGetOneLineAndExitCodeTwo) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--nonsense"}, {"extra"}, {"--adapter", "svga"}, {"--keys"}, {"--drive", "C=/tmp"}};
+  for (const auto& args : bad) {
+    const ProcessResult run = Velmora(args);
+    EXPECT_EQ(run.exit_code, 2) << args[0];
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty()) << args[0];
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.err.rfind("velmora: ", 0), 0u) << run.err;
+  }
+}
+
+TEST(CommandLineTest, HelpListsTheOptionsAndVersionSaysTheVersion) {
+  const ProcessResult help = Velmora({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* option : {"--headless", "--keys-file", "--adapter", "--drive", "--print-command"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  const ProcessResult version = Velmora({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, std::string("velmora ") + VELMORA_VERSION + "\n");
+}
+
+TEST(CommandLineTest, WindowWithoutDisplayExitsWithTwo) {
+  const ProcessResult run = RunProcess("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                                        "SDL_VIDEODRIVER", VELMORA_BINARY});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: velmora opens "VELMORA", shows the credits box,
+# takes keys typed into the window up to the options menu, ends with exit
+# code 0 on Esc there, and ends cleanly with 0 on a close request (SIGTERM,
+# which SDL turns into its quit event). Screens are compared with the ones
+# the headless machine renders for the same keys.
+# Usage: window_test.sh VELMORA_BINARY. Exit 77 (skipped) only when Xvfb
+# cannot start.
+set -uo pipefail
+
+velmora=$(realpath "$1")
+match="$(dirname "$velmora")/tools/velmora-xwd-match"
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Libraries that SDL loads for X11 (dbus, GL drivers) keep allocations to the
+# end of the process; they are not velmora's.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[[ -s "$work/display" ]] || { echo "SKIP: Xvfb did not start: $(head -c 300 "$work/xvfb.log")"; exit 77; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+cd "$work" || exit 1
+"$velmora" --headless --screenshot credits.png || fail "headless credits screenshot"
+"$velmora" --headless --keys ' {Enter}{Enter}s' --screenshot menu.png || fail "headless menu screenshot"
+
+start_window() {
+  "$velmora" </dev/null >"$work/app.out" 2>"$work/app.err" &
+  app_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^VELMORA$' | head -n1)
+  [[ -n "$window" ]] || fail "no window titled VELMORA: $(cat "$work/app.err")"
+}
+
+# Waits until a capture of the window shows the screen of $1 (the first frame
+# may come a moment after the window maps).
+expect_screen() {
+  for _ in $(seq 50); do
+    xwd -id "$window" -silent -out "$work/capture.xwd" 2>/dev/null &&
+      "$match" "$work/capture.xwd" "$1" >"$work/match.log" && return 0
+    sleep 0.2
+  done
+  fail "window does not show $1: $(cat "$work/match.log")"
+}
+
+# Waits for velmora to end and checks its exit code.
+expect_exit_zero() {
+  local code
+  wait "$app_pid"
+  code=$?
+  app_pid=""
+  [[ $code -eq 0 ]] || fail "$1: exit code $code, stderr: $(cat "$work/app.err")"
+}
+
+# 1. Credits box, keys up to the options menu, Esc ends with 0.
+start_window
+expect_screen credits.png
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+xdotool key --delay 100 space Return Return s
+expect_screen menu.png
+xdotool key Escape
+expect_exit_zero "Esc in the options menu"
+
+# 2. A close request ends the program cleanly with 0.
+start_window
+expect_screen credits.png
+kill -TERM "$app_pid"
+expect_exit_zero "close request"
+
+echo "PASS: window test"
