@@ -44,7 +44,9 @@ void Increment(std::string& digits) {
     }
     *it = '0';
   }
-  digits.insert(digits.begin(), '1');
+  // All nines: the digits become 1 followed by as many zeros.
+  digits.assign(digits.size() + 1, '0');
+  digits[0] = '1';
 }
 
 }  // namespace

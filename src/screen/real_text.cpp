@@ -28,7 +28,10 @@ std::string FixedText(Real x, int decimals) {
   std::string text = x < Real(0) ? "-" : "";
   const std::size_t integer_length = scaled.size() - static_cast<std::size_t>(decimals);
   text += scaled.substr(0, integer_length);
-  if (decimals > 0) text += "." + scaled.substr(integer_length);
+  if (decimals > 0) {
+    text += '.';
+    text += scaled.substr(integer_length);
+  }
   return text;
 }
 
@@ -47,7 +50,10 @@ std::string UnsignedExponentText(Real x, int significant_digits) {
   digits.resize(static_cast<std::size_t>(significant_digits), '0');
 
   std::string text = digits.substr(0, 1);
-  if (significant_digits > 1) text += "." + digits.substr(1);
+  if (significant_digits > 1) {
+    text += '.';
+    text += digits.substr(1);
+  }
   const int magnitude = std::abs(exponent);
   text += exponent < 0 ? "E-" : "E+";
   text += static_cast<char>('0' + magnitude / 10);
@@ -57,7 +63,8 @@ std::string UnsignedExponentText(Real x, int significant_digits) {
 
 // The 17-character exponent notation: blank or minus sign, 11 digits.
 std::string ExponentText(Real x) {
-  return (x < Real(0) ? "-" : " ") + UnsignedExponentText(x, kSignificantDigits);
+  std::string text(1, x < Real(0) ? '-' : ' ');
+  return text.append(UnsignedExponentText(x, kSignificantDigits));
 }
 
 // The exponent form of at most 13 characters for values whose integer part
@@ -66,7 +73,8 @@ std::string ShortExponentText(Real x) {
   const bool negative = x < Real(0);
   // Sign, "D.", "E+XX": what is left holds the digits after the point.
   const int decimals = static_cast<int>(kShortTextLength) - (negative ? 1 : 0) - 2 - 4;
-  return (negative ? "-" : "") + UnsignedExponentText(x, decimals + 1);
+  std::string text = negative ? "-" : "";
+  return text.append(UnsignedExponentText(x, decimals + 1));
 }
 
 // The number of decimals left once trailing zeros are dropped from the text.
