@@ -48,7 +48,7 @@ TEST_P(FrameGeometry, FillsPlotWindowAndDrawsTheFrame) {
     th = PlotTextHeight();
   });
   if (std::isnan(c.aspect)) {
-    EXPECT_EQ(aspect, 1.0) << "the example assumes ASPECT 1";
+    EXPECT_EQ(aspect, 1.0) << "640x480 VGA has square pixels";
   }
   const PlotWindowRecord& w = PlotWindow;
   EXPECT_EQ(w.PlotWidth, c.plot_width);

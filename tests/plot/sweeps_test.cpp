@@ -106,8 +106,6 @@ ExpectedPixels ExpectedSweep(const CubicEquation& e, const Region& r, bool row_s
         for (int64_t up : positions) rows.push_back(w.PlotBottom - up);
         expected.Add({k}, rows);
       }
-      // A root standing in the way of an optional candidate keeps that one
-      // optional only; the others are required through Add.
     }
   }
   return expected;
