@@ -157,7 +157,7 @@ bool CheckBlock(const std::vector<uint8_t>& bytes, const BlockHeader& header,
       kHeaderBytes + RowBytes(header.width_px, mode.bits_per_pixel) * header.height_px;
   if (bytes.size() != expected) {
     error = "a " + std::to_string(header.width_px) + "x" + std::to_string(header.height_px) +
-            " block at " + std::to_string(mode.bits_per_pixel) + " bits per pixel holds " +
+            " block of " + std::to_string(mode.bits_per_pixel) + "-bit pixels holds " +
             std::to_string(expected) + " bytes, the file has " + std::to_string(bytes.size());
     return false;
   }

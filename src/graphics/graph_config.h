@@ -8,25 +8,50 @@
 
 #include "numeric/real.h"
 
+// Adapter found at start-up; never changes afterwards.
 extern int16_t DetectedDriver;
+// Driver now initialised (DetectedDriver unless an emulation was chosen) and
+// its mode.
 extern int16_t GraphDriver;
 extern int16_t GraphMode;
+// Mode range of the driver last initialised.
 extern int16_t LoMode, HiMode;
+// Number of the resolution menu's last entry (entries count from 0).
 extern int16_t LastEntry;
+// Numerators of the triplex text magnification: screen width and height / 10.
 extern int16_t TextScaleX, TextScaleY;
+// Displayed width of a pixel over its height; the plot is Round((GetMaxY - 1)
+// / ASPECT) pixels wide.
 extern Real ASPECT;
 // Names of the resolution menu's entries, at most 25 characters each.
 extern std::array<std::string, 9> ModeNames;
+// Colour of the plot's frame, and of the axes, marks and menus drawn after it.
 extern uint16_t FrameColor;
 extern uint16_t DrawColor;
 
+// Once at start-up, before any graphics call: the linked CGA, Hercules,
+// EGA/VGA and 3270 PC drivers, then the IBM 8514 and AT&T drivers.
 void RegisterLinkedDrivers();
+// Once at start-up, after the drivers: the triplex stroked font.
 void RegisterLinkedFont();
+// Detects the adapter, starts the graphics system in its highest mode and
+// fills ModeNames and LastEntry; graphics mode is on at return. If the
+// system cannot start, one line on the text screen says why and the program
+// ends with a non-zero exit code.
 void SetUpGraphics();
+// Enters the mode of the current driver and recomputes ASPECT, the text
+// scale and the colours (a typed ASPECT is replaced).
 void SelectMode(int16_t mode);
+// Starts the graphics system with the driver (closed before by the caller),
+// in the recorded mode if the driver has it, else in its highest; SelectMode
+// follows. A failed start ends the program as in SetUpGraphics.
 void StartDriver(int16_t driver);
+// The ASPECT of the current adapter, driver and mode.
 Real DefaultAspect();
+// Sets FrameColor and DrawColor for the current driver and mode.
 void ChooseColors();
+// Text style of all graphics text: the 8x8 font up to 200 lines, else the
+// triplex font scaled by TextScaleX / 96 and TextScaleY / 60.
 void SetPlotTextStyle();
 
 // Whether the adapter runs the CGA and MCGA drivers as well as its own, so

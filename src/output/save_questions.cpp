@@ -24,6 +24,18 @@ constexpr const char* kCounterFile = "Default.NM";
 // The first character of the number's decimal text.
 char FirstDigit(int16_t number) { return std::to_string(number).front(); }
 
+// Asks `question` in the band of rows first_row to first_row + 3 (in TH),
+// with the eight-characters hint below it, and reads the answer under both.
+std::string AskInBand(int32_t first_row, const char* question) {
+  const int32_t th = PlotTextHeight();
+  ClearArea(0, th * first_row, GetMaxX(), th * (first_row + 3));
+  OutTextXY(0, th * first_row, question);
+  OutTextXY(0, th * (first_row + 1), kEightCharsHint);
+  std::string answer;
+  ReadGraphText(0, th * (first_row + 2), answer);
+  return answer;
+}
+
 }  // namespace
 
 void AskDrive(SaveContext& save) {
@@ -38,12 +50,7 @@ void AskDrive(SaveContext& save) {
 }
 
 void AskPictureName(SaveContext& save) {
-  const int32_t th = PlotTextHeight();
-  ClearArea(0, th * 11, GetMaxX(), th * 14);
-  OutTextXY(0, th * 11, "Con che nome? ");
-  OutTextXY(0, th * 12, kEightCharsHint);
-  std::string answer;
-  ReadGraphText(0, th * 13, answer);
+  const std::string answer = AskInBand(11, "Con che nome? ");
   const std::string name = answer.empty() ? NextDefaultName() : Cut(answer, kNameChars);
   // No default name could be taken: the save cannot go on.
   if (name.empty()) {
@@ -74,12 +81,7 @@ std::string NextDefaultName() {
 }
 
 void AskNamesFile(SaveContext& save) {
-  const int32_t th = PlotTextHeight();
-  ClearArea(0, th * 15, GetMaxX(), th * 18);
-  OutTextXY(0, th * 15, "Nome del FILE dei nomi?");
-  OutTextXY(0, th * 16, kEightCharsHint);
-  std::string base;
-  ReadGraphText(0, th * 17, base);
+  std::string base = AskInBand(15, "Nome del FILE dei nomi?");
   if (base.empty()) base = NamesFileBase;
   NamesFileBase = base;
   save.NamesFile = Cut(base + ".fil", kFileNameChars);

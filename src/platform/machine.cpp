@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,25 @@ struct DisplayCloser {
   }
 };
 
+// Writes the run-time error stop's report on the text screen and on standard
+// error; returns the exit code it stands for.
+int ReportRunError(int error_number, const char* location) {
+  const std::string message = "Runtime error " + std::to_string(error_number) + " at " + location;
+  VideoState& video = Video();
+  if (video.graphics_mode) {
+    // The message goes to the text screen, shown afresh.
+    video.graphics_mode = false;
+    ClrScr();
+  }
+  if (WhereX() != 1) WriteLn();
+  WriteLn(message);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return error_number;
+}
+
+// The run-time library's error number for a heap request that cannot be met.
+constexpr int kHeapOverflowError = 203;
+
 }  // namespace
 
 void AddResetFunction(ResetFunction reset) { ResetFunctions().push_back(reset); }
@@ -97,6 +117,8 @@ int RunMachine(const MachineConfig& config, const std::function<void()>& program
     program();
   } catch (const MachineStop& stop) {
     exit_code = stop.exit_code;
+  } catch (const std::bad_alloc&) {
+    exit_code = ReportRunError(kHeapOverflowError, "heap allocation");
   }
   if (const size_t left = machine.script.StepsLeft())
     std::fprintf(stderr, "velmora: the program ended with %zu step(s) of the key script unplayed\n", left);
@@ -123,15 +145,5 @@ void AfterKeyTaken() { TheMachine().script.PutDuringKey(TheKeyboard()); }
 void Halt(int exit_code) { throw vpc::MachineStop{exit_code}; }
 
 void RunError(int error_number, const char* location) {
-  const std::string message = "Runtime error " + std::to_string(error_number) + " at " + location;
-  vpc::VideoState& video = vpc::Video();
-  if (video.graphics_mode) {
-    // The message goes to the text screen, shown afresh.
-    video.graphics_mode = false;
-    ClrScr();
-  }
-  if (WhereX() != 1) WriteLn();
-  WriteLn(message);
-  std::fprintf(stderr, "%s\n", message.c_str());
-  Halt(error_number);
+  Halt(vpc::ReportRunError(error_number, location));
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -212,6 +214,15 @@ TEST(RunEndTest, RunErrorInGraphicsModeShowsTheTextScreen) {
   EXPECT_EQ(code, 2);
   EXPECT_FALSE(vpc::Video().graphics_mode);
   EXPECT_EQ(ScreenRow(1), "Runtime error 2 at X");
+}
+
+TEST(RunEndTest, AHeapRequestThatCannotBeMetIsTheOutOfMemoryStop) {
+  testing::internal::CaptureStderr();
+  const int code = RunHeadless("", [] { throw std::bad_alloc(); });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 203);
+  EXPECT_EQ(err, "Runtime error 203 at heap allocation\n");
+  EXPECT_EQ(ScreenRow(1), "Runtime error 203 at heap allocation");
 }
 
 TEST(RunStartTest, MalformedScriptIsRefusedBeforeTheProgramRuns) {
