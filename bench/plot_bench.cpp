@@ -49,9 +49,9 @@ void ColumnSweep(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
     SetUpPlotFrame();
     for (auto _ : state) SweepColumns();
     // Seconds per column: the column count per iteration, as an inverted rate.
-    state.counters["per_column"] =
-        benchmark::Counter(PlotWindow.LastColumn + 1,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_column"] = benchmark::Counter(
+        PlotWindow.LastColumn + 1,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   });
 }
 

@@ -23,13 +23,12 @@ int16_t StepCount(Real range, Real step) {
   return (n >= INT16_MIN && n <= INT16_MAX) ? static_cast<int16_t>(n) : 0;
 }
 
-// Numeric trouble in the scale: a step of no use for placing marks.
+// Numeric trouble in the scale: a step of no use for placing marks (an
+// out-of-range value compares false, so it is caught by the first test).
 bool StepUnusable(Real step) { return !(step > Real(0)) || step > kLargestStep; }
 
 // A pixel size that is 0 or has left the Real range.
-bool PixelSizeUnusable(Real per_pixel) {
-  return !(per_pixel > Real(0)) || per_pixel.IsOutOfRange();
-}
+bool PixelSizeUnusable(Real per_pixel) { return !(per_pixel > Real(0)); }
 
 // first := Round(min / step) + 1, the index of the first marked multiple of
 // the step; false when it does not fit 32 bits.
@@ -43,68 +42,85 @@ bool FirstMark(Real min, Real step, int64_t& first) {
 // The label value: a step above 1 is shown as a whole number.
 Real StepLabelValue(Real step) { return step > Real(1) ? Real(Round(step)) : step; }
 
+// Reports numeric trouble in the scale; false for the caller to return.
 bool Fail() {
   OverflowFlag = true;
   return false;
 }
 
+// The scale of one axis: the step, the step count n, and the distance in
+// pixels from the lower bound of the first mark (o) and between marks (s).
+struct AxisScale {
+  Real step;
+  int16_t n = 0;
+  Real s;
+  Real o;
+};
+
+// Chooses the step for the range min .. max drawn at per_pixel units per
+// pixel, with the marks at the multiples from Round(min / step) + 1 on. False,
+// with OverflowFlag set, when the step or that first multiple does not fit.
+bool LayOutScale(Real min, Real max, Real per_pixel, AxisScale& scale) {
+  ChooseScaleStep(max - min, scale.step, scale.n);
+  int64_t first = 0;
+  if (StepUnusable(scale.step) || !FirstMark(min, scale.step, first)) return Fail();
+  scale.s = scale.step / per_pixel;
+  scale.o = (Real(first) * scale.step - min) / per_pixel;
+  return true;
+}
+
+// Pixels from the lower bound to mark k: Round(k s + o); false when that has
+// no 32-bit value.
+bool MarkOffset(const AxisScale& scale, int k, int32_t& offset) {
+  const int64_t rounded = Round(Real(k) * scale.s + scale.o);
+  if (!FitsInt32(rounded)) return false;
+  offset = static_cast<int32_t>(rounded);
+  return true;
+}
+
+// Writes name and the step at (0, y) in the viewport (0, 0)-(right, bottom),
+// then makes the plot viewport current again.
+void WriteStepLabel(const std::string& name, Real step, int32_t right, int32_t bottom, int32_t y) {
+  SetViewPort(0, 0, right, bottom, true);
+  OutTextXY(0, y, name + RealToText(StepLabelValue(step)));
+  SetPlotViewPort();
+}
+
 // Horizontal axis, x marks and the "ux =" label; false on numeric trouble.
 bool DrawXScale(int32_t th) {
   const PlotWindowRecord& w = PlotWindow;
-  int64_t axis_row = w.PlotBottom + 1;
+  int32_t axis_row = w.PlotBottom + 1;
   if (YMin < Real(0) && YMax > Real(0) && DrawAxes) {
-    axis_row = RowOf(Real(0));
-    Line(0, static_cast<int32_t>(axis_row), w.LastColumn, static_cast<int32_t>(axis_row));
+    axis_row = static_cast<int32_t>(RowOf(Real(0)));
+    Line(0, axis_row, w.LastColumn, axis_row);
   }
-
-  Real step;
-  int16_t n = 0;
-  ChooseScaleStep(XMax - XMin, step, n);
-  int64_t first = 0;
-  if (StepUnusable(step) || !FirstMark(XMin, step, first)) return Fail();
-
-  const Real s = step / w.XPerPixel;
-  const Real o = (Real(first) * step - XMin) / w.XPerPixel;
-  for (int k = 0; k <= n; ++k) {
-    const int64_t c = Round(Real(k) * s + o);
-    if (!FitsInt32(c)) continue;
-    const int32_t col = static_cast<int32_t>(c);
-    Line(col, static_cast<int32_t>(axis_row - 1), col, static_cast<int32_t>(axis_row - 2));
+  AxisScale scale;
+  if (!LayOutScale(XMin, XMax, w.XPerPixel, scale)) return false;
+  for (int k = 0; k <= scale.n; ++k) {
+    int32_t column = 0;
+    if (MarkOffset(scale, k, column)) Line(column, axis_row - 1, column, axis_row - 2);
   }
-
-  SetViewPort(0, 0, w.PlotLeft - 2, w.PlotBottom + 1, true);
-  OutTextXY(0, GetMaxY() - 3 * th, "ux =" + RealToText(StepLabelValue(step)));
-  SetPlotViewPort();
+  WriteStepLabel("ux =", scale.step, w.PlotLeft - 2, w.PlotBottom + 1, GetMaxY() - 3 * th);
   return true;
 }
 
 // Vertical axis, y marks and the "uy =" label; false on numeric trouble.
 bool DrawYScale(int32_t th) {
   const PlotWindowRecord& w = PlotWindow;
-  int64_t axis_column = -1;
+  int32_t axis_column = -1;
   if (XMin < Real(0) && XMax > Real(0) && DrawAxes) {
-    axis_column = ColumnOf(Real(0));
-    Line(static_cast<int32_t>(axis_column), 0, static_cast<int32_t>(axis_column), w.LastRow);
+    axis_column = static_cast<int32_t>(ColumnOf(Real(0)));
+    Line(axis_column, 0, axis_column, w.LastRow);
   }
-
-  Real step;
-  int16_t n = 0;
-  ChooseScaleStep(YMax - YMin, step, n);
-  int64_t first = 0;
-  if (StepUnusable(step) || !FirstMark(YMin, step, first)) return Fail();
-
-  const Real s = step / w.YPerPixel;
-  const Real o = (Real(first) * step - YMin) / w.YPerPixel;
-  for (int k = 0; k <= n; ++k) {
-    const int64_t up = Round(Real(k) * s + o);
-    if (!FitsInt32(up) || !FitsInt32(w.PlotBottom - up)) continue;
-    const int32_t row = static_cast<int32_t>(w.PlotBottom - up);
-    Line(static_cast<int32_t>(axis_column + 1), row, static_cast<int32_t>(axis_column + 2), row);
+  AxisScale scale;
+  if (!LayOutScale(YMin, YMax, w.YPerPixel, scale)) return false;
+  for (int k = 0; k <= scale.n; ++k) {
+    int32_t up = 0;
+    if (MarkOffset(scale, k, up)) {
+      Line(axis_column + 1, w.PlotBottom - up, axis_column + 2, w.PlotBottom - up);
+    }
   }
-
-  SetViewPort(0, 0, w.PlotLeft - 1, w.PlotBottom, true);
-  OutTextXY(0, w.PlotBottom - 2 * th, "uy =" + RealToText(StepLabelValue(step)));
-  SetPlotViewPort();
+  WriteStepLabel("uy =", scale.step, w.PlotLeft - 1, w.PlotBottom, w.PlotBottom - 2 * th);
   return true;
 }
 

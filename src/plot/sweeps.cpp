@@ -4,7 +4,6 @@
 // frame's mapping, the graphics library's PutPixel and the console's key test.
 #include "plot/sweeps.h"
 
-#include <array>
 #include <cstdint>
 
 #include "numeric/poly.h"
@@ -26,66 +25,84 @@ bool EscTyped() {
   return ReadKey() == kEscChar;
 }
 
-// Loads and solves a3 t^3 + a2 t^2 + a1 t + a0 = 0. False, with nothing
-// solved, when a coefficient has left the Real range: that line gets no point.
-bool SolveLine(Real a3, Real a2, Real a1, Real a0, CubicPoly& p) {
-  if (a3.IsOutOfRange() || a2.IsOutOfRange() || a1.IsOutOfRange() || a0.IsOutOfRange()) {
-    return false;
+// The coefficients, highest degree first, of the cubic in the unknown when
+// the other variable is v (v2 = v^2, v3 = v^3), each evaluated in the
+// grouping its brackets show.
+using CoefficientsAt = void (*)(Real v, Real v2, Real v3, Real c[4]);
+
+// The cubic in y on the column at x.
+void ColumnCoefficients(Real x, Real x2, Real x3, Real c[4]) {
+  const CubicEquation& q = Equation;
+  c[0] = q.Y3;
+  c[1] = q.XY2 * x + q.Y2;
+  c[2] = (q.X2Y * x2 + q.XY * x) + q.Y1;
+  c[3] = ((q.X3 * x3 + q.X2 * x2) + q.X1 * x) + q.Const;
+}
+
+// The cubic in x on the row at y.
+void RowCoefficients(Real y, Real y2, Real y3, Real c[4]) {
+  const CubicEquation& q = Equation;
+  c[0] = q.X3;
+  c[1] = q.X2Y * y + q.X2;
+  c[2] = (q.XY2 * y2 + q.XY * y) + q.X1;
+  c[3] = ((q.Y3 * y3 + q.Y2 * y2) + q.Y1 * y) + q.Const;
+}
+
+// Sets the pixel of one real root found on line k of a sweep.
+using PlotRoot = void (*)(uint32_t k, Real root);
+
+void PlotColumnRoot(uint32_t n, Real y) {
+  const int64_t row = RowOf(y);
+  if (FitsInt32(row)) PutPixel(static_cast<int32_t>(n), static_cast<int32_t>(row), kCurveColor);
+}
+
+void PlotRowRoot(uint32_t m, Real x) {
+  const int64_t column = ColumnOf(x);
+  if (!FitsInt32(column)) return;
+  PutPixel(static_cast<int32_t>(column), PlotWindow.PlotBottom - static_cast<int32_t>(m),
+           kCurveColor);
+}
+
+// Loads and solves the cubic with coefficients c. False, with nothing solved,
+// when a coefficient has left the Real range: that line gets no point.
+bool SolveLine(const Real c[4], CubicPoly& p) {
+  for (int i = 0; i < 4; ++i) {
+    if (c[i].IsOutOfRange()) return false;
   }
-  SetCubic(a3, a2, a1, a0, p);
+  SetCubic(c[0], c[1], c[2], c[3], p);
   SolveCubic(p);
   return true;
 }
 
-// The pixel position (through ColumnOf or RowOf) of each root slot that is
-// real, in slot order; kNoInteger for a slot that is not real.
-std::array<int64_t, 3> RealRootPositions(const CubicPoly& p, int64_t (*position_of)(Real)) {
-  std::array<int64_t, 3> positions{};
-  const std::array<const Complex*, 3> slots = {&p.Root1, &p.Root2, &p.Root3};
-  for (size_t i = 0; i < slots.size(); ++i) {
-    positions[i] = IsReal(*slots[i]) ? position_of(RealPart(*slots[i])) : kNoInteger;
+// Lines 0 to last, the other variable at k * per_pixel + min on line k: one
+// solve per line, one pixel per real root slot in slot order. False when Esc
+// stopped the sweep.
+bool Sweep(uint16_t last, Real per_pixel, Real min, CoefficientsAt coefficients_at,
+           PlotRoot plot_root) {
+  CubicPoly p;
+  for (uint32_t k = 0; k <= last; ++k) {
+    if (EscTyped()) return false;
+    const Real v = Real(static_cast<int>(k)) * per_pixel + min;
+    const Real v2 = v * v;
+    const Real v3 = v2 * v;
+    Real c[4];
+    coefficients_at(v, v2, v3, c);
+    if (!SolveLine(c, p)) continue;
+    for (const Complex* slot : {&p.Root1, &p.Root2, &p.Root3}) {
+      if (IsReal(*slot)) plot_root(k, RealPart(*slot));
+    }
   }
-  return positions;
+  return true;
 }
 
 }  // namespace
 
 void SweepColumns() {
-  const CubicEquation& q = Equation;
-  CubicPoly p;
-  for (uint32_t n = 0; n <= PlotWindow.LastColumn; ++n) {
-    if (EscTyped()) return;
-    const Real x = Real(static_cast<int>(n)) * PlotWindow.XPerPixel + XMin;
-    const Real x2 = x * x;
-    const Real x3 = x2 * x;
-    const Real a3 = q.Y3;
-    const Real a2 = q.XY2 * x + q.Y2;
-    const Real a1 = (q.X2Y * x2 + q.XY * x) + q.Y1;
-    const Real a0 = ((q.X3 * x3 + q.X2 * x2) + q.X1 * x) + q.Const;
-    if (!SolveLine(a3, a2, a1, a0, p)) continue;
-    for (int64_t row : RealRootPositions(p, RowOf)) {
-      if (FitsInt32(row)) PutPixel(static_cast<int32_t>(n), static_cast<int32_t>(row), kCurveColor);
-    }
-  }
+  Sweep(PlotWindow.LastColumn, PlotWindow.XPerPixel, XMin, ColumnCoefficients, PlotColumnRoot);
 }
 
 void SweepRows() {
-  const CubicEquation& q = Equation;
-  CubicPoly p;
-  for (uint32_t m = 0; m <= PlotWindow.LastRow; ++m) {
-    if (EscTyped()) return;
-    const Real y = Real(static_cast<int>(m)) * PlotWindow.YPerPixel + YMin;
-    const Real y2 = y * y;
-    const Real y3 = y2 * y;
-    const Real b3 = q.X3;
-    const Real b2 = q.X2Y * y + q.X2;
-    const Real b1 = (q.XY2 * y2 + q.XY * y) + q.X1;
-    const Real b0 = ((q.Y3 * y3 + q.Y2 * y2) + q.Y1 * y) + q.Const;
-    if (!SolveLine(b3, b2, b1, b0, p)) continue;
-    const int32_t row = PlotWindow.PlotBottom - static_cast<int32_t>(m);
-    for (int64_t column : RealRootPositions(p, ColumnOf)) {
-      if (FitsInt32(column)) PutPixel(static_cast<int32_t>(column), row, kCurveColor);
-    }
+  if (Sweep(PlotWindow.LastRow, PlotWindow.YPerPixel, YMin, RowCoefficients, PlotRowRoot)) {
+    RowSweepDone = true;
   }
-  RowSweepDone = true;
 }

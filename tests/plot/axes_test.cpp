@@ -2,13 +2,14 @@
 // screen: the marks at the pixels of their values, the axes only where 0 lies
 // strictly inside a range and drawing of axes is on, the "ux =" / "uy ="
 // labels, and the overflow of the scale.
+#include "plot/axes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/graph.h"
-#include "plot/axes.h"
 #include "plot/plot_frame.h"
 #include "shell/equation.h"
 #include "support/plot_machine.h"
@@ -42,7 +43,8 @@ long double YUnits(long double y) {
 // Viewport rows that RowOf may give for y.
 std::vector<int64_t> RowCandidates(long double y) {
   std::vector<int64_t> rows;
-  for (int64_t up : RoundingCandidates(YUnits(y), kMargin)) rows.push_back(PlotWindow.PlotBottom - up);
+  for (int64_t up : RoundingCandidates(YUnits(y), kMargin))
+    rows.push_back(PlotWindow.PlotBottom - up);
   return rows;
 }
 
@@ -119,23 +121,51 @@ INSTANTIATE_TEST_SUITE_P(
     Regions, AxesAndMarks,
     testing::Values(
         // Step 1 on both axes; the marks at -4 .. 6, the one at 6 clipped.
-        MarksCase{"Square", {-5, 5, -5, 5}, true, true, true,
-                  {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}, {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}},
+        MarksCase{"Square",
+                  {-5, 5, -5, 5},
+                  true,
+                  true,
+                  true,
+                  {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6},
+                  {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}},
         // 0 is the lower y bound: no horizontal axis, x marks on the bottom edge.
-        MarksCase{"YFromZero", {-5, 5, 0, 10}, true, false, true,
-                  {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        MarksCase{"YFromZero",
+                  {-5, 5, 0, 10},
+                  true,
+                  false,
+                  true,
+                  {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6},
+                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
         // Axes off: marks along the bottom and the left edge.
-        MarksCase{"AxesOff", {-5, 5, -5, 5}, false, false, false,
-                  {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}, {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}},
+        MarksCase{"AxesOff",
+                  {-5, 5, -5, 5},
+                  false,
+                  false,
+                  false,
+                  {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6},
+                  {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}},
         // A lower bound just above a multiple of the step: -5 gets no mark.
-        MarksCase{"LowerBoundOffStep", {-5.3, 4.7, -5, 5}, true, true, true,
-                  {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}, {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}},
+        MarksCase{"LowerBoundOffStep",
+                  {-5.3, 4.7, -5, 5},
+                  true,
+                  true,
+                  true,
+                  {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6},
+                  {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}},
         // Step 0.05 on x, 0 at the left bound: no vertical axis.
-        MarksCase{"SmallStep", {0, 0.5, -5, 5}, true, true, false,
+        MarksCase{"SmallStep",
+                  {0, 0.5, -5, 5},
+                  true,
+                  true,
+                  false,
                   {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.45, 0.5, 0.55},
                   {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}},
         // Different scales: step 20 on x over -100 .. 100, step 0.5 over 1 .. 4 on y.
-        MarksCase{"Stretched", {-100, 100, 1, 4}, true, false, true,
+        MarksCase{"Stretched",
+                  {-100, 100, 1, 4},
+                  true,
+                  false,
+                  true,
                   {-80, -60, -40, -20, 0, 20, 40, 60, 80, 100, 120},
                   {1.5, 2, 2.5, 3, 3.5, 4, 4.5}}));
 
@@ -168,8 +198,8 @@ TEST_P(StepLabels, AreWrittenAtTheFootOfTheLabelColumn) {
     OutTextXY(0, GetMaxY() - 3 * th, c.ux);
     OutTextXY(0, GetMaxY() - 1 - 2 * th, c.uy);
   });
-  EXPECT_TRUE(plot_test::SameArea(actual, expected, 0, 479 - 3 * th, label_right, 479,
-                                  "labels-" + c.ux));
+  EXPECT_TRUE(
+      plot_test::SameArea(actual, expected, 0, 479 - 3 * th, label_right, 479, "labels-" + c.ux));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FlowCase{"Three", "3-1{Enter}1{Enter}-2{Enter}2{Enter}S"}));
 
 TEST(DrawingFlow, AScaleTooLargeShowsTheOverflowNoticeThenTheCoefficients) {
-  const auto run = RunScripted(kToMenu + "30{Enter}5e10{Enter}{Enter}{Enter}S{snap}x{snap}",
-                               RunVelmora);
+  const auto run =
+      RunScripted(kToMenu + "30{Enter}5e10{Enter}{Enter}{Enter}S{snap}x{snap}", RunVelmora);
   ASSERT_EQ(run.snapshots.size(), 2u);
   const std::string& notice = run.snapshots[0];
   EXPECT_EQ(DumpRow(notice, 10), RowOf({{36, "OVERFLOW !"}}));

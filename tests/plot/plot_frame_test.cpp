@@ -1,6 +1,8 @@
 // The plot frame: its geometry over several modes and ASPECT values, the
 // frame on the screen, the label column, and the mapping from plane
 // coordinates to viewport pixels.
+#include "plot/plot_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "graphics/graph_config.h"
 #include "platform/graph.h"
-#include "plot/plot_frame.h"
 #include "plot/sweeps.h"
 #include "shell/equation.h"
 #include "support/plot_machine.h"
@@ -47,7 +48,7 @@ TEST_P(FrameGeometry, FillsPlotWindowAndDrawsTheFrame) {
     th = PlotTextHeight();
   });
   if (std::isnan(c.aspect)) {
-    EXPECT_EQ(aspect, 1.0) << "the example assumes ASPECT 1";
+    EXPECT_EQ(aspect, 1.0) << "640x480 VGA has square pixels";
   }
   const PlotWindowRecord& w = PlotWindow;
   EXPECT_EQ(w.PlotWidth, c.plot_width);
@@ -84,10 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"Vga640x480", kVga640x480, kDefaultAspect, 478, 478, 161, 638, 478, 477, 477},
         FrameCase{"Vga640x200", {vpc::Adapter::Vga, 0}, 0.5, 396, 198, 243, 638, 198, 395, 197},
         FrameCase{"Cga320x200", {vpc::Adapter::Cga, 1}, 1.2, 165, 198, 154, 318, 198, 164, 197},
-        FrameCase{"Herc720x348", {vpc::Adapter::Herc, 0}, 1.5, 231, 346, 488, 718, 346, 230,
-                  345},
-        FrameCase{"Ibm8514_1024x768", {vpc::Adapter::Ibm8514, 1}, 1.0, 766, 766, 257, 1022, 766,
-                  765, 765},
+        FrameCase{"Herc720x348", {vpc::Adapter::Herc, 0}, 1.5, 231, 346, 488, 718, 346, 230, 345},
+        FrameCase{"Ibm8514_1024x768",
+                  {vpc::Adapter::Ibm8514, 1},
+                  1.0,
+                  766,
+                  766,
+                  257,
+                  1022,
+                  766,
+                  765,
+                  765},
         FrameCase{"Aspect1.25", kVga640x480, 1.25, 382, 478, 257, 638, 478, 381, 477},
         // The widest plot leaves one column for the labels.
         FrameCase{"Aspect0.75", kVga640x480, 0.75, 637, 478, 2, 638, 478, 636, 477},
@@ -157,16 +165,15 @@ TEST_P(Mapping, PlacesValuesOnThe640x480Viewport) {
   EXPECT_EQ(got, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, Mapping,
-    testing::Values(MappingCase{"XMinOnColumn0", true, -5, 0, 0},
-                    MappingCase{"XMaxOnLastColumn", true, 5, 0, 477},
-                    MappingCase{"LeftOfXMin", true, -5, -1, -1},
-                    MappingCase{"YMaxOnRow1", false, 5, 0, 1},
-                    MappingCase{"Row0ShowsAboveYMax", false, 5, 1, 0},
-                    MappingCase{"YMinBelowTheViewport", false, -5, 0, 478},
-                    MappingCase{"OneRowAboveYMin", false, -5, 1, 477},
-                    MappingCase{"ThreeColumnsIn", true, -5, 3, 3}));
+INSTANTIATE_TEST_SUITE_P(Values, Mapping,
+                         testing::Values(MappingCase{"XMinOnColumn0", true, -5, 0, 0},
+                                         MappingCase{"XMaxOnLastColumn", true, 5, 0, 477},
+                                         MappingCase{"LeftOfXMin", true, -5, -1, -1},
+                                         MappingCase{"YMaxOnRow1", false, 5, 0, 1},
+                                         MappingCase{"Row0ShowsAboveYMax", false, 5, 1, 0},
+                                         MappingCase{"YMinBelowTheViewport", false, -5, 0, 478},
+                                         MappingCase{"OneRowAboveYMin", false, -5, 1, 477},
+                                         MappingCase{"ThreeColumnsIn", true, -5, 3, 3}));
 
 // Points far outside the region have no pixel position of 32 bits.
 TEST(Mapping, FarPointsHaveNo32BitPosition) {

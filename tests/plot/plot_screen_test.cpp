@@ -3,6 +3,8 @@
 // stopped with Esc), printing without the menu, and the way back to text
 // mode. Screens are taken with {shot:} in the key script and compared as
 // decoded pixels.
+#include "plot/plot_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include "platform/png_file.h"
 #include "platform/video.h"
 #include "plot/plot_frame.h"
-#include "plot/plot_screen.h"
 #include "shell/equation.h"
 #include "support/headless_run.h"
 #include "support/plot_machine.h"
@@ -152,8 +153,8 @@ TEST_F(PlotScreen, CompleteRunsTheRowSweepAndThenIsGone) {
 TEST_F(PlotScreen, EscStopsTheRowSweepAndCompleteStaysOffered) {
   const ScreenRun complete = RunScreen("4" + ShotKey("full") + "1");
   ASSERT_TRUE(complete.returned);
-  const ScreenRun run = RunScreen(ShotKey("columns") + "4{during:Esc}" + ShotKey("stopped") +
-                                  "4" + ShotKey("again") + "1");
+  const ScreenRun run = RunScreen(ShotKey("columns") + "4{during:Esc}" + ShotKey("stopped") + "4" +
+                                  ShotKey("again") + "1");
   ASSERT_TRUE(run.returned);
   const vpc::RgbImage columns = Shot(Path("columns"));
   const vpc::RgbImage stopped = Shot(Path("stopped"));

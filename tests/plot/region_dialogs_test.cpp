@@ -22,7 +22,8 @@ using screen_test::RunScripted;
 
 const std::string kTitle = "SCELTA DELLA PORZIONE DI PIANO";
 const std::string kQuestion = "I dati sono esatti? (S/N)";
-const std::string kCentrePrompt = "Scegli le coordinate del centro della regione che vuoi studiare:";
+const std::string kCentrePrompt =
+    "Scegli le coordinate del centro della regione che vuoi studiare:";
 const std::string kRadiusPrompt = "Scegli il raggio dell'intorno: ";
 
 struct Bounds {
@@ -82,27 +83,41 @@ TEST_P(DialogBounds, LeaveTheAcceptedRegion) {
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, DialogBounds,
     testing::Values(
-        BoundsCase{"NeighbourhoodTyped", ChooseNeighbourhood, "1{Enter}2{Enter}0.5{Enter}S",
+        BoundsCase{"NeighbourhoodTyped",
+                   ChooseNeighbourhood,
+                   "1{Enter}2{Enter}0.5{Enter}S",
                    {0.5, 1.5, 1.5, 2.5}},
-        BoundsCase{"NeighbourhoodKeepsDefaults", ChooseNeighbourhood,
-                   "{Enter}{Enter}{Enter}s", {-5, 5, -5, 5}},
-        BoundsCase{"NeighbourhoodRadiusRefusedTwice", ChooseNeighbourhood,
-                   "{Enter}{Enter}0{Enter}-2{Enter}3{Enter}S", {-3, 3, -3, 3}},
-        BoundsCase{"NeighbourhoodTinyRadiusIsZeroAndRefused", ChooseNeighbourhood,
-                   "{Enter}{Enter}1e-11{Enter}2{Enter}S", {-2, 2, -2, 2}},
-        BoundsCase{"NeighbourhoodEnterConfirms", ChooseNeighbourhood,
-                   "-1{Enter}{Enter}1{Enter}x{Esc}{Enter}", {-2, 0, -1, 1}},
-        BoundsCase{"NeighbourhoodNAsksAgain", ChooseNeighbourhood,
-                   "1{Enter}1{Enter}1{Enter}n7{Enter}{Enter}{Enter}S", {6, 8, 0, 2}},
-        BoundsCase{"RangesTyped", ChooseRanges, "-1{Enter}2{Enter}10{Enter}20{Enter}S",
-                   {-1, 2, 10, 20}},
-        BoundsCase{"RangesKeepDefaults", ChooseRanges, "{Enter}{Enter}{Enter}{Enter}S",
+        BoundsCase{"NeighbourhoodKeepsDefaults",
+                   ChooseNeighbourhood,
+                   "{Enter}{Enter}{Enter}s",
                    {-5, 5, -5, 5}},
-        BoundsCase{"RangesEqualThenReversed", ChooseRanges,
+        BoundsCase{"NeighbourhoodRadiusRefusedTwice",
+                   ChooseNeighbourhood,
+                   "{Enter}{Enter}0{Enter}-2{Enter}3{Enter}S",
+                   {-3, 3, -3, 3}},
+        BoundsCase{"NeighbourhoodTinyRadiusIsZeroAndRefused",
+                   ChooseNeighbourhood,
+                   "{Enter}{Enter}1e-11{Enter}2{Enter}S",
+                   {-2, 2, -2, 2}},
+        BoundsCase{"NeighbourhoodEnterConfirms",
+                   ChooseNeighbourhood,
+                   "-1{Enter}{Enter}1{Enter}x{Esc}{Enter}",
+                   {-2, 0, -1, 1}},
+        BoundsCase{"NeighbourhoodNAsksAgain",
+                   ChooseNeighbourhood,
+                   "1{Enter}1{Enter}1{Enter}n7{Enter}{Enter}{Enter}S",
+                   {6, 8, 0, 2}},
+        BoundsCase{
+            "RangesTyped", ChooseRanges, "-1{Enter}2{Enter}10{Enter}20{Enter}S", {-1, 2, 10, 20}},
+        BoundsCase{
+            "RangesKeepDefaults", ChooseRanges, "{Enter}{Enter}{Enter}{Enter}S", {-5, 5, -5, 5}},
+        BoundsCase{"RangesEqualThenReversed",
+                   ChooseRanges,
                    "2{Enter}2{Enter}3{Enter}1{Enter}0{Enter}1{Enter}"
                    "9{Enter}{Enter}-9{Enter}{Enter}S",
                    {0, 1, -9, 5}},
-        BoundsCase{"RangesNAsksAgain", ChooseRanges,
+        BoundsCase{"RangesNAsksAgain",
+                   ChooseRanges,
                    "0{Enter}1{Enter}0{Enter}1{Enter}N{Enter}3{Enter}{Enter}{Enter}S",
                    {0, 3, 0, 1}}));
 

@@ -3,6 +3,8 @@
 // and mapped to pixels; a pixel is left open only where its value lies within
 // the error of the two computations of a rounding boundary. Also Esc and
 // other keys typed during a sweep.
+#include "plot/sweeps.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "plot/plot_frame.h"
-#include "plot/sweeps.h"
 #include "shell/equation.h"
 #include "support/plot_machine.h"
 #include "support/reference_roots.h"
@@ -40,8 +41,8 @@ long double Flushed(long double c) { return std::fabs(c) < 1e-10L ? 0 : c; }
 // the slope of the polynomial at the root, plus a tiny margin for the mapping.
 long double RootMargin(const long double c[4], const ReferenceRoot& root, long double per_pixel) {
   const long double t = std::fabs(root.value);
-  const long double terms = std::fabs(c[0]) * t * t * t + std::fabs(c[1]) * t * t +
-                            std::fabs(c[2]) * t + std::fabs(c[3]);
+  const long double terms =
+      std::fabs(c[0]) * t * t * t + std::fabs(c[1]) * t * t + std::fabs(c[2]) * t + std::fabs(c[3]);
   const long double error = 1e-10L * terms + 1e-10L;
   const long double shift = root.slope > 0 ? error / root.slope / per_pixel : 2;
   return std::min<long double>(1e-6L + shift, 2);
@@ -63,11 +64,13 @@ ExpectedPixels ExpectedSweep(const CubicEquation& e, const Region& r, bool row_s
     long double root_min, root_per_pixel;
     if (row_sweep) {
       const long double y = r.y_min + k * y_per_pixel;
-      c[0] = a, c[1] = cc * y + ee, c[2] = d * y * y + g * y + h, c[3] = b * y * y * y + f * y * y + i * y + l;
+      c[0] = a, c[1] = cc * y + ee, c[2] = d * y * y + g * y + h,
+      c[3] = b * y * y * y + f * y * y + i * y + l;
       root_min = r.x_min, root_per_pixel = x_per_pixel;
     } else {
       const long double x = r.x_min + k * x_per_pixel;
-      c[0] = b, c[1] = d * x + f, c[2] = cc * x * x + g * x + i, c[3] = a * x * x * x + ee * x * x + h * x + l;
+      c[0] = b, c[1] = d * x + f, c[2] = cc * x * x + g * x + i,
+      c[3] = a * x * x * x + ee * x * x + h * x + l;
       root_min = r.y_min, root_per_pixel = y_per_pixel;
     }
     for (long double& coefficient : c) coefficient = Flushed(coefficient);
@@ -80,7 +83,8 @@ ExpectedPixels ExpectedSweep(const CubicEquation& e, const Region& r, bool row_s
       margins.push_back(1e-6L);
     } else {
       roots = ReferenceRealRoots(c[0], c[1], c[2], c[3]);
-      for (const ReferenceRoot& root : roots) margins.push_back(RootMargin(c, root, root_per_pixel));
+      for (const ReferenceRoot& root : roots)
+        margins.push_back(RootMargin(c, root, root_per_pixel));
       // A turning point where p nearly vanishes: a double root that either
       // computation may see as two close roots or as none.
       for (long double t : ReferenceTurningPoints(c[0], c[1], c[2])) {
@@ -102,8 +106,6 @@ ExpectedPixels ExpectedSweep(const CubicEquation& e, const Region& r, bool row_s
         for (int64_t up : positions) rows.push_back(w.PlotBottom - up);
         expected.Add({k}, rows);
       }
-      // A root standing in the way of an optional candidate keeps that one
-      // optional only; the others are required through Add.
     }
   }
   return expected;
@@ -198,9 +200,11 @@ TEST(SweepColumns, AColumnWithThreeRealRootsGetsThreePixels) {
   for (int column = 0; column <= PlotWindow.LastColumn; ++column) {
     PixelSet wanted, got;
     bool open = false;
-    for (const auto& p : expected.required) if (p.first == column) wanted.insert(p);
+    for (const auto& p : expected.required)
+      if (p.first == column) wanted.insert(p);
     for (const auto& p : expected.optional) open |= p.first == column;
-    for (const auto& p : run.pixels) if (p.first == column) got.insert(p);
+    for (const auto& p : run.pixels)
+      if (p.first == column) got.insert(p);
     if (wanted.size() != 3 || open) continue;
     ++columns_with_three;
     EXPECT_EQ(got, wanted) << "column " << column;

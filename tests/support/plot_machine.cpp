@@ -106,8 +106,10 @@ testing::AssertionResult MatchesExpected(const PixelSet& actual, const ExpectedP
   const PlotWindowRecord& w = PlotWindow;
   vpc::RgbImage wanted = ScreenImage();
   for (auto& pixel : wanted.pixels) pixel = vpc::Rgb{};
-  for (const auto& p : expected.optional) wanted.At(w.PlotLeft + p.first, w.PlotTop + p.second) = kGrey;
-  for (const auto& p : expected.required) wanted.At(w.PlotLeft + p.first, w.PlotTop + p.second) = kWhite;
+  for (const auto& p : expected.optional)
+    wanted.At(w.PlotLeft + p.first, w.PlotTop + p.second) = kGrey;
+  for (const auto& p : expected.required)
+    wanted.At(w.PlotLeft + p.first, w.PlotTop + p.second) = kWhite;
 
   std::ostringstream report;
   report << missing.size() << " missing and " << stray.size() << " stray viewport pixels";
