@@ -61,12 +61,13 @@ class SdlDisplay final : public Display {
   }
 
   bool Poll(Keyboard& keyboard) override {
-    const Uint64 now = SDL_GetTicks64();
-    if (now - last_poll_ms_ < kPollIntervalMs) return true;
-    last_poll_ms_ = now;
+    if (SDL_GetTicks64() - last_poll_ms_ < kPollIntervalMs) return true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event, keyboard);
     Show();
+    // Counted from the end of the redraw, so that a slow redraw still leaves
+    // the program the time between two of them.
+    last_poll_ms_ = SDL_GetTicks64();
     return !quit_;
   }
 
