@@ -245,22 +245,38 @@ struct KeyCase {
   const char* name;
   bool row_sweep;
   std::string keys;
-  bool stops;
+  int lines_drawn;  // lines swept before Esc stops the sweep; -1: not stopped
 };
 
 void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
+// The pixels that the first `lines` columns (rows) of a sweep set.
+PixelSet FirstLines(const PixelSet& pixels, bool row_sweep, int lines) {
+  PixelSet first;
+  for (const auto& p : pixels) {
+    // Row m of the row sweep is drawn on viewport row PlotBottom - m.
+    const int line = row_sweep ? PlotWindow.PlotBottom - p.second : p.first;
+    if (line < lines) first.insert(p);
+  }
+  return first;
+}
+
 class KeysDuringSweep : public testing::TestWithParam<KeyCase> {};
 
+// The keyboard is polled once before every column or row: one key is read
+// there, Esc stops the sweep and any other key is consumed.
 TEST_P(KeysDuringSweep, EscStopsOtherKeysAreConsumed) {
   const KeyCase& c = GetParam();
   const SweepRun full = RunSweep(kDefaultCubic, kDefaultRegion, c.row_sweep);
   const SweepRun keyed = RunSweep(kDefaultCubic, kDefaultRegion, c.row_sweep, c.keys);
   ASSERT_FALSE(full.pixels.empty());
   EXPECT_FALSE(keyed.key_left) << "the key was left for the caller";
-  if (c.stops) {
-    // Esc meets the first poll, before the first column or row.
-    EXPECT_TRUE(keyed.pixels.empty());
+  if (c.lines_drawn >= 0) {
+    const PixelSet expected = FirstLines(full.pixels, c.row_sweep, c.lines_drawn);
+    if (c.lines_drawn > 0) {
+      ASSERT_FALSE(expected.empty()) << "the first lines set no pixel";
+    }
+    EXPECT_EQ(keyed.pixels, expected);
     EXPECT_FALSE(keyed.row_sweep_done);
   } else {
     EXPECT_EQ(keyed.pixels, full.pixels);
@@ -268,13 +284,25 @@ TEST_P(KeysDuringSweep, EscStopsOtherKeysAreConsumed) {
   }
 }
 
+// A key read first, then `n` letters and Esc, each typed during the sweep.
+std::string KeysThenEsc(int n) {
+  std::string keys = "a";
+  for (int i = 0; i < n; ++i) keys += "{during:x}";
+  return keys + "{during:Esc}";
+}
+
+// Each {during:} key comes once the key before it has been read, so the
+// n-th key typed meets the poll of line n - 1.
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeysDuringSweep,
-    testing::Values(KeyCase{"EscStopsColumns", false, "a{during:Esc}", true},
-                    KeyCase{"EscStopsRows", true, "a{during:Esc}", true},
-                    KeyCase{"LetterIgnoredByColumns", false, "a{during:x}", false},
-                    KeyCase{"LetterIgnoredByRows", true, "a{during:x}", false},
-                    KeyCase{"EnterIgnoredByRows", true, "a{during:Enter}", false},
-                    KeyCase{"FunctionKeyIgnoredByColumns", false, "a{during:F1}", false}));
+    testing::Values(KeyCase{"EscStopsColumns", false, "a{during:Esc}", 0},
+                    KeyCase{"EscStopsRows", true, "a{during:Esc}", 0},
+                    KeyCase{"EscAfterThreeKeysStopsColumns", false,
+                            "a{during:x}{during:y}{during:z}{during:Esc}", 3},
+                    KeyCase{"EscAfterManyKeysStopsRows", true, KeysThenEsc(200), 200},
+                    KeyCase{"LetterIgnoredByColumns", false, "a{during:x}", -1},
+                    KeyCase{"LetterIgnoredByRows", true, "a{during:x}", -1},
+                    KeyCase{"EnterIgnoredByRows", true, "a{during:Enter}", -1},
+                    KeyCase{"FunctionKeyIgnoredByColumns", false, "a{during:F1}", -1}));
 
 }  // namespace
