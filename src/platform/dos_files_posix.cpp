@@ -74,6 +74,16 @@ mode_t NewFileMode(const fs::path& target) {
   return 0666 & ~mask;
 }
 
+// Whether the host entry carries DOS's read-only attribute (no owner write
+// permission). DOS refuses to replace or append to such a file; the
+// temporary file and rename would replace it anyway, so it is checked here.
+bool IsReadOnly(const struct stat& entry) { return (entry.st_mode & S_IWUSR) == 0; }
+
+bool IsReadOnlyFile(const fs::path& target) {
+  struct stat entry;
+  return stat(target.c_str(), &entry) == 0 && IsReadOnly(entry);
+}
+
 // Makes the rename durable. The new file is already in place when this runs,
 // so a failure here is not reported: the save itself has succeeded.
 void FlushDirectory(const fs::path& dir) {
@@ -94,7 +104,7 @@ uint16_t FindFirst(const std::string& path, uint8_t attr, SearchRec& found) {
   const bool is_directory = S_ISDIR(entry.st_mode);
   if (is_directory ? (attr & Directory) == 0 : !S_ISREG(entry.st_mode)) return dosFileNotFound;
   found.Attr = is_directory ? Directory : Archive;
-  if ((entry.st_mode & S_IWUSR) == 0) found.Attr |= ReadOnly;
+  if (IsReadOnly(entry)) found.Attr |= ReadOnly;
   found.Size = static_cast<uint32_t>(std::min<off_t>(entry.st_size, UINT32_MAX));
   found.Name = host.name;
   return dosOk;
@@ -108,6 +118,7 @@ uint16_t CreateFile(const std::string& path, const void* data, size_t size_bytes
   const fs::path target = host.dir / host.name;
   std::error_code ec;
   if (host.exists && fs::is_directory(target, ec)) return dosAccessDenied;
+  if (host.exists && IsReadOnlyFile(target)) return dosAccessDenied;
 
   // The leading dot keeps the temporary name out of what DOS could name.
   std::string temp_name = (host.dir / ".velmora-XXXXXX").string();
@@ -140,6 +151,7 @@ uint16_t AppendToTextFile(const std::string& path, const std::string& line) {
   if (!host.exists) return dosFileNotFound;
   vpc::DiskFaults& faults = vpc::FaultsOfDrive(host.drive);
   if (faults.write_protected) return dosAccessDenied;
+  if (IsReadOnlyFile(host.dir / host.name)) return dosAccessDenied;
   const int fd = open((host.dir / host.name).c_str(), O_WRONLY | O_APPEND);
   if (fd < 0) return DosErrorOf(errno, dosWriteFault);
   struct stat before;

@@ -146,6 +146,24 @@ TEST_F(DosFileTest, ReadFirstRecordTakesTheFirstBytesOnly) {
   EXPECT_EQ(bytes[1] | bytes[2] | bytes[3], 0);
 }
 
+// A file without write permission is read-only to DOS: it is neither
+// replaced nor appended to, even where the host would allow it (as root).
+TEST_F(DosFileTest, ReadOnlyFileIsNeitherReplacedNorAppendedTo) {
+  WriteHostFile(A("pippo.b11"), "protected picture");
+  WriteHostFile(A("disegni.fil"), "0.b11\r\n");
+  for (const char* name : {"pippo.b11", "disegni.fil"}) {
+    fs::permissions(A(name), fs::perms::owner_write | fs::perms::group_write |
+                                 fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+  EXPECT_EQ(CreateFile("A:PIPPO.B11", "new", 3), dosAccessDenied);
+  EXPECT_EQ(CreateTextFile("A:DISEGNI.FIL", "1.b11"), dosAccessDenied);
+  EXPECT_EQ(AppendToTextFile("A:DISEGNI.FIL", "1.b11"), dosAccessDenied);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), (std::vector<std::string>{"disegni.fil", "pippo.b11"}));
+  EXPECT_EQ(ReadHostFile(A("pippo.b11")), "protected picture");
+  EXPECT_EQ(ReadHostFile(A("disegni.fil")), "0.b11\r\n");
+}
+
 struct ReadFailure {
   const char* what;
   std::string contents;  // of A:Default.NM; empty: no such file
