@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/graph_config.h"
-#include "output/save_layout.h"
+#include "output/field_cut.h"
 #include "output/screen_rows.h"
 #include "platform/dos.h"
 #include "platform/graph.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "graphics/graph_config.h"
-#include "output/save_layout.h"
+#include "output/field_cut.h"
 #include "output/save_picture.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
