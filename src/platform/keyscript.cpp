@@ -172,7 +172,7 @@ std::optional<std::string> NamedKeyChars(std::string_view name) {
 KeyScript ParseKeyScript(std::string_view script) { return Parser(script).Run(); }
 
 std::string DescribeScriptError(const ScriptError& error) {
-  return "key script, character " + std::to_string(error.offset) + ": " + error.message;
+  return "key script, character " + std::to_string(error.offset + 1) + ": " + error.message;
 }
 
 }  // namespace vpc
