@@ -43,7 +43,7 @@ def cp437_char(code):
 
 
 def load_psf(path):
-    """Returns (glyph rows per glyph, {unicode char: glyph bytes})."""
+    """Returns (glyph width, glyph height, {unicode char: glyph bytes})."""
     data = gzip.open(path).read()
     if data[:2] == b"\x36\x04":  # PSF version 1
         mode, height = data[2], data[3]

@@ -70,17 +70,4 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
   return cp;
 }
 
-std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
-  std::string out;
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    auto cp = DecodeUtf8(utf8, pos);
-    if (!cp) return std::nullopt;
-    auto byte = UnicodeToCp437(*cp);
-    if (!byte) return std::nullopt;
-    out += char(*byte);
-  }
-  return out;
-}
-
 }  // namespace vpc

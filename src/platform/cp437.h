@@ -26,8 +26,4 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // Empty for a malformed or truncated sequence (then `pos` is unchanged).
 std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos);
 
-// UTF-8 text as code page 437 bytes; empty if any character is malformed or
-// has no code page 437 form.
-std::optional<std::string> Utf8ToCp437(std::string_view utf8);
-
 }  // namespace vpc

@@ -24,6 +24,10 @@ constexpr NavigationKey kNavigationKeys[] = {
     {SDLK_DELETE, SDLK_KP_PERIOD, 83},
 };
 
+// Ctrl with [ \ ] delivers the control characters 27 to 29 (Ctrl+[ is Esc).
+constexpr std::pair<SDL_Keycode, char> kControlPunctuation[] = {
+    {SDLK_LEFTBRACKET, 27}, {SDLK_BACKSLASH, 28}, {SDLK_RIGHTBRACKET, 29}};
+
 }  // namespace
 
 std::string PcCharsOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
@@ -57,6 +61,10 @@ std::string PcCharsOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
     const int index = int(key - SDLK_a);
     if (alt) return ExtendedKey(kLetterScanCodes[index]);
     if (ctrl) return std::string(1, char(index + 1));
+  }
+  if (ctrl && !alt) {
+    for (auto [bracket_key, control_char] : kControlPunctuation)
+      if (key == bracket_key) return std::string(1, control_char);
   }
   return {};
 }

@@ -10,7 +10,7 @@
 namespace vpc {
 namespace {
 
-// Scan codes of the letter keys, A to Z.
+// Scan codes of the cursor and editing keys.
 constexpr std::pair<std::string_view, uint8_t> kExtendedKeys[] = {
     {"Up", 72},   {"Down", 80}, {"Left", 75}, {"Right", 77}, {"Home", 71},
     {"End", 79},  {"PgUp", 73}, {"PgDn", 81}, {"Ins", 82},   {"Del", 83},
@@ -172,7 +172,7 @@ std::optional<std::string> NamedKeyChars(std::string_view name) {
 KeyScript ParseKeyScript(std::string_view script) { return Parser(script).Run(); }
 
 std::string DescribeScriptError(const ScriptError& error) {
-  return "key script, character " + std::to_string(error.offset) + ": " + error.message;
+  return "key script, character " + std::to_string(error.offset + 1) + ": " + error.message;
 }
 
 }  // namespace vpc

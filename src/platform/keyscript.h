@@ -46,7 +46,8 @@ KeyScript ParseKeyScript(std::string_view script);
 // The characters of a named key ("Enter", "Alt+F3", ...), if the name is known.
 std::optional<std::string> NamedKeyChars(std::string_view name);
 
-// One line for the user: "key script, character N: MESSAGE".
+// One line for the user: "key script, character N: MESSAGE", where N counts the
+// characters from 1 (the fault is the Nth character).
 std::string DescribeScriptError(const ScriptError& error);
 
 }  // namespace vpc

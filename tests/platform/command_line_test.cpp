@@ -65,7 +65,7 @@ TEST(CommandLineTest, MalformedScriptIsRefusedBeforeTheProgramStarts) {
   TempWorkDir dir;
   const ProcessResult run = Velmora({"--headless", "--keys", "12{Entr}", "--text-dump", "never.txt"});
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.err, "velmora: key script, character 2: unknown key {Entr}\n");
+  EXPECT_EQ(run.err, "velmora: key script, character 3: unknown key {Entr}\n");
   EXPECT_FALSE(std::ifstream("never.txt").good());
 }
 

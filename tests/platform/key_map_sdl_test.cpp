@@ -43,6 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{SDLK_F1, KMOD_LALT, Ext(104)}, KeyCase{SDLK_F10, KMOD_LALT, Ext(113)},
         KeyCase{SDLK_F11, 0, ""},
         KeyCase{SDLK_a, KMOD_LCTRL, "\x01"}, KeyCase{SDLK_h, KMOD_RCTRL, "\x08"}, KeyCase{SDLK_z, KMOD_LCTRL, "\x1A"},
+        // Ctrl+[ is Esc, like Ctrl+H Backspace and Ctrl+M Enter.
+        KeyCase{SDLK_m, KMOD_LCTRL, "\r"}, KeyCase{SDLK_LEFTBRACKET, KMOD_LCTRL, "\x1B"},
+        KeyCase{SDLK_BACKSLASH, KMOD_RCTRL, "\x1C"}, KeyCase{SDLK_RIGHTBRACKET, KMOD_LCTRL, "\x1D"},
+        KeyCase{SDLK_LEFTBRACKET, 0, ""},
         KeyCase{SDLK_a, KMOD_LALT, Ext(30)}, KeyCase{SDLK_q, KMOD_LALT, Ext(16)}, KeyCase{SDLK_m, KMOD_LALT, Ext(50)},
         // Plain letters come as text; AltGr (right Alt) types characters.
         KeyCase{SDLK_a, 0, ""}, KeyCase{SDLK_a, KMOD_LSHIFT, ""}, KeyCase{SDLK_q, KMOD_RALT, ""},

@@ -112,7 +112,7 @@ TEST_P(MalformedScriptTest, IsRefusedAtItsPosition) {
   EXPECT_TRUE(script.steps.empty());
   EXPECT_EQ(script.error->offset, GetParam().offset);
   EXPECT_NE(script.error->message.find(GetParam().message_part), std::string::npos) << script.error->message;
-  EXPECT_EQ(DescribeScriptError(*script.error).find("character " + std::to_string(GetParam().offset)),
+  EXPECT_EQ(DescribeScriptError(*script.error).find("character " + std::to_string(GetParam().offset + 1) + ":"),
             std::string("key script, ").size());
 }
 

@@ -232,7 +232,7 @@ TEST(RunStartTest, MalformedScriptIsRefusedBeforeTheProgramRuns) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 2);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(err, "velmora: key script, character 2: unknown key {Bad}\n");
+  EXPECT_EQ(err, "velmora: key script, character 3: unknown key {Bad}\n");
 }
 
 TEST(RunStartTest, ConfigIsTheOneOfTheRunningMachine) {

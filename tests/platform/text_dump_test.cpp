@@ -84,7 +84,9 @@ TEST(Cp437Test, EveryCharacterMapsToUnicodeAndBack) {
     ASSERT_EQ(vpc::UnicodeToCp437(cp), uint8_t(code)) << "code " << code;
     std::string utf8;
     vpc::AppendUtf8(cp, utf8);
-    EXPECT_EQ(vpc::Utf8ToCp437(utf8), std::string(1, char(code))) << "code " << code;
+    size_t pos = 0;
+    EXPECT_EQ(vpc::DecodeUtf8(utf8, pos), cp) << "code " << code;
+    EXPECT_EQ(pos, utf8.size()) << "code " << code;
   }
 }
 
@@ -97,11 +99,13 @@ TEST(Cp437Test, KnownCharacters) {
   for (auto [code, utf8] : known) EXPECT_EQ(vpc::Cp437ToUtf8(std::string(1, char(code))), utf8) << code;
 }
 
-TEST(Cp437Test, TextWithoutACodePage437FormIsRefused) {
-  EXPECT_EQ(vpc::Utf8ToCp437("€"), std::nullopt);
-  EXPECT_EQ(vpc::Utf8ToCp437("a\xC3"), std::nullopt);
-  EXPECT_EQ(vpc::Utf8ToCp437("\n"), std::nullopt);
-  EXPECT_EQ(vpc::Utf8ToCp437("città"), "citt\x85");
+TEST(Cp437Test, CharactersWithoutACodePage437FormAndMalformedTextAreRefused) {
+  EXPECT_EQ(vpc::UnicodeToCp437(U'\u20AC'), std::nullopt);  // €
+  EXPECT_EQ(vpc::UnicodeToCp437(U'\n'), std::nullopt);      // 10 shows as ◙
+  EXPECT_EQ(vpc::UnicodeToCp437(U'\u00E0'), uint8_t(0x85));  // à
+  size_t pos = 1;
+  EXPECT_EQ(vpc::DecodeUtf8("a\xC3", pos), std::nullopt);
+  EXPECT_EQ(pos, 1u);
 }
 
 }  // namespace

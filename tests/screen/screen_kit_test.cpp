@@ -2,15 +2,16 @@
 // and the start-up colours, observed on the headless machine's screen.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "platform/crt.h"
 #include "platform/machine.h"
+#include "platform/png_file.h"
+#include "platform/render.h"
 #include "platform/video.h"
 #include "screen/screen_kit.h"
+#include "support/headless_run.h"
 #include "support/scripted_screen.h"
 
 namespace {
@@ -158,14 +159,12 @@ TEST(InitScreenKit, WritesWhiteOnBlack) {
   EXPECT_EQ(attr, 0x0F);
 }
 
-// The printer is a small script that keeps a copy of what it was handed.
+// The printer is a small script that keeps a copy of what it was handed; the
+// print file itself goes to the current directory, a fresh one here.
 TEST(PrintScreen, HandsTheScreenToThePrinter) {
-  const auto directory = std::filesystem::temp_directory_path() /
-                         ("velmora-print-screen-test-" + std::to_string(getpid()));
-  std::filesystem::remove_all(directory);
-  std::filesystem::create_directories(directory);
-  const auto printer = directory / "printer.sh";
-  const auto printed = directory / "printed.png";
+  const testing_vpc::TempWorkDir directory;
+  const std::filesystem::path printer = std::filesystem::path(directory.path()) / "printer.sh";
+  const std::filesystem::path printed = std::filesystem::path(directory.path()) / "printed.png";
   {
     std::ofstream script(printer);
     script << "#!/bin/sh\ncp \"$1\" '" << printed.string() << "'\n";
@@ -175,17 +174,17 @@ TEST(PrintScreen, HandsTheScreenToThePrinter) {
   vpc::MachineConfig config;
   config.headless = true;
   config.print_command = printer.string();
-  const int exit_code = vpc::RunMachine(config, [] {
+  vpc::RgbImage shown;
+  const int exit_code = vpc::RunMachine(config, [&] {
     Write("printed text");
+    shown = vpc::RenderScreen(vpc::Video());
     PrintScreen();
   });
   EXPECT_EQ(exit_code, 0);
-  ASSERT_TRUE(std::filesystem::exists(printed));
-  std::ifstream png(printed, std::ios::binary);
-  char signature[8] = {};
-  png.read(signature, sizeof signature);
-  EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-  std::filesystem::remove_all(directory);
+  std::string error;
+  const auto handed = vpc::ReadPng(printed.string(), error);
+  ASSERT_TRUE(handed) << error;
+  EXPECT_EQ(*handed, shown);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "platform/machine.h"
 
 namespace screen_test {
@@ -22,39 +23,6 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// UTF-8 to code points and back (the dumps hold box characters and accents).
-std::u32string Decode(const std::string& text) {
-  std::u32string points;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length && i + k < text.size(); ++k) {
-      point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    points.push_back(point);
-    i += static_cast<std::size_t>(length);
-  }
-  return points;
-}
-
-std::string Encode(const std::u32string& points) {
-  std::string text;
-  for (const char32_t point : points) {
-    if (point < 0x80) {
-      text += static_cast<char>(point);
-    } else if (point < 0x800) {
-      text += static_cast<char>(0xC0 | (point >> 6));
-      text += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-      text += static_cast<char>(0xE0 | (point >> 12));
-      text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (point & 0x3F));
-    }
-  }
-  return text;
 }
 
 std::vector<std::string> DumpLines(const std::string& dump) {
@@ -114,13 +82,17 @@ std::string DumpCursor(const std::string& dump) {
 std::string RowOf(const std::vector<Piece>& pieces) {
   std::u32string row(kColumns, U' ');
   for (const auto& [column, text] : pieces) {
-    const std::u32string points = Decode(text);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const std::size_t index = static_cast<std::size_t>(column - 1) + i;
-      if (index < row.size()) row[index] = points[i];
+    std::size_t index = static_cast<std::size_t>(column - 1);
+    for (std::size_t pos = 0; pos < text.size() && index < row.size(); ++index) {
+      const auto point = vpc::DecodeUtf8(text, pos);
+      // A malformed byte shows as U+FFFD, so the comparison fails visibly.
+      if (!point) ++pos;
+      row[index] = point.value_or(U'\uFFFD');
     }
   }
-  return Encode(row);
+  std::string utf8;
+  for (const char32_t point : row) vpc::AppendUtf8(point, utf8);
+  return utf8;
 }
 
 std::string BlankRow() { return std::string(kColumns, ' '); }
