@@ -252,6 +252,7 @@ const RestartCase kRestarts[] = {
     {"EgaCgaFromOwnMode", Adapter::Ega, "", "0", {Set(EGA, 1), Close(EGA, 1), Init(CGA, 1), Set(CGA, 1)}},
     // Other adapters only switch the mode.
     {"CgaOwnMode", Adapter::Cga, "", "0", {Set(CGA, 0)}},
+    {"McgaOwnMode", Adapter::Mcga, "", "3", {Set(MCGA, 3)}},
     {"AttOwnMode", Adapter::Att400, "", "5", {Set(ATT400, 5)}},
     {"VgaEsc", Adapter::Vga, "0|", "{Esc}", {}},
     {"VgaEnter", Adapter::Vga, "", "{Enter}", {}},
