@@ -1,7 +1,8 @@
 // The graphics library's control: linked drivers and their registration,
-// adapter detection, entering and leaving graphics modes, the error code,
-// mode queries and colours. Leans on the machine's configuration for the
-// adapter (machine.h) and on the mode table (graph_modes.h).
+// adapter detection, entering and leaving graphics modes (and their
+// history), the error code, mode queries and colours. Leans on the machine's
+// configuration for the adapter (machine.h) and on the mode table
+// (graph_modes.h).
 
 #include <cstdint>
 
@@ -84,6 +85,12 @@ bool AdapterRuns(int16_t adapter_driver, int16_t driver) {
   }
 }
 
+void Record(GraphEvent::Kind kind, const GraphModeInfo& info) {
+  std::vector<GraphEvent>& history = graph_library.history;
+  if (history.size() == kGraphHistoryLength) history.erase(history.begin());
+  history.push_back({kind, info.driver, info.mode});
+}
+
 void ResetDrawingState() {
   GraphLibrary& g = graph_library;
   g.viewport = {0, 0, g.info->width_px - 1, g.info->height_px - 1, true};
@@ -124,6 +131,8 @@ void ShowEmptyTextScreen() {
 }  // namespace
 
 void ResetGraphLibrary() { graph_library = GraphLibrary{}; }
+
+const std::vector<GraphEvent>& GraphHistory() { return graph_library.history; }
 
 void UpdateClipBox() {
   GraphLibrary& g = graph_library;
@@ -194,6 +203,7 @@ void InitGraph(int16_t& driver, int16_t& mode, const std::string& /*driver_path*
   driver = wanted;
   mode = wanted_mode;
   vpc::EnterMode(*info);
+  vpc::Record(vpc::GraphEvent::Kind::InitGraph, *info);
 }
 
 int16_t GraphResult() {
@@ -220,6 +230,7 @@ void SetGraphMode(int16_t mode) {
     return;
   }
   vpc::EnterMode(*info);
+  vpc::Record(vpc::GraphEvent::Kind::SetGraphMode, *info);
 }
 
 int16_t GetGraphMode() {
@@ -240,6 +251,7 @@ void RestoreCrtMode() {
 
 void CloseGraph() {
   if (graph_library.info == nullptr) return;
+  vpc::Record(vpc::GraphEvent::Kind::CloseGraph, *graph_library.info);
   vpc::ShowEmptyTextScreen();
   vpc::VideoState& video = vpc::Video();
   video.width_px = video.height_px = 0;

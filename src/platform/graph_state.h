@@ -1,13 +1,16 @@
 // Inner state of the graphics library, shared by its source files: the
 // driver and mode in force, registrations, the last error, viewport and clip
-// box, colours and text style, and the pixel and line primitives that every
-// drawing operation ends in. Leans on the mode table (graph_modes.h) and on
-// the framebuffer of the video state (video.h).
+// box, colours and text style, the history of starts, mode sets and closes,
+// and the pixel and line primitives that every drawing operation ends in.
+// Leans on the mode table (graph_modes.h) and on the framebuffer of the video
+// state (video.h).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/graph.h"
+#include "platform/graph_history.h"
 #include "platform/graph_modes.h"
 #include "platform/video.h"
 
@@ -38,6 +41,7 @@ struct GraphLibrary {
   uint16_t bk_color = 0;
   uint16_t max_color = 0;
   TextSettings text{};
+  std::vector<GraphEvent> history;
 };
 
 // The library's one state.

@@ -164,16 +164,38 @@ TEST(PlotTextStyle, ScaledTriplexInTallerModes) {
   }
 }
 
-// Every layout of the graphics screens counts rows in TH; the save bands
-// reach 18 TH, so that much must fit in every mode.
-TEST(PlotTextStyle, EighteenRowsFitInEveryMode) {
+// Every layout of the graphics screens counts rows in TH: the save bands
+// reach 18 TH, and "ux =" stands at GetMaxY - 3 TH, below the menu area that
+// ends at 15 TH. The label column, left of the plot rectangle and its frame,
+// holds "da " and a 13-character number.
+TEST(PlotTextStyle, FitsTheScreenLayoutsInEveryMode) {
   for (const testing_vpc::DriverMode dm : testing_vpc::AllModes()) {
     SCOPED_TRACE("driver " + std::to_string(dm.driver) + " mode " + std::to_string(dm.mode));
     InMode(testing_vpc::NativeAdapter(dm.driver), dm.driver, dm.mode, [] {
       SetPlotTextStyle();
+      ASSERT_EQ(GraphResult(), grOk);
       const int th = TextHeight("A");
       EXPECT_GT(th, 0);
       EXPECT_LE(18 * th, GetMaxY());
+      if (GetMaxY() <= 200) {
+        EXPECT_EQ(th, 8);
+        return;
+      }
+      EXPECT_LE(15 * th, GetMaxY() - 3 * th);
+      if (GetMaxY() == 479) {
+        EXPECT_GE(th, 20);
+        EXPECT_LE(th, 26);
+      }
+      // The label column: columns 0 to GetMaxX - PlotWidth - 2.
+      const int plot_width = static_cast<int>(Round(Real(GetMaxY() - 1) / ASPECT));
+      const int label_width = GetMaxX() - plot_width - 1;
+      for (const char* number : {"-1234567.1235", "0.33333333333", "-123456789012", "1234567890123"}) {
+        const std::string label = std::string("da ") + number;
+        EXPECT_LE(TextWidth(label), label_width) << label;
+        ClearDevice();
+        OutTextXY(0, th, label);
+        EXPECT_LE(testing_vpc::FindInk().x2, label_width - 1) << label;
+      }
     });
   }
 }

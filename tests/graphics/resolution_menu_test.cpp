@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "graphics/graph_config.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
+#include "platform/graph_history.h"
 #include "platform/video.h"
 #include "screen/screen_kit.h"
 #include "shell/shell.h"
+#include "support/graph_machine.h"
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"
 
@@ -209,6 +212,68 @@ TEST_P(ResolutionChoice, LeavesDriverModeAndSettingsForTheNextPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ResolutionChoice, ::testing::ValuesIn(kChoices),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// What the library does for one choice, in order: the history of a run that
+// makes the choice, past that of the same run stopped just before its key.
+struct RestartCase {
+  const char* label;
+  Adapter adapter;
+  std::string before;  // menu keys before the choice; "|" opens the menu again
+  std::string choice;
+  std::vector<vpc::GraphEvent> events;
+};
+
+using Kind = vpc::GraphEvent::Kind;
+constexpr vpc::GraphEvent Init(int16_t driver, int16_t mode) { return {Kind::InitGraph, driver, mode}; }
+constexpr vpc::GraphEvent Set(int16_t driver, int16_t mode) { return {Kind::SetGraphMode, driver, mode}; }
+constexpr vpc::GraphEvent Close(int16_t driver, int16_t mode) { return {Kind::CloseGraph, driver, mode}; }
+
+const RestartCase kRestarts[] = {
+    // An emulation in use is taken back to CGA mode 1 and closed first; the
+    // next driver starts in the mode recorded then.
+    {"VgaMcgaWhileCgaRuns",
+     Adapter::Vga,
+     "0|",
+     "2",
+     {Set(CGA, 1), Close(CGA, 1), Init(CGA, 1), Set(CGA, 1), Close(CGA, 1), Init(MCGA, 1), Set(MCGA, 5)}},
+    {"VgaOwnAfterCgaHi",
+     Adapter::Vga,
+     "1|",
+     "4",
+     {Set(CGA, 4), Close(CGA, 4), Init(CGA, 4), Set(CGA, 1), Close(CGA, 1), Init(VGA, 1), Set(VGA, 1)}},
+    {"EgaMonoOwnAfterCga",
+     Adapter::EgaMono,
+     "0|",
+     "3",
+     {Set(CGA, 1), Close(CGA, 1), Init(CGA, 1), Set(CGA, 1), Close(CGA, 1), Init(EGAMono, 3), Set(EGAMono, 3)}},
+    // From the adapter's own mode the emulation starts at once.
+    {"VgaMcgaFromOwnMode", Adapter::Vga, "", "2", {Set(VGA, 2), Close(VGA, 2), Init(MCGA, 2), Set(MCGA, 5)}},
+    {"EgaCgaFromOwnMode", Adapter::Ega, "", "0", {Set(EGA, 1), Close(EGA, 1), Init(CGA, 1), Set(CGA, 1)}},
+    // Other adapters only switch the mode.
+    {"CgaOwnMode", Adapter::Cga, "", "0", {Set(CGA, 0)}},
+    {"McgaOwnMode", Adapter::Mcga, "", "3", {Set(MCGA, 3)}},
+    {"AttOwnMode", Adapter::Att400, "", "5", {Set(ATT400, 5)}},
+    {"VgaEsc", Adapter::Vga, "0|", "{Esc}", {}},
+    {"VgaEnter", Adapter::Vga, "", "{Enter}", {}},
+    {"Hercules", Adapter::Herc, "", "0", {}},
+};
+
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.label; }
+
+class ResolutionRestart : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(ResolutionRestart, StartsAndClosesTheDriversInOrder) {
+  const RestartCase& c = GetParam();
+  const std::string keys = kToOptionsMenu + MenuKeys(c.before);
+  RunScripted(keys, RunVelmora, c.adapter);
+  std::vector<vpc::GraphEvent> expected = vpc::GraphHistory();
+  expected.insert(expected.end(), c.events.begin(), c.events.end());
+  RunScripted(keys + c.choice, RunVelmora, c.adapter);
+  EXPECT_EQ(vpc::GraphHistory(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ResolutionRestart, ::testing::ValuesIn(kRestarts),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -17,8 +17,13 @@ constexpr double kSqrt3 = 1.7320508075688772;
 const double kSmallQ = Real(1.789e-5).ToDouble();
 const double kSmallW = std::cbrt(-kSmallQ / 2);
 // x^3 + p x with ((p p) p) / 27 rounding to exactly -1e-10: Delta sits on
-// the closed edge of the double-root class.
+// the closed edge of the double-root class (and -kEdgeP on the other edge).
 const double kEdgeP = -0.001392476650083907;
+// 2^-12 x^2 -+ 2^10 eps: D = 0 - (4 * 2^-12) * (-+2^10 eps) is exactly +-1e-10,
+// on the open upper edge and the closed lower edge of the double-root class.
+const double kEdgeA2 = 0x1p-12;
+const double kEdgeA0 = Epsilon.ToDouble() * 0x1p10;
+const double kEdgeRoot = std::sqrt(Epsilon.ToDouble()) / (2 * kEdgeA2);
 // Values computed in several rounded steps (square roots, cube roots,
 // cosines) are allowed this many six-byte steps; an expected 0 is exact.
 constexpr double kSteps = 16;
@@ -95,6 +100,13 @@ TEST_F(PolySlots, EveryCaseFillsItsSlotsInOrder) {
        2e-4,
        0.999e-8,
        {{-1e-4, 0}, {-1e-4, 0}, {-1e-4, 0}}},
+      {"D exactly 1e-10: two distinct real roots",
+       0,
+       kEdgeA2,
+       0,
+       -kEdgeA0,
+       {{-kEdgeRoot, 0}, {kEdgeRoot, 0}, {kEdgeRoot, 0}}},
+      {"D exactly -1e-10: still a double root", 0, kEdgeA2, 0, kEdgeA0, {{0, 0}, {0, 0}, {0, 0}}},
       {"Delta = q^2/4 within the threshold: the double-root formula",
        1,
        0,
@@ -105,6 +117,12 @@ TEST_F(PolySlots, EveryCaseFillsItsSlotsInOrder) {
        1,
        0,
        kEdgeP,
+       0,
+       {{0, 0}, {0, 0}, {0, 0}}},
+      {"Delta exactly 1e-10: still the double-root formula",
+       1,
+       0,
+       -kEdgeP,
        0,
        {{0, 0}, {0, 0}, {0, 0}}},
       {"a3 just below the threshold: x^2 - 1",
@@ -125,7 +143,48 @@ TEST_F(PolySlots, EveryCaseFillsItsSlotsInOrder) {
       {"x^3 - 7x - 6 = (x + 1)(x + 2)(x - 3): K < 0", 1, 0, -7, -6, {{3, 0}, {-2, 0}, {-1, 0}}},
   };
   ASSERT_EQ(((Real(kEdgeP) * Real(kEdgeP)) * Real(kEdgeP)) / Real(27), -Epsilon);
+  ASSERT_EQ(((Real(-kEdgeP) * Real(-kEdgeP)) * Real(-kEdgeP)) / Real(27), Epsilon);
+  ASSERT_EQ(Real(0) - (Real(4) * Real(kEdgeA2)) * Real(-kEdgeA0), Epsilon);
+  ASSERT_EQ(Real(0) - (Real(4) * Real(kEdgeA2)) * Real(kEdgeA0), -Epsilon);
   for (const SlotCase& c : cases) Solve(c);
+}
+
+// x^3 - 3x + q has R = 1 and S = 1, so K = -q / 2 exactly. Within the
+// threshold (K = +-1e-10 included) the angle is taken as pi/2 whatever q
+// is: the slots are exactly those of x^3 - 3x. Just beyond it they are not.
+TEST_F(PolySlots, CosineArgumentWithinTheThresholdTakesAQuarterTurn) {
+  const Real two_eps = Real(2) * Epsilon;
+  struct Row {
+    const char* what;
+    Real a0;
+    bool as_for_zero;
+  };
+  const Row rows[] = {
+      {"K exactly 1e-10", -two_eps, true},
+      {"K exactly -1e-10", two_eps, true},
+      {"K = 5e-11", -Epsilon, true},
+      {"K = 1.5e-10", -(Real(2) * Epsilon * Real(1.5)), false},
+      {"K = -1.5e-10", Real(2) * Epsilon * Real(1.5), false},
+  };
+  CubicPoly zero;
+  SetCubic(Real(1), Real(0), Real(-3), Real(0), zero);
+  SolveCubic(zero);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CubicPoly poly = Garbage();
+    SetCubic(Real(1), Real(0), Real(-3), row.a0, poly);
+    SolveCubic(poly);
+    const bool same = poly.Root1.Re == zero.Root1.Re && poly.Root2.Re == zero.Root2.Re &&
+                      poly.Root3.Re == zero.Root3.Re;
+    EXPECT_EQ(same, row.as_for_zero);
+    // Largest, smallest, middle: sqrt(3), -sqrt(3) and 0, moved by at most q / 3.
+    const double roots[3] = {kSqrt3, -kSqrt3, 0};
+    const Complex* slots[3] = {&poly.Root1, &poly.Root2, &poly.Root3};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(IsReal(*slots[i]));
+      EXPECT_NEAR(slots[i]->Re.ToDouble(), roots[i], 1e-9);
+    }
+  }
 }
 
 TEST_F(PolySlots, SettersFlushCoefficientsBelowTheThreshold) {

@@ -1,9 +1,7 @@
-// Graphics library: both fonts draw at pixel level, TextWidth and
-// TextHeight match what OutTextXY covers, and the plot text style fits the
-// screen layouts (rows counted in TH, the label column) in every mode.
+// Graphics library: both fonts draw at pixel level, and TextWidth and
+// TextHeight match what OutTextXY covers.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -208,56 +206,6 @@ TEST(GraphTriplexFont, TextIsClippedPixelByPixel) {
     EXPECT_LE(ink.x2, 80);
     EXPECT_LE(ink.y2, 60);
   });
-}
-
-// Round half away from zero, as the program computes its text scale.
-int RoundHalfAway(double value) { return static_cast<int>(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5)); }
-
-// The program's plot text style: the default font up to 200 lines, else the
-// triplex font scaled by (screen width / 10) / 96 and (screen height / 10) / 60.
-void SetPlotStyle() {
-  if (GetMaxY() <= 200) {
-    SetTextStyle(DefaultFont, HorizDir, 1);
-    return;
-  }
-  SetTextStyle(TriplexFont, HorizDir, 1);
-  SetUserCharSize(static_cast<uint16_t>(RoundHalfAway((GetMaxX() + 1) / 10.0)), 96,
-                  static_cast<uint16_t>(RoundHalfAway((GetMaxY() + 1) / 10.0)), 60);
-}
-
-TEST(GraphPlotTextStyle, FitsTheScreenLayoutsInEveryMode) {
-  for (const testing_vpc::DriverMode dm : testing_vpc::AllModes()) {
-    RunInMode(dm.driver, dm.mode, [&dm] {
-      SCOPED_TRACE("driver " + std::to_string(dm.driver) + " mode " + std::to_string(dm.mode));
-      SetPlotStyle();
-      ASSERT_EQ(GraphResult(), grOk);
-      const int th = TextHeight("A");
-      if (GetMaxY() <= 200) {
-        EXPECT_EQ(th, 8);
-      } else {
-        // The save bands reach 18 TH; "ux =" stands at GetMaxY - 3 TH, below the menu area ending at 15 TH.
-        EXPECT_LE(18 * th, GetMaxY());
-        EXPECT_LE(15 * th, GetMaxY() - 3 * th);
-        if (GetMaxY() == 479) {
-          EXPECT_GE(th, 20);
-          EXPECT_LE(th, 26);
-        }
-        // The label column: columns 0 .. GetMaxX - PlotWidth - 2.
-        uint16_t xasp = 0, yasp = 0;
-        GetAspectRatio(xasp, yasp);
-        const double aspect = double(xasp) / yasp;
-        const int plot_width = RoundHalfAway((GetMaxY() - 1) / aspect);
-        const int label_width = GetMaxX() - plot_width - 1;
-        for (const char* number : {"-1234567.1235", "0.33333333333", "-123456789012", "1234567890123"}) {
-          const std::string label = std::string("da ") + number;
-          EXPECT_LE(TextWidth(label), label_width) << label;
-          ClearDevice();
-          OutTextXY(0, th, label);
-          EXPECT_LE(FindInk().x2, label_width - 1) << label;
-        }
-      }
-    });
-  }
 }
 
 }  // namespace

@@ -11,6 +11,19 @@
 #include "platform/render.h"
 #include "platform/video.h"
 
+namespace vpc {
+
+void PrintTo(const GraphEvent& event, std::ostream* os) {
+  switch (event.kind) {
+    case GraphEvent::Kind::InitGraph: *os << "InitGraph"; break;
+    case GraphEvent::Kind::SetGraphMode: *os << "SetGraphMode"; break;
+    case GraphEvent::Kind::CloseGraph: *os << "CloseGraph"; break;
+  }
+  *os << "(" << event.driver << ", " << event.mode << ")";
+}
+
+}  // namespace vpc
+
 namespace testing_vpc {
 
 void RunOnAdapter(vpc::Adapter adapter, const std::function<void()>& program) {

@@ -1,14 +1,22 @@
 // Test helpers for the graphics library: running a piece of program on a
 // headless machine with a chosen adapter, starting a driver and mode, and
-// reading back what the framebuffer holds.
+// reading back what the framebuffer holds and what the library did.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/graph_history.h"
 #include "platform/machine.h"
+
+namespace vpc {
+// Shows an event of the graphics library's history in test messages, as
+// "InitGraph(9, 2)".
+void PrintTo(const GraphEvent& event, std::ostream* os);
+}  // namespace vpc
 
 namespace testing_vpc {
 
