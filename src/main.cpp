@@ -8,7 +8,8 @@
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
-  const vpc::CommandLine command_line = vpc::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const vpc::CommandLine command_line =
+      vpc::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (command_line.action) {
     case vpc::CommandLine::Action::kHelp:
       std::fputs(vpc::HelpText().c_str(), stdout);

@@ -38,9 +38,29 @@ int MaskShift(uint32_t mask) {
 std::optional<RgbImage> ReadXwd(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  enum Field { kHeaderSize, kVersion, kFormat, kDepth, kWidth, kHeight, kXOffset, kByteOrder,
-               kBitmapUnit, kBitOrder, kPad, kBitsPerPixel, kBytesPerLine, kVisualClass,
-               kRedMask, kGreenMask, kBlueMask, kBitsPerRgb, kColormapEntries, kColors, kFieldCount };
+  enum Field {
+    kHeaderSize,
+    kVersion,
+    kFormat,
+    kDepth,
+    kWidth,
+    kHeight,
+    kXOffset,
+    kByteOrder,
+    kBitmapUnit,
+    kBitOrder,
+    kPad,
+    kBitsPerPixel,
+    kBytesPerLine,
+    kVisualClass,
+    kRedMask,
+    kGreenMask,
+    kBlueMask,
+    kBitsPerRgb,
+    kColormapEntries,
+    kColors,
+    kFieldCount
+  };
   if (data.size() < kFieldCount * 4) {
     error = path + ": not an xwd file";
     return std::nullopt;
@@ -110,6 +130,7 @@ int main(int argc, char** argv) {
   std::printf("%ld of %ld lit pixels differ\n", differing, lit);
   if (lit > 0 && differing * 50 <= lit) return 0;
   const std::string actual_path = std::string(argv[2]) + ".actual.png";
-  if (vpc::WritePng(actual_path, sampled, error)) std::printf("capture written to %s\n", actual_path.c_str());
+  if (vpc::WritePng(actual_path, sampled, error))
+    std::printf("capture written to %s\n", actual_path.c_str());
   return 1;
 }

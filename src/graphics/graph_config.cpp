@@ -28,8 +28,7 @@ std::string ModeNameOf(int16_t mode) { return GetModeName(mode).substr(0, kModeN
 // that their own modes start at entry 3. Monochrome EGA has them too, but its
 // one mode is numbered 3 already.
 bool ShiftsOwnModes(int16_t driver) {
-  return driver == EGA || driver == EGA64 || driver == IBM8514 || driver == VGA ||
-         driver == PC3270;
+  return driver == EGA || driver == EGA64 || driver == IBM8514 || driver == VGA || driver == PC3270;
 }
 
 }  // namespace

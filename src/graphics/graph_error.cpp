@@ -13,13 +13,20 @@ namespace {
 
 std::string GraphErrorText(int16_t error) {
   switch (error) {
-    case grNoInitGraph: return "grafica non inizializzata";
-    case grNotDetected: return "nessuna scheda grafica trovata";
-    case grFileNotFound: return "driver grafico non trovato";
-    case grInvalidDriver: return "driver grafico non valido";
-    case grNoLoadMem: return "memoria insufficiente per il driver grafico";
-    case grInvalidMode: return "modo grafico non valido per questa scheda";
-    default: return "errore della grafica";
+    case grNoInitGraph:
+      return "grafica non inizializzata";
+    case grNotDetected:
+      return "nessuna scheda grafica trovata";
+    case grFileNotFound:
+      return "driver grafico non trovato";
+    case grInvalidDriver:
+      return "driver grafico non valido";
+    case grNoLoadMem:
+      return "memoria insufficiente per il driver grafico";
+    case grInvalidMode:
+      return "modo grafico non valido per questa scheda";
+    default:
+      return "errore della grafica";
   }
 }
 

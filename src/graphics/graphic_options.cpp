@@ -38,10 +38,17 @@ void GraphicOptionsMenu() {
   DrawGraphicOptionsMenu();
   for (;;) {
     switch (ReadKeyCode()) {
-      case Key1: ResolutionMenu(); return;
-      case Key2: ToggleAxes(); return;
-      case Key3: EditAspect(); return;
-      default: break;  // every other key, Esc included, is ignored
+      case Key1:
+        ResolutionMenu();
+        return;
+      case Key2:
+        ToggleAxes();
+        return;
+      case Key3:
+        EditAspect();
+        return;
+      default:
+        break;  // every other key, Esc included, is ignored
     }
   }
 }

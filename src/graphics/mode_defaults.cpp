@@ -17,8 +17,8 @@ struct AspectOverride {
 };
 
 constexpr AspectOverride kAspectOverrides[] = {
-    {EGA, CGA, CGA, 0, 3, 1.0},          {EGA, CGA, CGA, 4, 4, 0.5},
-    {EGAMono, CGA, MCGA, 0, 3, 0.96},    {EGAMono, CGA, MCGA, 4, 4, 0.48},
+    {EGA, CGA, CGA, 0, 3, 1.0},       {EGA, CGA, CGA, 4, 4, 0.5},
+    {EGAMono, CGA, MCGA, 0, 3, 0.96}, {EGAMono, CGA, MCGA, 4, 4, 0.48},
     {EGAMono, CGA, MCGA, 5, 5, 1.12},
 };
 

@@ -94,7 +94,8 @@ void ClrScr() {
 
 void ClrEol() {
   auto& video = vpc::Video();
-  for (int col = video.cursor_col; col <= kTextColumns; ++col) video.Cell(col, video.cursor_row) = {' ', text_attr};
+  for (int col = video.cursor_col; col <= kTextColumns; ++col)
+    video.Cell(col, video.cursor_row) = {' ', text_attr};
   Changed();
 }
 
@@ -109,13 +110,9 @@ void GotoXY(int x, int y) {
 int WhereX() { return vpc::Video().cursor_col; }
 int WhereY() { return vpc::Video().cursor_row; }
 
-void TextColor(int color) {
-  text_attr = uint8_t((text_attr & 0xF0) | (color & 0x0F));
-}
+void TextColor(int color) { text_attr = uint8_t((text_attr & 0xF0) | (color & 0x0F)); }
 
-void TextBackground(int color) {
-  text_attr = uint8_t((text_attr & 0x0F) | ((color & 0x07) << 4));
-}
+void TextBackground(int color) { text_attr = uint8_t((text_attr & 0x0F) | ((color & 0x07) << 4)); }
 
 void Write(std::string_view text) {
   for (char ch : text) PutChar(static_cast<uint8_t>(ch));

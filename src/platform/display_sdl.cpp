@@ -23,7 +23,8 @@ class SdlDisplay final : public Display {
   ~SdlDisplay() override { Close(); }
 
   bool Open(std::string& error) override {
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY")) {
       error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
       return false;
     }
@@ -33,8 +34,8 @@ class SdlDisplay final : public Display {
     }
     video_started_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    window_ = SDL_CreateWindow("VELMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidthPx,
-                               kStartHeightPx, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow("VELMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kStartWidthPx, kStartHeightPx, SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
       error = std::string("cannot open the window: ") + SDL_GetError();
@@ -112,7 +113,8 @@ class SdlDisplay final : public Display {
     const VideoState& video = Video();
     const bool cursor_on = !video.graphics_mode && video.CursorVisible() &&
                            (SDL_GetTicks64() / kBlinkHalfPeriodMs) % 2 == 0;
-    if (!must_redraw_ && video.generation == shown_generation_ && cursor_on == shown_cursor_on_) return;
+    if (!must_redraw_ && video.generation == shown_generation_ && cursor_on == shown_cursor_on_)
+      return;
     const RgbImage image = RenderScreen(video, cursor_on);
     shown_generation_ = video.generation;
     shown_cursor_on_ = cursor_on;

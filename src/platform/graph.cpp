@@ -38,9 +38,9 @@ namespace {
 // Every run of the machine starts with the library uninitialised and nothing registered.
 const ResetHook kGraphReset(&ResetGraphLibrary);
 
-const BgiDriver* const kLinkedDrivers[] = {&LinkedCgaDriver,  &LinkedHercDriver,
+const BgiDriver* const kLinkedDrivers[] = {&LinkedCgaDriver,    &LinkedHercDriver,
                                            &LinkedEgaVgaDriver, &Linked3270Driver,
-                                           &Linked8514Driver, &LinkedAttDriver};
+                                           &Linked8514Driver,   &LinkedAttDriver};
 
 // The driver image that serves a driver number, or nullptr.
 const BgiDriver* ImageServing(int driver) {
@@ -54,16 +54,26 @@ const BgiDriver* ImageServing(int driver) {
 
 int16_t DriverOfAdapter(Adapter adapter) {
   switch (adapter) {
-    case Adapter::Cga: return CGA;
-    case Adapter::Mcga: return MCGA;
-    case Adapter::Ega: return EGA;
-    case Adapter::Ega64: return EGA64;
-    case Adapter::EgaMono: return EGAMono;
-    case Adapter::Herc: return HercMono;
-    case Adapter::Att400: return ATT400;
-    case Adapter::Vga: return VGA;
-    case Adapter::Pc3270: return PC3270;
-    case Adapter::Ibm8514: return IBM8514;
+    case Adapter::Cga:
+      return CGA;
+    case Adapter::Mcga:
+      return MCGA;
+    case Adapter::Ega:
+      return EGA;
+    case Adapter::Ega64:
+      return EGA64;
+    case Adapter::EgaMono:
+      return EGAMono;
+    case Adapter::Herc:
+      return HercMono;
+    case Adapter::Att400:
+      return ATT400;
+    case Adapter::Vga:
+      return VGA;
+    case Adapter::Pc3270:
+      return PC3270;
+    case Adapter::Ibm8514:
+      return IBM8514;
   }
   return CGA;
 }
@@ -304,8 +314,9 @@ void SetBkColor(uint16_t color) {
   graph_library.bk_color = color & (many_colors ? 0xFF : 0x0F);
   // The background is colour number 0; this chooses how it looks.
   vpc::VideoState& video = vpc::Video();
-  video.palette[0] = many_colors ? vpc::GraphModePalette(*graph_library.info)[graph_library.bk_color]
-                                 : vpc::Ega16Colors()[graph_library.bk_color];
+  video.palette[0] = many_colors
+                         ? vpc::GraphModePalette(*graph_library.info)[graph_library.bk_color]
+                         : vpc::Ega16Colors()[graph_library.bk_color];
   ++video.generation;
 }
 uint16_t GetBkColor() { return graph_library.bk_color; }

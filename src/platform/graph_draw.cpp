@@ -82,7 +82,7 @@ void DrawScreenLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t col
   int64_t first = std::max<int64_t>(0, a_min - a1);
   int64_t last = std::min(da, a_max - a1);
   const LineWalk walk(da, db);
-  const int64_t lowest = b_step > 0 ? b_min - b1 : b1 - b_max;   // minor offsets allowed
+  const int64_t lowest = b_step > 0 ? b_min - b1 : b1 - b_max;  // minor offsets allowed
   const int64_t highest = b_step > 0 ? b_max - b1 : b1 - b_min;
   first = std::max(first, walk.FirstStepReaching(lowest));
   last = std::min(last, walk.FirstStepReaching(highest + 1) - 1);
@@ -139,14 +139,15 @@ void ClearDevice() {
 }
 
 void PutPixel(int32_t x, int32_t y, uint16_t color) {
-  vpc::PlotScreenPixel(int64_t{x} + graph_library.viewport.x1, int64_t{y} + graph_library.viewport.y1,
-                       color);
+  vpc::PlotScreenPixel(int64_t{x} + graph_library.viewport.x1,
+                       int64_t{y} + graph_library.viewport.y1, color);
 }
 
 uint16_t GetPixel(int32_t x, int32_t y) {
   const int64_t sx = int64_t{x} + graph_library.viewport.x1;
   const int64_t sy = int64_t{y} + graph_library.viewport.y1;
-  if (sx < 0 || sy < 0 || sx > GetMaxX() || sy > GetMaxY() || graph_library.info == nullptr) return 0;
+  if (sx < 0 || sy < 0 || sx > GetMaxX() || sy > GetMaxY() || graph_library.info == nullptr)
+    return 0;
   const vpc::VideoState& video = vpc::Video();
   return video.pixels[static_cast<size_t>(sy * video.width_px + sx)];
 }

@@ -109,7 +109,8 @@ void PutImage(int32_t x, int32_t y, const void* bitmap, uint16_t op) {
   for (int64_t py = 0; py < block.height; ++py, row += block.row_bytes) {
     for (int64_t px = 0; px < block.width; ++px) {
       const int shift = 8 - bits * static_cast<int>(px % per_byte + 1);
-      vpc::PlotScreenPixel(left + px, top + py, static_cast<uint16_t>(row[px / per_byte] >> shift & mask));
+      vpc::PlotScreenPixel(left + px, top + py,
+                           static_cast<uint16_t>(row[px / per_byte] >> shift & mask));
     }
   }
 }

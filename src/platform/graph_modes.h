@@ -30,7 +30,7 @@ struct GraphModeInfo {
   int colors = 0;          // 2, 4, 16 or 256
   int bits_per_pixel = 0;  // 1, 2, 4 or 8: the packing of image blocks
   PaletteKind palette = PaletteKind::Ega16;
-  const char* name = "";   // as GetModeName gives it
+  const char* name = "";  // as GetModeName gives it
 };
 
 // The mode of the driver, or nullptr when the driver has no such mode.

@@ -119,7 +119,9 @@ void DrawStrokedText(int64_t x, int64_t y, const std::string& text, uint16_t col
   }
 }
 
-uint16_t ClampedToUint16(int64_t value) { return static_cast<uint16_t>(std::min<int64_t>(value, 0xFFFF)); }
+uint16_t ClampedToUint16(int64_t value) {
+  return static_cast<uint16_t>(std::min<int64_t>(value, 0xFFFF));
+}
 
 }  // namespace
 

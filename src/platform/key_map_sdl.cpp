@@ -18,9 +18,9 @@ struct NavigationKey {
 };
 
 constexpr NavigationKey kNavigationKeys[] = {
-    {SDLK_UP, SDLK_KP_8, 72},     {SDLK_DOWN, SDLK_KP_2, 80},     {SDLK_LEFT, SDLK_KP_4, 75},
-    {SDLK_RIGHT, SDLK_KP_6, 77},  {SDLK_HOME, SDLK_KP_7, 71},     {SDLK_END, SDLK_KP_1, 79},
-    {SDLK_PAGEUP, SDLK_KP_9, 73}, {SDLK_PAGEDOWN, SDLK_KP_3, 81}, {SDLK_INSERT, SDLK_KP_0, 82},
+    {SDLK_UP, SDLK_KP_8, 72},          {SDLK_DOWN, SDLK_KP_2, 80},     {SDLK_LEFT, SDLK_KP_4, 75},
+    {SDLK_RIGHT, SDLK_KP_6, 77},       {SDLK_HOME, SDLK_KP_7, 71},     {SDLK_END, SDLK_KP_1, 79},
+    {SDLK_PAGEUP, SDLK_KP_9, 73},      {SDLK_PAGEDOWN, SDLK_KP_3, 81}, {SDLK_INSERT, SDLK_KP_0, 82},
     {SDLK_DELETE, SDLK_KP_PERIOD, 83},
 };
 

@@ -12,8 +12,8 @@ namespace {
 
 // Scan codes of the cursor and editing keys.
 constexpr std::pair<std::string_view, uint8_t> kExtendedKeys[] = {
-    {"Up", 72},   {"Down", 80}, {"Left", 75}, {"Right", 77}, {"Home", 71},
-    {"End", 79},  {"PgUp", 73}, {"PgDn", 81}, {"Ins", 82},   {"Del", 83},
+    {"Up", 72},  {"Down", 80}, {"Left", 75}, {"Right", 77}, {"Home", 71},
+    {"End", 79}, {"PgUp", 73}, {"PgDn", 81}, {"Ins", 82},   {"Del", 83},
 };
 
 constexpr std::pair<std::string_view, char> kPlainKeys[] = {
@@ -44,7 +44,8 @@ class Parser {
         auto ch = NextChar();
         if (!ch) break;
         if (*ch == '\n' || *ch == '\r') continue;
-        if (auto key = TypedChar(*ch, start_chars)) result.steps.push_back({ScriptStep::Kind::kKey, *key});
+        if (auto key = TypedChar(*ch, start_chars))
+          result.steps.push_back({ScriptStep::Kind::kKey, *key});
       }
     }
     if (error_) {
@@ -113,10 +114,12 @@ class Parser {
         Fail(start_chars, std::string("{").append(action).append(":} needs a file name"));
         return;
       }
-      steps.push_back({action == "text" ? ScriptStep::Kind::kTextDump : ScriptStep::Kind::kScreenshot,
-                       std::string(argument)});
+      steps.push_back(
+          {action == "text" ? ScriptStep::Kind::kTextDump : ScriptStep::Kind::kScreenshot,
+           std::string(argument)});
     } else if (action == "during") {
-      if (auto key = DuringKey(argument, start_chars)) steps.push_back({ScriptStep::Kind::kDuringKey, *key});
+      if (auto key = DuringKey(argument, start_chars))
+        steps.push_back({ScriptStep::Kind::kDuringKey, *key});
     } else {
       Fail(start_chars, std::string("unknown action {").append(action).append(":...}"));
     }
@@ -127,7 +130,9 @@ class Parser {
     size_t pos = 0;
     auto ch = DecodeUtf8(argument, pos);
     if (ch && pos == argument.size()) return TypedChar(*ch, at);
-    Fail(at, std::string("{during:KEY} needs a key name or one character, not \"").append(argument).append("\""));
+    Fail(at, std::string("{during:KEY} needs a key name or one character, not \"")
+                 .append(argument)
+                 .append("\""));
     return std::nullopt;
   }
 

@@ -52,8 +52,10 @@ bool WriteFinalScreen(const MachineConfig& config) {
     ok = false;
   };
   std::string error;
-  if (!config.text_dump_path.empty()) report(WriteTextDumpFile(config.text_dump_path, error), error);
-  if (!config.screenshot_path.empty()) report(WriteScreenshotFile(config.screenshot_path, error), error);
+  if (!config.text_dump_path.empty())
+    report(WriteTextDumpFile(config.text_dump_path, error), error);
+  if (!config.screenshot_path.empty())
+    report(WriteScreenshotFile(config.screenshot_path, error), error);
   return ok;
 }
 
@@ -121,7 +123,8 @@ int RunMachine(const MachineConfig& config, const std::function<void()>& program
     exit_code = ReportRunError(kHeapOverflowError, "heap allocation");
   }
   if (const size_t left = machine.script.StepsLeft())
-    std::fprintf(stderr, "velmora: the program ended with %zu step(s) of the key script unplayed\n", left);
+    std::fprintf(stderr, "velmora: the program ended with %zu step(s) of the key script unplayed\n",
+                 left);
   const bool written = WriteFinalScreen(config) && !machine.script.OutputFailed();
   // A run whose requested files are missing has not done its job.
   return (exit_code == 0 && !written) ? 2 : exit_code;

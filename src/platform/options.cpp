@@ -12,9 +12,9 @@ namespace vpc {
 namespace {
 
 constexpr std::pair<std::string_view, Adapter> kAdapterNames[] = {
-    {"cga", Adapter::Cga},   {"mcga", Adapter::Mcga},     {"ega", Adapter::Ega},
-    {"ega64", Adapter::Ega64}, {"egamono", Adapter::EgaMono}, {"herc", Adapter::Herc},
-    {"att400", Adapter::Att400}, {"vga", Adapter::Vga},   {"pc3270", Adapter::Pc3270},
+    {"cga", Adapter::Cga},         {"mcga", Adapter::Mcga},       {"ega", Adapter::Ega},
+    {"ega64", Adapter::Ega64},     {"egamono", Adapter::EgaMono}, {"herc", Adapter::Herc},
+    {"att400", Adapter::Att400},   {"vga", Adapter::Vga},         {"pc3270", Adapter::Pc3270},
     {"ibm8514", Adapter::Ibm8514},
 };
 
@@ -73,8 +73,9 @@ class Parser {
         auto text = value();
         if (!text) break;
         if (text->empty()) Fail(arg + " needs a non-empty value");
-        (arg == "--text-dump" ? config.text_dump_path
-                              : arg == "--screenshot" ? config.screenshot_path : config.print_command) = *text;
+        (arg == "--text-dump"    ? config.text_dump_path
+         : arg == "--screenshot" ? config.screenshot_path
+                                 : config.print_command) = *text;
       } else if (arg == "--adapter") {
         if (auto name = value()) SetAdapter(*name);
       } else if (arg == "--drive") {
@@ -101,7 +102,8 @@ class Parser {
   }
 
   void AddDrive(const std::string& mapping) {
-    if (mapping.size() < 3 || mapping[1] != '=' || !std::isalpha(static_cast<unsigned char>(mapping[0]))) {
+    if (mapping.size() < 3 || mapping[1] != '=' ||
+        !std::isalpha(static_cast<unsigned char>(mapping[0]))) {
       Fail("--drive: expected X=DIR, not " + mapping);
       return;
     }

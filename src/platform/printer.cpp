@@ -29,11 +29,13 @@ std::string ClaimPrintFile() {
       return name;
     }
     if (errno != EEXIST) {
-      std::fprintf(stderr, "velmora: print screen: cannot create %s: %s\n", name, std::strerror(errno));
+      std::fprintf(stderr, "velmora: print screen: cannot create %s: %s\n", name,
+                   std::strerror(errno));
       return {};
     }
   }
-  std::fprintf(stderr, "velmora: print screen: print-0001.png to print-%04d.png all exist\n", kMaxPrintNumber);
+  std::fprintf(stderr, "velmora: print screen: print-0001.png to print-%04d.png all exist\n",
+               kMaxPrintNumber);
   return {};
 }
 
@@ -41,13 +43,15 @@ void RunPrintCommand(const std::string& command, const std::string& path) {
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child < 0) {
-    std::fprintf(stderr, "velmora: print screen: cannot start %s: %s\n", command.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "velmora: print screen: cannot start %s: %s\n", command.c_str(),
+                 std::strerror(errno));
     return;
   }
   if (child == 0) {
     char* argv[] = {const_cast<char*>(command.c_str()), const_cast<char*>(path.c_str()), nullptr};
     ::execvp(argv[0], argv);
-    std::fprintf(stderr, "velmora: print screen: cannot run %s: %s\n", command.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "velmora: print screen: cannot run %s: %s\n", command.c_str(),
+                 std::strerror(errno));
     ::_exit(127);
   }
   int status = 0;

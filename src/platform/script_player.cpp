@@ -36,7 +36,8 @@ bool ScriptPlayer::PlayUntilKey(Keyboard& keyboard) {
 }
 
 void ScriptPlayer::PutDuringKey(Keyboard& keyboard) {
-  if (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::kDuringKey && keyboard.Empty())
+  if (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::kDuringKey &&
+      keyboard.Empty())
     keyboard.Put(steps_[next_++].text);
 }
 

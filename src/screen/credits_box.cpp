@@ -12,7 +12,8 @@ constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBot
 constexpr char kHorizontal = '\xCD', kVertical = '\xBA';
 
 const std::string kAuthorName = "Prof. Ardelio Cantalamessa";
-const std::string kAuthorDepartment = "Dipartimento di Matematica, Universit\x85 degli Studi di Perugia";
+const std::string kAuthorDepartment =
+    "Dipartimento di Matematica, Universit\x85 degli Studi di Perugia";
 const std::string kAuthorStreet = "Via dei Tigli 14, 06121 Perugia";
 
 // A full-width frame row: corner, 78 horizontal bars, corner.

@@ -12,13 +12,20 @@ KeyCode CodeOfCharacter(unsigned char ch) {
   if (ch >= 'A' && ch <= 'Z') return static_cast<KeyCode>(KeyA + (ch - 'A'));
   if (ch >= 'a' && ch <= 'z') return static_cast<KeyCode>(KeyA + (ch - 'a'));
   switch (ch) {
-    case ' ': return KeySpace;
-    case 13: return KeyEnter;
-    case 27: return KeyEsc;
-    case 8: return KeyBackspace;
-    case '+': return KeyPlus;
-    case '-': return KeyMinus;
-    default: return KeyOther;
+    case ' ':
+      return KeySpace;
+    case 13:
+      return KeyEnter;
+    case 27:
+      return KeyEsc;
+    case 8:
+      return KeyBackspace;
+    case '+':
+      return KeyPlus;
+    case '-':
+      return KeyMinus;
+    default:
+      return KeyOther;
   }
 }
 
@@ -28,15 +35,24 @@ KeyCode CodeOfScanCode(unsigned char scan) {
   if (scan >= kF1 && scan <= kF10) return static_cast<KeyCode>(KeyF1 + (scan - kF1));
   if (scan >= kAltF1 && scan <= kAltF10) return static_cast<KeyCode>(KeyAltF1 + (scan - kAltF1));
   switch (scan) {
-    case 72: return KeyUp;
-    case 75: return KeyLeft;
-    case 77: return KeyRight;
-    case 80: return KeyDown;
-    case 71: return KeyHome;
-    case 73: return KeyPgUp;
-    case 79: return KeyEnd;
-    case 81: return KeyPgDn;
-    default: return KeyOther;
+    case 72:
+      return KeyUp;
+    case 75:
+      return KeyLeft;
+    case 77:
+      return KeyRight;
+    case 80:
+      return KeyDown;
+    case 71:
+      return KeyHome;
+    case 73:
+      return KeyPgUp;
+    case 79:
+      return KeyEnd;
+    case 81:
+      return KeyPgDn;
+    default:
+      return KeyOther;
   }
 }
 

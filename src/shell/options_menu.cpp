@@ -27,8 +27,14 @@ constexpr MenuLine kMenuLines[] = {
 
 bool IsMenuKey(KeyCode code) {
   switch (code) {
-    case Key1: case Key2: case Key3: case Key4: case Key5: case Key6:
-    case KeyEnter: case KeyEsc:
+    case Key1:
+    case Key2:
+    case Key3:
+    case Key4:
+    case Key5:
+    case Key6:
+    case KeyEnter:
+    case KeyEsc:
       return true;
     default:
       return false;

@@ -96,7 +96,8 @@ TEST_P(AdapterSetUp, TitleSequenceLeavesTheStartModeAndTextScreen) {
         RegisterLinkedDrivers();
         RegisterLinkedFont();
         TitleSequence();
-        seen = {vpc::Video().graphics_mode, GetGraphMode(), GetColor(), GetMaxColor(), GetBkColor()};
+        seen = {vpc::Video().graphics_mode, GetGraphMode(), GetColor(), GetMaxColor(),
+                GetBkColor()};
       },
       c.adapter);
   EXPECT_EQ(run.exit_code, 0);

@@ -35,7 +35,8 @@ TEST(EditAspect, ShowsTheValueOnTheGraphicOptionsScreenAndAsks) {
 }
 
 TEST(EditAspect, ShowsATypedValueNextTime) {
-  const auto run = RunScripted(kToOptionsMenu + kOpenDialogue + "0.875{Enter}" + kOpenDialogue + "{snap}", RunVelmora);
+  const auto run = RunScripted(
+      kToOptionsMenu + kOpenDialogue + "0.875{Enter}" + kOpenDialogue + "{snap}", RunVelmora);
   ASSERT_EQ(run.snapshots.size(), 1u);
   EXPECT_EQ(DumpRow(run.snapshots[0], 20), RowOf({{1, "Valore attuale di \"ASPECT\" : 0.875"}}));
 }
@@ -78,8 +79,8 @@ class AspectLine : public ::testing::TestWithParam<LineCase> {};
 TEST_P(AspectLine, IsTakenOrAskedAgain) {
   const LineCase& c = GetParam();
   const std::string retry = c.accepted ? "" : "1.2{Enter}{snap}";
-  const auto run =
-      RunScripted(kToOptionsMenu + kOpenDialogue + c.line + "{Enter}{snap}" + retry, RunVelmora, c.adapter);
+  const auto run = RunScripted(kToOptionsMenu + kOpenDialogue + c.line + "{Enter}{snap}" + retry,
+                               RunVelmora, c.adapter);
   if (c.accepted) {
     ASSERT_EQ(run.snapshots.size(), 1u);
     EXPECT_EQ(DumpRow(run.snapshots[0], 3), RowOf({{37, "OPZIONI"}}));
@@ -91,7 +92,8 @@ TEST_P(AspectLine, IsTakenOrAskedAgain) {
     EXPECT_EQ(DumpRow(run.snapshots[1], 3), RowOf({{37, "OPZIONI"}}));
     EXPECT_EQ(ASPECT, Real(1.2));
   }
-  EXPECT_EQ(DumpCursor(run.snapshots.back()).substr(DumpCursor(run.snapshots.back()).rfind(' ')), " hidden");
+  EXPECT_EQ(DumpCursor(run.snapshots.back()).substr(DumpCursor(run.snapshots.back()).rfind(' ')),
+            " hidden");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, AspectLine, ::testing::ValuesIn(kLines),
@@ -99,12 +101,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, AspectLine, ::testing::ValuesIn(kLines),
 
 TEST(EditAspect, EmptyLineKeepsTheValue) {
   for (const Adapter adapter : {Adapter::Vga, Adapter::Ega}) {
-    const auto kept = RunScripted(kToOptionsMenu + kOpenDialogue + "{Enter}{snap}", RunVelmora, adapter);
+    const auto kept =
+        RunScripted(kToOptionsMenu + kOpenDialogue + "{Enter}{snap}", RunVelmora, adapter);
     ASSERT_EQ(kept.snapshots.size(), 1u);
     EXPECT_EQ(DumpRow(kept.snapshots[0], 3), RowOf({{37, "OPZIONI"}}));
     EXPECT_EQ(ASPECT, QueryLibraryMode(adapter, GraphDriver, GraphMode).aspect);
   }
-  RunScripted(kToOptionsMenu + kOpenDialogue + "2.5{Enter}" + kOpenDialogue + "{Enter}", RunVelmora);
+  RunScripted(kToOptionsMenu + kOpenDialogue + "2.5{Enter}" + kOpenDialogue + "{Enter}",
+              RunVelmora);
   EXPECT_EQ(ASPECT, Real(2.5));
 }
 

@@ -1,11 +1,12 @@
 // A graphics system that cannot start: one line on the text screen naming
 // the error, and the run ends there with a non-zero exit code.
+#include "graphics/graph_error.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "graphics/graph_config.h"
-#include "graphics/graph_error.h"
 #include "platform/graph.h"
 #include "support/scripted_screen.h"
 
@@ -59,7 +60,8 @@ TEST_P(GraphStartFailure, OneLineAndANonZeroExit) {
   EXPECT_NE(run.exit_code, 0);
   EXPECT_FALSE(went_on);
   EXPECT_EQ(DumpRow(run.final_dump, 1), RowOf({{1, c.line}}));
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(DumpRow(run.final_dump, row), BlankRow()) << "row " << row;
+  for (int row = 2; row <= 25; ++row)
+    EXPECT_EQ(DumpRow(run.final_dump, row), BlankRow()) << "row " << row;
   EXPECT_EQ(DumpCursor(run.final_dump), "cursor 1 2 visible");
 }
 

@@ -24,7 +24,8 @@ std::vector<std::string> ExpectedMenu(bool axes_drawn) {
   std::vector<std::string> rows(25, BlankRow());
   rows[5 - 1] = RowOf({{33, "OPZIONI GRAFICHE"}});
   rows[10 - 1] = RowOf({{5, "1   cambiare la risoluzione grafica"}});
-  rows[13 - 1] = RowOf({{5, axes_drawn ? "2   non disegnare gli assi cartesiani" : "2   disegnare gli assi cartesiani"}});
+  rows[13 - 1] = RowOf({{5, axes_drawn ? "2   non disegnare gli assi cartesiani"
+                                       : "2   disegnare gli assi cartesiani"}});
   rows[16 - 1] = RowOf({{5, "3   cambiare il valore del parametro \"ASPECT\""}});
   return rows;
 }
@@ -34,7 +35,8 @@ TEST(GraphicOptionsMenu, LayoutAndIgnoredKeys) {
   const auto run = RunScripted(kToOptionsMenu + "4{snap}{Esc}x40{Enter}{Up}{F1}{snap}", RunVelmora);
   ASSERT_EQ(run.snapshots.size(), 2u);
   EXPECT_EQ(DumpRows(run.snapshots[0]), ExpectedMenu(true));
-  EXPECT_EQ(DumpCursor(run.snapshots[0]).substr(DumpCursor(run.snapshots[0]).rfind(' ')), " hidden");
+  EXPECT_EQ(DumpCursor(run.snapshots[0]).substr(DumpCursor(run.snapshots[0]).rfind(' ')),
+            " hidden");
   EXPECT_EQ(run.snapshots[1], run.snapshots[0]);
   EXPECT_TRUE(DrawAxes);
 }

@@ -127,8 +127,10 @@ struct TextStyleCase {
 
 // Up to 200 lines the default 8x8 font at size 1, whatever the text scale.
 TEST(PlotTextStyle, DefaultFontInTwoHundredLineModes) {
-  for (const TextStyleCase c : {TextStyleCase{Adapter::Vga, VGA, 0}, {Adapter::Cga, CGA, 1},
-                                {Adapter::Vga, CGA, 4}, {Adapter::Att400, ATT400, 4}}) {
+  for (const TextStyleCase c : {TextStyleCase{Adapter::Vga, VGA, 0},
+                                {Adapter::Cga, CGA, 1},
+                                {Adapter::Vga, CGA, 4},
+                                {Adapter::Att400, ATT400, 4}}) {
     SCOPED_TRACE("driver " + std::to_string(c.driver) + " mode " + std::to_string(c.mode));
     InMode(c.adapter, c.driver, c.mode, [] {
       SetPlotTextStyle();
@@ -145,11 +147,13 @@ TEST(PlotTextStyle, ScaledTriplexInTallerModes) {
     TextStyleCase mode;
     uint16_t scale_x, scale_y;
   };
-  for (const Case c : {Case{{Adapter::Vga, VGA, 1}, 64, 35}, {{Adapter::Ega, EGA, 1}, 64, 35},
+  for (const Case c : {Case{{Adapter::Vga, VGA, 1}, 64, 35},
+                       {{Adapter::Ega, EGA, 1}, 64, 35},
                        {{Adapter::EgaMono, EGAMono, 3}, 64, 35},
                        {{Adapter::Herc, HercMono, 0}, 72, 35},
                        {{Adapter::Vga, VGA, 2}, 64, 48}}) {
-    SCOPED_TRACE("driver " + std::to_string(c.mode.driver) + " mode " + std::to_string(c.mode.mode));
+    SCOPED_TRACE("driver " + std::to_string(c.mode.driver) + " mode " +
+                 std::to_string(c.mode.mode));
     InMode(c.mode.adapter, c.mode.driver, c.mode.mode, [&] {
       SetPlotTextStyle();
       ASSERT_EQ(GraphResult(), grOk) << "the linked font must be registered";
@@ -189,7 +193,8 @@ TEST(PlotTextStyle, FitsTheScreenLayoutsInEveryMode) {
       // The label column: columns 0 to GetMaxX - PlotWidth - 2.
       const int plot_width = static_cast<int>(Round(Real(GetMaxY() - 1) / ASPECT));
       const int label_width = GetMaxX() - plot_width - 1;
-      for (const char* number : {"-1234567.1235", "0.33333333333", "-123456789012", "1234567890123"}) {
+      for (const char* number :
+           {"-1234567.1235", "0.33333333333", "-123456789012", "1234567890123"}) {
         const std::string label = std::string("da ") + number;
         EXPECT_LE(TextWidth(label), label_width) << label;
         ClearDevice();

@@ -33,12 +33,14 @@ const std::string kLeavePicture = "1";
 // Pixels of DrawColor on screen row y (or column x) within the plot viewport.
 int DrawColorPixelsOnRow(int y, uint8_t draw_color) {
   int count = 0;
-  for (int x = PlotWindow.PlotLeft; x <= PlotWindow.PlotRight; ++x) count += ScreenPixel(x, y) == draw_color;
+  for (int x = PlotWindow.PlotLeft; x <= PlotWindow.PlotRight; ++x)
+    count += ScreenPixel(x, y) == draw_color;
   return count;
 }
 int DrawColorPixelsOnColumn(int x, uint8_t draw_color) {
   int count = 0;
-  for (int y = PlotWindow.PlotTop; y <= PlotWindow.PlotBottom; ++y) count += ScreenPixel(x, y) == draw_color;
+  for (int y = PlotWindow.PlotTop; y <= PlotWindow.PlotBottom; ++y)
+    count += ScreenPixel(x, y) == draw_color;
   return count;
 }
 
@@ -67,12 +69,14 @@ TEST_P(NextPicture, IsDrawnInTheChosenModeWithItsFrameAndColours) {
   const PictureCase& c = GetParam();
   // Asked first: a query runs a machine of its own, which replaces the screen.
   const uint16_t max_color = QueryLibraryMode(c.adapter, c.driver, c.mode).max_color;
-  const auto run = RunScripted(kToOptionsMenu + "41" + c.choice + kDrawNeighbourhood, RunVelmora, c.adapter);
+  const auto run =
+      RunScripted(kToOptionsMenu + "41" + c.choice + kDrawNeighbourhood, RunVelmora, c.adapter);
   ASSERT_EQ(run.exit_code, 0);
   const vpc::VideoState& video = vpc::Video();
   ASSERT_TRUE(video.graphics_mode);
-  EXPECT_EQ(run.final_dump, "graphics " + std::to_string(c.width_px) + "x" + std::to_string(c.height_px) +
-                                " driver " + std::to_string(c.driver) + " mode " + std::to_string(c.mode) + "\n");
+  EXPECT_EQ(run.final_dump,
+            "graphics " + std::to_string(c.width_px) + "x" + std::to_string(c.height_px) +
+                " driver " + std::to_string(c.driver) + " mode " + std::to_string(c.mode) + "\n");
   ASSERT_EQ(video.width_px, c.width_px);
   ASSERT_EQ(video.height_px, c.height_px);
 
@@ -123,7 +127,9 @@ TEST(NextPictureAxes, OffLeavesOnlyTheMarksAndOnAgainDrawsThem) {
     const int on_row = DrawColorPixelsOnRow(axis_row, draw_color);
     const int on_column = DrawColorPixelsOnColumn(axis_column, draw_color);
     // Written only when a check fails (a failure message is built only then).
-    const auto picture = [&] { return testing_vpc::SaveScreenPng("axes-" + std::to_string(c.toggles.size())); };
+    const auto picture = [&] {
+      return testing_vpc::SaveScreenPng("axes-" + std::to_string(c.toggles.size()));
+    };
     if (c.axes) {
       EXPECT_GE(on_row, PlotWindow.PlotWidth * 3 / 4) << picture();
       EXPECT_GE(on_column, PlotWindow.PlotHeight * 3 / 4) << picture();
@@ -145,15 +151,17 @@ TEST(NextPictureAspect, TypedValueNarrowsThePlotAndSurvivesReplotting) {
     int plot_width;
   };
   const std::string typed = "431.2{Enter}";
-  for (const Case& c : {Case{kDrawNeighbourhood, 478}, {typed + kDrawNeighbourhood, 398},
-                       {typed + kDrawNeighbourhood + kLeavePicture + kDrawNeighbourhood, 398},
-                       {typed + "415" + kDrawNeighbourhood, 478}}) {
+  for (const Case& c : {Case{kDrawNeighbourhood, 478},
+                        {typed + kDrawNeighbourhood, 398},
+                        {typed + kDrawNeighbourhood + kLeavePicture + kDrawNeighbourhood, 398},
+                        {typed + "415" + kDrawNeighbourhood, 478}}) {
     SCOPED_TRACE(c.keys);
     RunScripted(kToOptionsMenu + c.keys, RunVelmora);
     ASSERT_TRUE(vpc::Video().graphics_mode);
     EXPECT_EQ(PlotWindow.PlotWidth, c.plot_width);
     const int frame_left = 639 - c.plot_width - 1;
-    EXPECT_EQ(ScreenPixel(frame_left, 240), FrameColor) << testing_vpc::SaveScreenPng("aspect-frame");
+    EXPECT_EQ(ScreenPixel(frame_left, 240), FrameColor)
+        << testing_vpc::SaveScreenPng("aspect-frame");
     EXPECT_EQ(ScreenPixel(frame_left - 1, 479), 0);
   }
 }

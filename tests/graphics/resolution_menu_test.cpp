@@ -65,7 +65,8 @@ class ResolutionListing : public ::testing::TestWithParam<ListingCase> {};
 // in the start-up tests); here: where and how the menu shows them.
 TEST_P(ResolutionListing, ShowsTheCurrentResolutionAndEveryEntry) {
   const ListingCase& c = GetParam();
-  const auto run = RunScripted(kToOptionsMenu + kOpenMenu + "{snap}{Esc}{snap}", RunVelmora, c.adapter);
+  const auto run =
+      RunScripted(kToOptionsMenu + kOpenMenu + "{snap}{Esc}{snap}", RunVelmora, c.adapter);
   ASSERT_EQ(run.snapshots.size(), 2u);
   const std::string& menu = run.snapshots[0];
   const std::string current = QueryLibraryMode(c.adapter, DetectedDriver, c.current_own_mode).name;
@@ -73,7 +74,8 @@ TEST_P(ResolutionListing, ShowsTheCurrentResolutionAndEveryEntry) {
   for (int row : {2, 3, 4, 6}) EXPECT_EQ(DumpRow(menu, row), BlankRow()) << "row " << row;
   EXPECT_EQ(DumpRow(menu, 5), RowOf({{38, "SCEGLI"}}));
   for (int entry = 0; entry <= LastEntry; ++entry) {
-    EXPECT_EQ(DumpRow(menu, 7 + entry), RowOf({{25, std::to_string(entry) + "   " + ModeNames[entry]}}))
+    EXPECT_EQ(DumpRow(menu, 7 + entry),
+              RowOf({{25, std::to_string(entry) + "   " + ModeNames[entry]}}))
         << "entry " << entry;
   }
   EXPECT_EQ(DumpRow(menu, 8 + LastEntry), BlankRow());
@@ -91,27 +93,34 @@ TEST(ResolutionListing, CurrentResolutionNamesAfterAChoice) {
     const char* choice;
     const char* current;
   };
-  for (const Case c : {Case{Adapter::Vga, "0", "320 x 200 Cga C1"}, {Adapter::Vga, "1", "640 x 200 Cga Hi"},
-                       {Adapter::Ega, "2", "640 x 480 Mcga Hi"}, {Adapter::EgaMono, "1", "640 x 200 Cga Hi"},
+  for (const Case c : {Case{Adapter::Vga, "0", "320 x 200 Cga C1"},
+                       {Adapter::Vga, "1", "640 x 200 Cga Hi"},
+                       {Adapter::Ega, "2", "640 x 480 Mcga Hi"},
+                       {Adapter::EgaMono, "1", "640 x 200 Cga Hi"},
                        {Adapter::Pc3270, "0", "320 x 200 Cga C1"}}) {
     SCOPED_TRACE(std::string("choice ") + c.choice);
-    const auto run =
-        RunScripted(kToOptionsMenu + kOpenMenu + c.choice + kOpenMenu + "{snap}", RunVelmora, c.adapter);
+    const auto run = RunScripted(kToOptionsMenu + kOpenMenu + c.choice + kOpenMenu + "{snap}",
+                                 RunVelmora, c.adapter);
     ASSERT_EQ(run.snapshots.size(), 1u);
-    EXPECT_EQ(DumpRow(run.snapshots[0], 1), CentredRow(std::string("La risoluzione attuale \x8A ") + c.current));
+    EXPECT_EQ(DumpRow(run.snapshots[0], 1),
+              CentredRow(std::string("La risoluzione attuale \x8A ") + c.current));
   }
-  const auto run = RunScripted(kToOptionsMenu + kOpenMenu + "3" + kOpenMenu + "{snap}", RunVelmora, Adapter::Vga);
+  const auto run = RunScripted(kToOptionsMenu + kOpenMenu + "3" + kOpenMenu + "{snap}", RunVelmora,
+                               Adapter::Vga);
   ASSERT_EQ(run.snapshots.size(), 1u);
-  EXPECT_EQ(DumpRow(run.snapshots[0], 1), CentredRow("La risoluzione attuale \x8A " + ModeNames[3]));
+  EXPECT_EQ(DumpRow(run.snapshots[0], 1),
+            CentredRow("La risoluzione attuale \x8A " + ModeNames[3]));
 }
 
 TEST(ResolutionMenuHercules, ShowsItsMessageAndChangesNothing) {
-  const auto run = RunScripted(kToOptionsMenu + kOpenMenu + "{snap}0{snap}", RunVelmora, Adapter::Herc);
+  const auto run =
+      RunScripted(kToOptionsMenu + kOpenMenu + "{snap}0{snap}", RunVelmora, Adapter::Herc);
   ASSERT_EQ(run.snapshots.size(), 2u);
   const std::string& message = run.snapshots[0];
   for (int row = 1; row <= 9; ++row) EXPECT_EQ(DumpRow(message, row), BlankRow()) << "row " << row;
-  EXPECT_EQ(DumpRow(message, 10),
-            RowOf({{1, "La scheda grafica monocromatica Hercules ammette solo un tipo di risoluzione"}}));
+  EXPECT_EQ(
+      DumpRow(message, 10),
+      RowOf({{1, "La scheda grafica monocromatica Hercules ammette solo un tipo di risoluzione"}}));
   EXPECT_EQ(DumpRow(message, 11), RowOf({{1, "(peraltro molto buona: 720x348)."}}));
   EXPECT_EQ(DumpRow(message, 23), RowOf({{26, "PER CONTINUARE, PREMI UN TASTO"}}));
   ExpectOptionsMenuBack(run.snapshots[1]);
@@ -128,7 +137,8 @@ TEST(ResolutionMenuLeave, EnterAndEscChangeNothing) {
       const std::string typed_aspect = "431.2{Enter}";
       const auto before = RunScripted(kToOptionsMenu + typed_aspect, RunVelmora, adapter);
       const SettingsNow expected = ReadSettings();
-      const auto after = RunScripted(kToOptionsMenu + typed_aspect + kOpenMenu + leave, RunVelmora, adapter);
+      const auto after =
+          RunScripted(kToOptionsMenu + typed_aspect + kOpenMenu + leave, RunVelmora, adapter);
       const SettingsNow seen = ReadSettings();
       EXPECT_EQ(seen.aspect, Real(1.2));
       EXPECT_EQ(seen.graph_driver, expected.graph_driver);
@@ -153,7 +163,8 @@ struct ChoiceCase {
 };
 
 const ChoiceCase kChoices[] = {
-    {"VgaIgnoresSixAndLettersTakesFour", Adapter::Vga, "6az4", VGA, 1, 0, 2, std::nullopt, 11, 15, 64, 35},
+    {"VgaIgnoresSixAndLettersTakesFour", Adapter::Vga, "6az4", VGA, 1, 0, 2, std::nullopt, 11, 15,
+     64, 35},
     {"VgaOwnHighest", Adapter::Vga, "5", VGA, 2, 0, 2, 1.0, 11, 15, 64, 48},
     {"VgaCgaC1", Adapter::Vga, "0", CGA, 1, 0, 4, std::nullopt, 1, 3, 32, 20},
     {"VgaCgaHi", Adapter::Vga, "1", CGA, 4, 0, 4, std::nullopt, 1, 1, 64, 20},
@@ -203,7 +214,8 @@ TEST_P(ResolutionChoice, LeavesDriverModeAndSettingsForTheNextPicture) {
   EXPECT_EQ(vpc::Video().driver, c.driver);
   EXPECT_EQ(vpc::Video().mode, c.mode);
   EXPECT_FALSE(vpc::Video().graphics_mode);
-  const Real aspect = c.aspect ? Real(*c.aspect) : QueryLibraryMode(c.adapter, c.driver, c.mode).aspect;
+  const Real aspect =
+      c.aspect ? Real(*c.aspect) : QueryLibraryMode(c.adapter, c.driver, c.mode).aspect;
   EXPECT_EQ(seen.aspect, aspect);
   EXPECT_EQ(seen.frame_color, c.frame_color);
   EXPECT_EQ(seen.draw_color, c.draw_color);
@@ -225,9 +237,15 @@ struct RestartCase {
 };
 
 using Kind = vpc::GraphEvent::Kind;
-constexpr vpc::GraphEvent Init(int16_t driver, int16_t mode) { return {Kind::InitGraph, driver, mode}; }
-constexpr vpc::GraphEvent Set(int16_t driver, int16_t mode) { return {Kind::SetGraphMode, driver, mode}; }
-constexpr vpc::GraphEvent Close(int16_t driver, int16_t mode) { return {Kind::CloseGraph, driver, mode}; }
+constexpr vpc::GraphEvent Init(int16_t driver, int16_t mode) {
+  return {Kind::InitGraph, driver, mode};
+}
+constexpr vpc::GraphEvent Set(int16_t driver, int16_t mode) {
+  return {Kind::SetGraphMode, driver, mode};
+}
+constexpr vpc::GraphEvent Close(int16_t driver, int16_t mode) {
+  return {Kind::CloseGraph, driver, mode};
+}
 
 const RestartCase kRestarts[] = {
     // An emulation in use is taken back to CGA mode 1 and closed first; the
@@ -236,20 +254,31 @@ const RestartCase kRestarts[] = {
      Adapter::Vga,
      "0|",
      "2",
-     {Set(CGA, 1), Close(CGA, 1), Init(CGA, 1), Set(CGA, 1), Close(CGA, 1), Init(MCGA, 1), Set(MCGA, 5)}},
+     {Set(CGA, 1), Close(CGA, 1), Init(CGA, 1), Set(CGA, 1), Close(CGA, 1), Init(MCGA, 1),
+      Set(MCGA, 5)}},
     {"VgaOwnAfterCgaHi",
      Adapter::Vga,
      "1|",
      "4",
-     {Set(CGA, 4), Close(CGA, 4), Init(CGA, 4), Set(CGA, 1), Close(CGA, 1), Init(VGA, 1), Set(VGA, 1)}},
+     {Set(CGA, 4), Close(CGA, 4), Init(CGA, 4), Set(CGA, 1), Close(CGA, 1), Init(VGA, 1),
+      Set(VGA, 1)}},
     {"EgaMonoOwnAfterCga",
      Adapter::EgaMono,
      "0|",
      "3",
-     {Set(CGA, 1), Close(CGA, 1), Init(CGA, 1), Set(CGA, 1), Close(CGA, 1), Init(EGAMono, 3), Set(EGAMono, 3)}},
+     {Set(CGA, 1), Close(CGA, 1), Init(CGA, 1), Set(CGA, 1), Close(CGA, 1), Init(EGAMono, 3),
+      Set(EGAMono, 3)}},
     // From the adapter's own mode the emulation starts at once.
-    {"VgaMcgaFromOwnMode", Adapter::Vga, "", "2", {Set(VGA, 2), Close(VGA, 2), Init(MCGA, 2), Set(MCGA, 5)}},
-    {"EgaCgaFromOwnMode", Adapter::Ega, "", "0", {Set(EGA, 1), Close(EGA, 1), Init(CGA, 1), Set(CGA, 1)}},
+    {"VgaMcgaFromOwnMode",
+     Adapter::Vga,
+     "",
+     "2",
+     {Set(VGA, 2), Close(VGA, 2), Init(MCGA, 2), Set(MCGA, 5)}},
+    {"EgaCgaFromOwnMode",
+     Adapter::Ega,
+     "",
+     "0",
+     {Set(EGA, 1), Close(EGA, 1), Init(CGA, 1), Set(CGA, 1)}},
     // Other adapters only switch the mode.
     {"CgaOwnMode", Adapter::Cga, "", "0", {Set(CGA, 0)}},
     {"McgaOwnMode", Adapter::Mcga, "", "3", {Set(MCGA, 3)}},

@@ -75,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QuestionCase{"drive question", "2", {{9, 10, {{9, "Su quale drive? "}}}}, 15},
         QuestionCase{"drive answer in capitals", "2a", {kDriveAnswered}, 15},
-        QuestionCase{"backspace erases the last character", "2ab{Backspace}", {kDriveAnswered},
-                     15},
+        QuestionCase{"backspace erases the last character", "2ab{Backspace}", {kDriveAnswered}, 15},
         QuestionCase{"backspace on an empty answer", "2{Backspace}a", {kDriveAnswered}, 15},
         QuestionCase{"name question", "2a{Enter}pip", {kDriveAnswered, kNameAnswered}, 15},
         QuestionCase{"names list question",

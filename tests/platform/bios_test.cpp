@@ -1,9 +1,8 @@
 // BIOS services: the cursor shape and print screen.
 #include "platform/bios.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,12 +44,13 @@ TEST(CursorShapeTest, ShowAndHide) {
 }
 
 TEST(CursorShapeTest, OtherVideoFunctionsLeaveTheCursorAlone) {
-  ASSERT_EQ(testing_vpc::RunHeadless("", [] {
-              Registers regs;
-              regs.AX = 0x0200;  // set cursor position: not served
-              regs.CX = 0x2000;
-              Intr(0x10, regs);
-            }),
+  ASSERT_EQ(testing_vpc::RunHeadless("",
+                                     [] {
+                                       Registers regs;
+                                       regs.AX = 0x0200;  // set cursor position: not served
+                                       regs.CX = 0x2000;
+                                       Intr(0x10, regs);
+                                     }),
             0);
   EXPECT_TRUE(vpc::Video().CursorVisible());
 }
@@ -58,7 +58,8 @@ TEST(CursorShapeTest, OtherVideoFunctionsLeaveTheCursorAlone) {
 // Writes a program that records its arguments, for --print-command.
 std::string WriteRecorder(const std::string& dir) {
   const std::string path = dir + "/record-print";
-  std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << dir << "/printed.txt\"\n";
+  std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << dir
+                      << "/printed.txt\"\n";
   ::chmod(path.c_str(), 0755);
   return path;
 }
@@ -67,12 +68,13 @@ TEST(PrintScreenTest, WritesTheNextFreeNumberedPngOfTheScreen) {
   TempWorkDir dir;
   std::ofstream("print-0001.png") << "an earlier print";
   vpc::RgbImage expected;
-  ASSERT_EQ(testing_vpc::RunHeadless("", [&] {
-              Write("Stampa");
-              PrintScreenNow();
-              expected = vpc::RenderScreen(vpc::Video());
-              PrintScreenNow();
-            }),
+  ASSERT_EQ(testing_vpc::RunHeadless("",
+                                     [&] {
+                                       Write("Stampa");
+                                       PrintScreenNow();
+                                       expected = vpc::RenderScreen(vpc::Video());
+                                       PrintScreenNow();
+                                     }),
             0);
   std::string error;
   auto second = vpc::ReadPng("print-0002.png", error);
@@ -84,15 +86,16 @@ TEST(PrintScreenTest, WritesTheNextFreeNumberedPngOfTheScreen) {
 
 TEST(PrintScreenTest, PrintsAGraphicsScreenAtItsNativeSize) {
   TempWorkDir dir;
-  ASSERT_EQ(testing_vpc::RunHeadless("", [] {
-              vpc::VideoState& video = vpc::Video();
-              video.graphics_mode = true;
-              video.width_px = 320;
-              video.height_px = 200;
-              video.pixels.assign(320 * 200, 3);
-              video.palette[3] = {0xFF, 0x55, 0xFF};
-              PrintScreenNow();
-            }),
+  ASSERT_EQ(testing_vpc::RunHeadless("",
+                                     [] {
+                                       vpc::VideoState& video = vpc::Video();
+                                       video.graphics_mode = true;
+                                       video.width_px = 320;
+                                       video.height_px = 200;
+                                       video.pixels.assign(320 * 200, 3);
+                                       video.palette[3] = {0xFF, 0x55, 0xFF};
+                                       PrintScreenNow();
+                                     }),
             0);
   std::string error;
   auto print = vpc::ReadPng("print-0001.png", error);

@@ -14,23 +14,27 @@
 namespace {
 
 using testing_vpc::ProcessResult;
-using testing_vpc::RunProcess;
 using testing_vpc::ReadTextFile;
+using testing_vpc::RunProcess;
 using testing_vpc::TempWorkDir;
 
-ProcessResult Velmora(const std::vector<std::string>& args) { return RunProcess(VELMORA_BINARY, args); }
+ProcessResult Velmora(const std::vector<std::string>& args) {
+  return RunProcess(VELMORA_BINARY, args);
+}
 
 TEST(CommandLineTest, HeadlessRunWithoutKeysDumpsTheCreditsBox) {
   TempWorkDir dir;
-  const ProcessResult run = Velmora({"--headless", "--text-dump", "credits.txt", "--screenshot", "credits.png"});
+  const ProcessResult run =
+      Velmora({"--headless", "--text-dump", "credits.txt", "--screenshot", "credits.png"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string dump = ReadTextFile("credits.txt");
-  EXPECT_EQ(dump.substr(0, dump.find('\n')), "╔" + [] {
-    std::string line;
-    for (int i = 0; i < 78; ++i) line += "═";
-    return line;
-  }() + "╗");
+  EXPECT_EQ(
+      dump.substr(0, dump.find('\n')), "╔" + [] {
+        std::string line;
+        for (int i = 0; i < 78; ++i) line += "═";
+        return line;
+      }() + "╗");
   EXPECT_NE(dump.find("VELMORA"), std::string::npos);
   std::string error;
   auto shot = vpc::ReadPng("credits.png", error);
@@ -41,8 +45,8 @@ TEST(CommandLineTest, HeadlessRunWithoutKeysDumpsTheCreditsBox) {
 
 TEST(CommandLineTest, ScriptTypesKeysAndTakesDumpsOnTheWay) {
   TempWorkDir dir;
-  const ProcessResult run =
-      Velmora({"--headless", "--keys", "{text:before.txt} -2.5{text:typed.txt}", "--text-dump", "end.txt"});
+  const ProcessResult run = Velmora(
+      {"--headless", "--keys", "{text:before.txt} -2.5{text:typed.txt}", "--text-dump", "end.txt"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   const std::string before = ReadTextFile("before.txt"), typed = ReadTextFile("typed.txt");
   EXPECT_NE(before.find("VELMORA"), std::string::npos);
@@ -55,7 +59,8 @@ TEST(CommandLineTest, ScriptTypesKeysAndTakesDumpsOnTheWay) {
 TEST(CommandLineTest, KeysFileWorksLikeKeys) {
   TempWorkDir dir;
   std::ofstream("keys.txt") << " -2.5\n";
-  EXPECT_EQ(Velmora({"--headless", "--keys-file", "keys.txt", "--text-dump", "a.txt"}).exit_code, 0);
+  EXPECT_EQ(Velmora({"--headless", "--keys-file", "keys.txt", "--text-dump", "a.txt"}).exit_code,
+            0);
   EXPECT_EQ(Velmora({"--headless", "--keys", " -2.5", "--text-dump", "b.txt"}).exit_code, 0);
   EXPECT_EQ(ReadTextFile("a.txt"), ReadTextFile("b.txt"));
   EXPECT_NE(ReadTextFile("a.txt").find("-2.5"), std::string::npos);
@@ -63,7 +68,8 @@ TEST(CommandLineTest, KeysFileWorksLikeKeys) {
 
 TEST(CommandLineTest, MalformedScriptIsRefusedBeforeTheProgramStarts) {
   TempWorkDir dir;
-  const ProcessResult run = Velmora({"--headless", "--keys", "12{Entr}", "--text-dump", "never.txt"});
+  const ProcessResult run =
+      Velmora({"--headless", "--keys", "12{Entr}", "--text-dump", "never.txt"});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.err, "velmora: key script, character 3: unknown key {Entr}\n");
   EXPECT_FALSE(std::ifstream("never.txt").good());
@@ -85,7 +91,8 @@ TEST(CommandLineTest, BadOptionsGetOneLineAndExitCodeTwo) {
 TEST(CommandLineTest, HelpListsTheOptionsAndVersionSaysTheVersion) {
   const ProcessResult help = Velmora({"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* option : {"--headless", "--keys-file", "--adapter", "--drive", "--print-command"})
+  for (const char* option :
+       {"--headless", "--keys-file", "--adapter", "--drive", "--print-command"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const ProcessResult version = Velmora({"--version"});
   EXPECT_EQ(version.exit_code, 0);
@@ -93,8 +100,8 @@ TEST(CommandLineTest, HelpListsTheOptionsAndVersionSaysTheVersion) {
 }
 
 TEST(CommandLineTest, WindowWithoutDisplayExitsWithTwo) {
-  const ProcessResult run = RunProcess("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
-                                                        "SDL_VIDEODRIVER", VELMORA_BINARY});
+  const ProcessResult run = RunProcess("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                                        "-u", "SDL_VIDEODRIVER", VELMORA_BINARY});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }

@@ -1,12 +1,11 @@
 // The text console as the system meets it: writing, wrapping at column 80,
 // scrolling at the end of row 25, clearing, cursor moves and colours.
-#include "platform/crt.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include "platform/crt.h"
 #include "platform/video.h"
 #include "support/headless_run.h"
 
@@ -81,14 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{1, 5, 80, false, 80, 5, 0},  // the cursor waits in column 80
                       WrapCase{1, 5, 81, false, 2, 6, 0},   // until the next character
                       WrapCase{1, 5, 80, true, 1, 6, 0},    // a full row then a line end
-                      WrapCase{41, 5, 50, false, 11, 6, 0},
-                      WrapCase{1, 24, 80, false, 80, 24, 0},
+                      WrapCase{41, 5, 50, false, 11, 6, 0}, WrapCase{1, 24, 80, false, 80, 24, 0},
                       WrapCase{26, 25, 30, false, 56, 25, 0},  // row 25, no line end: no scroll
                       WrapCase{1, 25, 79, false, 80, 25, 0},
-                      WrapCase{1, 25, 80, false, 80, 25, 0},   // a full row 25 does not scroll
-                      WrapCase{1, 25, 81, false, 2, 25, 1},    // passes the end of row 25
-                      WrapCase{1, 25, 3, true, 1, 25, 1},
-                      WrapCase{1, 25, 170, false, 11, 25, 2},
+                      WrapCase{1, 25, 80, false, 80, 25, 0},  // a full row 25 does not scroll
+                      WrapCase{1, 25, 81, false, 2, 25, 1},   // passes the end of row 25
+                      WrapCase{1, 25, 3, true, 1, 25, 1}, WrapCase{1, 25, 170, false, 11, 25, 2},
                       WrapCase{1, 24, 0, true, 1, 25, 0}));
 
 TEST(ConsoleTest, ScrollMovesEveryRowUpAndBlanksTheLastInTheCurrentColours) {
@@ -182,8 +179,8 @@ TEST(ConsoleTest, GotoXYOutsideTheScreenIsIgnored) {
 
 TEST(ConsoleTest, EveryVisibleChangeBumpsTheGeneration) {
   const std::pair<const char*, std::function<void()>> changes[] = {
-      {"Write", [] { Write("x"); }},     {"WriteLn", [] { WriteLn(); }}, {"ClrScr", [] { ClrScr(); }},
-      {"ClrEol", [] { ClrEol(); }},      {"GotoXY", [] { GotoXY(3, 3); }},
+      {"Write", [] { Write("x"); }}, {"WriteLn", [] { WriteLn(); }},   {"ClrScr", [] { ClrScr(); }},
+      {"ClrEol", [] { ClrEol(); }},  {"GotoXY", [] { GotoXY(3, 3); }},
   };
   for (const auto& [name, change] : changes) {
     uint64_t before = 0, after = 0;

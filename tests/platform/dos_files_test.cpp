@@ -152,8 +152,8 @@ TEST_F(DosFileTest, ReadOnlyFileIsNeitherReplacedNorAppendedTo) {
   WriteHostFile(A("pippo.b11"), "protected picture");
   WriteHostFile(A("disegni.fil"), "0.b11\r\n");
   for (const char* name : {"pippo.b11", "disegni.fil"}) {
-    fs::permissions(A(name), fs::perms::owner_write | fs::perms::group_write |
-                                 fs::perms::others_write,
+    fs::permissions(A(name),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
   }
   EXPECT_EQ(CreateFile("A:PIPPO.B11", "new", 3), dosAccessDenied);

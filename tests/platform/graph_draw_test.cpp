@@ -3,9 +3,9 @@
 // text screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -63,7 +63,8 @@ TEST(GraphViewport, CoordinatesAreRelativeToTheViewport) {
 TEST(GraphViewport, ClippingOnSkipsPixelsOutsideTheViewport) {
   RunInMode(VGA, 2, [] {
     SetViewPort(100, 50, 199, 149, true);
-    for (const Pixel& p : {Pixel{100, 0}, Pixel{-1, 0}, Pixel{0, -1}, Pixel{0, 100}, Pixel{-100, -50}}) {
+    for (const Pixel& p :
+         {Pixel{100, 0}, Pixel{-1, 0}, Pixel{0, -1}, Pixel{0, 100}, Pixel{-100, -50}}) {
       PutPixel(p.first, p.second, 15);
     }
     Line(-50, 10, 150, 10);
@@ -76,11 +77,11 @@ TEST(GraphViewport, ClippingOnSkipsPixelsOutsideTheViewport) {
 TEST(GraphViewport, ClippingOffDrawsOutsideTheViewportButNeverOffTheScreen) {
   RunInMode(VGA, 2, [] {
     SetViewPort(100, 50, 199, 149, false);
-    PutPixel(100, 0, 15);    // right of the viewport, on the screen
-    PutPixel(-100, -50, 15); // screen corner
-    PutPixel(-101, 0, 15);   // left of the screen
-    PutPixel(0, 430, 15);    // below the screen
-    PutPixel(540, 0, 15);    // right of the screen: must not wrap to the next row
+    PutPixel(100, 0, 15);     // right of the viewport, on the screen
+    PutPixel(-100, -50, 15);  // screen corner
+    PutPixel(-101, 0, 15);    // left of the screen
+    PutPixel(0, 430, 15);     // below the screen
+    PutPixel(540, 0, 15);     // right of the screen: must not wrap to the next row
     EXPECT_EQ(ScreenAt(200, 50), 15);
     EXPECT_EQ(ScreenAt(0, 0), 15);
     EXPECT_EQ(ScreenAt(0, 51), 0);
@@ -93,8 +94,9 @@ TEST(GraphViewport, ClippingOffDrawsOutsideTheViewportButNeverOffTheScreen) {
 TEST(GraphViewport, AViewportOffTheScreenOrInvertedIsRefused) {
   RunInMode(VGA, 2, [] {
     SetViewPort(10, 10, 20, 20, false);
-    for (const ViewPortType& bad : {ViewPortType{-1, 0, 10, 10, true}, ViewPortType{0, 0, 640, 10, true},
-                                    ViewPortType{0, 0, 10, 480, true}, ViewPortType{20, 0, 10, 10, true}}) {
+    for (const ViewPortType& bad :
+         {ViewPortType{-1, 0, 10, 10, true}, ViewPortType{0, 0, 640, 10, true},
+          ViewPortType{0, 0, 10, 480, true}, ViewPortType{20, 0, 10, 10, true}}) {
       SetViewPort(bad.x1, bad.y1, bad.x2, bad.y2, bad.Clip);
       EXPECT_EQ(GraphResult(), grError);
       ViewPortType view;
@@ -107,8 +109,16 @@ TEST(GraphViewport, AViewportOffTheScreenOrInvertedIsRefused) {
 
 // Coordinates whose low 16 bits, or whose sum with the viewport origin in 32
 // bits, would land on the screen.
-constexpr int32_t kFar[] = {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(),
-                            65536 + 10, -65536 + 10, 65535, -65535, 32768, -32769, 1 << 30, -(1 << 30)};
+constexpr int32_t kFar[] = {std::numeric_limits<int32_t>::max(),
+                            std::numeric_limits<int32_t>::min(),
+                            65536 + 10,
+                            -65536 + 10,
+                            65535,
+                            -65535,
+                            32768,
+                            -32769,
+                            1 << 30,
+                            -(1 << 30)};
 
 TEST(GraphFarAway, PixelsFarOutsideAreSkippedWithClippingOnAndOff) {
   for (const bool clip : {true, false}) {
@@ -120,7 +130,8 @@ TEST(GraphFarAway, PixelsFarOutsideAreSkippedWithClippingOnAndOff) {
         PutPixel(far, far, 15);
         EXPECT_EQ(GetPixel(far, 10), 0);
       }
-      EXPECT_EQ(FindInk().count, 0) << "clip " << clip << ", picture " << testing_vpc::SaveScreenPng("far-pixels");
+      EXPECT_EQ(FindInk().count, 0)
+          << "clip " << clip << ", picture " << testing_vpc::SaveScreenPng("far-pixels");
     });
   }
 }
@@ -158,8 +169,8 @@ TEST(GraphLine, ClippingKeepsThePixelsOfTheWholeLine) {
   struct Case {
     int x1, y1, x2, y2;
   };
-  const Case cases[] = {{3, 7, 631, 411}, {620, 5, 11, 470}, {300, 2, 330, 477}, {5, 400, 600, 390},
-                        {50, 50, 52, 470}, {-300000, -100001, 900000, 300003}};
+  const Case cases[] = {{3, 7, 631, 411},   {620, 5, 11, 470}, {300, 2, 330, 477},
+                        {5, 400, 600, 390}, {50, 50, 52, 470}, {-300000, -100001, 900000, 300003}};
   for (const Case& c : cases) {
     RunInMode(VGA, 2, [&c] {
       Line(c.x1, c.y1, c.x2, c.y2);
@@ -171,7 +182,8 @@ TEST(GraphLine, ClippingKeepsThePixelsOfTheWholeLine) {
       Line(c.x1 - vx1, c.y1 - vy1, c.x2 - vx1, c.y2 - vy1);
       std::set<Pixel> expected;
       for (const Pixel& p : whole) {
-        if (p.first >= vx1 && p.first <= vx2 && p.second >= vy1 && p.second <= vy2) expected.insert(p);
+        if (p.first >= vx1 && p.first <= vx2 && p.second >= vy1 && p.second <= vy2)
+          expected.insert(p);
       }
       EXPECT_EQ(InkedPixels(), expected) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
     });
@@ -197,7 +209,8 @@ TEST_P(LineTest, DrawsBothEndPointsAndOneConnectedPixelPerStep) {
     // Along the major axis every position has one pixel, next to the one before.
     const bool x_major = std::abs(c.x2 - c.x1) >= std::abs(c.y2 - c.y1);
     std::map<int, int> minor_at;
-    for (const Pixel& p : pixels) minor_at[x_major ? p.first : p.second] = x_major ? p.second : p.first;
+    for (const Pixel& p : pixels)
+      minor_at[x_major ? p.first : p.second] = x_major ? p.second : p.first;
     EXPECT_EQ(minor_at.size(), size_t(steps + 1));
     for (auto it = std::next(minor_at.begin()); it != minor_at.end(); ++it) {
       EXPECT_LE(std::abs(it->second - std::prev(it)->second), 1);
@@ -211,11 +224,12 @@ TEST_P(LineTest, DrawsBothEndPointsAndOneConnectedPixelPerStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Octants, LineTest,
-                         testing::Values(LineCase{0, 0, 0, 0}, LineCase{0, 0, 599, 0}, LineCase{0, 0, 0, 419},
-                                         LineCase{10, 10, 310, 110}, LineCase{10, 110, 310, 10},
-                                         LineCase{10, 10, 110, 310}, LineCase{110, 10, 10, 310},
-                                         LineCase{5, 5, 400, 400}, LineCase{400, 5, 5, 400},
-                                         LineCase{0, 0, 3, 1}, LineCase{0, 0, 1, 3}));
+                         testing::Values(LineCase{0, 0, 0, 0}, LineCase{0, 0, 599, 0},
+                                         LineCase{0, 0, 0, 419}, LineCase{10, 10, 310, 110},
+                                         LineCase{10, 110, 310, 10}, LineCase{10, 10, 110, 310},
+                                         LineCase{110, 10, 10, 310}, LineCase{5, 5, 400, 400},
+                                         LineCase{400, 5, 5, 400}, LineCase{0, 0, 3, 1},
+                                         LineCase{0, 0, 1, 3}));
 
 TEST(GraphRectangle, DrawsTheFourSidesThroughItsCorners) {
   RunInMode(VGA, 2, [] {
@@ -305,7 +319,8 @@ TEST(GraphRestoreCrtMode, LeavesAnEmptyTextScreenWithTheCursorHome) {
     const vpc::VideoState& video = vpc::Video();
     EXPECT_FALSE(video.graphics_mode);
     for (int row = 1; row <= vpc::kTextRows; ++row) {
-      for (int col = 1; col <= vpc::kTextColumns; ++col) ASSERT_EQ(video.Cell(col, row).ch, ' ') << col << "," << row;
+      for (int col = 1; col <= vpc::kTextColumns; ++col)
+        ASSERT_EQ(video.Cell(col, row).ch, ' ') << col << "," << row;
     }
     EXPECT_EQ(video.cursor_col, 1);
     EXPECT_EQ(video.cursor_row, 1);

@@ -33,17 +33,21 @@ TEST_P(WholeScreenImageTest, FitsOneBlockOrIsRefusedWithAnError) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMode, WholeScreenImageTest,
-    testing::Values(ScreenSizeCase{CGA, 0, 16004}, ScreenSizeCase{CGA, 1, 16004}, ScreenSizeCase{CGA, 2, 16004},
-                    ScreenSizeCase{CGA, 3, 16004}, ScreenSizeCase{CGA, 4, 16004}, ScreenSizeCase{MCGA, 0, 16004},
-                    ScreenSizeCase{MCGA, 1, 16004}, ScreenSizeCase{MCGA, 2, 16004}, ScreenSizeCase{MCGA, 3, 16004},
-                    ScreenSizeCase{MCGA, 4, 16004}, ScreenSizeCase{MCGA, 5, 38404}, ScreenSizeCase{EGA, 0, 64004},
-                    ScreenSizeCase{EGA, 1, 0}, ScreenSizeCase{EGA64, 0, 64004}, ScreenSizeCase{EGA64, 1, 56004},
-                    ScreenSizeCase{EGAMono, 3, 28004}, ScreenSizeCase{IBM8514, 0, 0},
-                    ScreenSizeCase{IBM8514, 1, 0}, ScreenSizeCase{HercMono, 0, 31324},
-                    ScreenSizeCase{ATT400, 0, 16004}, ScreenSizeCase{ATT400, 1, 16004},
-                    ScreenSizeCase{ATT400, 2, 16004}, ScreenSizeCase{ATT400, 3, 16004},
-                    ScreenSizeCase{ATT400, 4, 16004}, ScreenSizeCase{ATT400, 5, 32004}, ScreenSizeCase{VGA, 0, 64004},
-                    ScreenSizeCase{VGA, 1, 0}, ScreenSizeCase{VGA, 2, 0}, ScreenSizeCase{PC3270, 0, 31504}));
+    testing::Values(ScreenSizeCase{CGA, 0, 16004}, ScreenSizeCase{CGA, 1, 16004},
+                    ScreenSizeCase{CGA, 2, 16004}, ScreenSizeCase{CGA, 3, 16004},
+                    ScreenSizeCase{CGA, 4, 16004}, ScreenSizeCase{MCGA, 0, 16004},
+                    ScreenSizeCase{MCGA, 1, 16004}, ScreenSizeCase{MCGA, 2, 16004},
+                    ScreenSizeCase{MCGA, 3, 16004}, ScreenSizeCase{MCGA, 4, 16004},
+                    ScreenSizeCase{MCGA, 5, 38404}, ScreenSizeCase{EGA, 0, 64004},
+                    ScreenSizeCase{EGA, 1, 0}, ScreenSizeCase{EGA64, 0, 64004},
+                    ScreenSizeCase{EGA64, 1, 56004}, ScreenSizeCase{EGAMono, 3, 28004},
+                    ScreenSizeCase{IBM8514, 0, 0}, ScreenSizeCase{IBM8514, 1, 0},
+                    ScreenSizeCase{HercMono, 0, 31324}, ScreenSizeCase{ATT400, 0, 16004},
+                    ScreenSizeCase{ATT400, 1, 16004}, ScreenSizeCase{ATT400, 2, 16004},
+                    ScreenSizeCase{ATT400, 3, 16004}, ScreenSizeCase{ATT400, 4, 16004},
+                    ScreenSizeCase{ATT400, 5, 32004}, ScreenSizeCase{VGA, 0, 64004},
+                    ScreenSizeCase{VGA, 1, 0}, ScreenSizeCase{VGA, 2, 0},
+                    ScreenSizeCase{PC3270, 0, 31504}));
 
 TEST(ImageSizeTable, CoversEveryModeOfTheLibrary) {
   EXPECT_EQ(testing_vpc::AllModes().size(), 29u);
@@ -52,7 +56,7 @@ TEST(ImageSizeTable, CoversEveryModeOfTheLibrary) {
 TEST(ImageBlock, SizeCountsWholeBytesPerRowAndTakesCornersInAnyOrder) {
   RunInMode(VGA, 2, [] {
     EXPECT_EQ(ImageSize(0, 0, 0, 0), 4 + 1);
-    EXPECT_EQ(ImageSize(0, 0, 2, 0), 4 + 2);       // 3 pixels of 4 bits
+    EXPECT_EQ(ImageSize(0, 0, 2, 0), 4 + 2);         // 3 pixels of 4 bits
     EXPECT_EQ(ImageSize(10, 20, 0, 0), 4 + 6 * 21);  // 11 pixels per row
     EXPECT_EQ(ImageSize(0, 0, 639, 203), 4 + 320 * 204);
     EXPECT_EQ(GraphResult(), grOk);
@@ -97,10 +101,11 @@ TEST_P(PackingTest, RowsArePackedLeftmostPixelHighestAndPaddedToAByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Packings, PackingTest,
-    testing::Values(PackingCase{"OneBit", CGA, 4, {1, 0, 1, 1, 0, 0, 0, 1, 1, 1}, {9, 0, 0, 0, 0xB1, 0xC0}},
-                    PackingCase{"TwoBits", CGA, 1, {0, 1, 2, 3, 3}, {4, 0, 0, 0, 0x1B, 0xC0}},
-                    PackingCase{"FourBits", VGA, 2, {15, 1, 10}, {2, 0, 0, 0, 0xF1, 0xA0}},
-                    PackingCase{"EightBits", IBM8514, 0, {200, 7}, {1, 0, 0, 0, 200, 7}}),
+    testing::Values(
+        PackingCase{"OneBit", CGA, 4, {1, 0, 1, 1, 0, 0, 0, 1, 1, 1}, {9, 0, 0, 0, 0xB1, 0xC0}},
+        PackingCase{"TwoBits", CGA, 1, {0, 1, 2, 3, 3}, {4, 0, 0, 0, 0x1B, 0xC0}},
+        PackingCase{"FourBits", VGA, 2, {15, 1, 10}, {2, 0, 0, 0, 0xF1, 0xA0}},
+        PackingCase{"EightBits", IBM8514, 0, {200, 7}, {1, 0, 0, 0, 200, 7}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ImageBlock, HeaderHoldsWidthAndHeightMinusOneLittleEndian) {
@@ -119,7 +124,8 @@ void DrawPattern() {
     SetColor(static_cast<uint16_t>(y % colors));
     Line(0, y, GetMaxX(), GetMaxY() - y);
   }
-  for (int x = 0; x <= GetMaxX(); x += 7) PutPixel(x, (x * 13) % (GetMaxY() + 1), static_cast<uint16_t>(x));
+  for (int x = 0; x <= GetMaxX(); x += 7)
+    PutPixel(x, (x * 13) % (GetMaxY() + 1), static_cast<uint16_t>(x));
   SetColor(GetMaxColor());
   OutTextXY(5, 5, "Con che nome?");
 }
@@ -143,13 +149,16 @@ TEST_P(RestoreTest, PutImageRestoresWhatGetImageCaptured) {
     SetColor(1);
     OutTextXY(0, 0, "PREMI UN TASTO");
     PutImage(0, 0, band.data(), NormalPut);
-    EXPECT_TRUE(Screen() == before) << "restored picture: " << testing_vpc::SaveScreenPng("restore-band");
+    EXPECT_TRUE(Screen() == before)
+        << "restored picture: " << testing_vpc::SaveScreenPng("restore-band");
   });
 }
 
 INSTANTIATE_TEST_SUITE_P(OnePerPacking, RestoreTest,
-                         testing::Values(testing_vpc::DriverMode{CGA, 4}, testing_vpc::DriverMode{CGA, 1},
-                                         testing_vpc::DriverMode{VGA, 2}, testing_vpc::DriverMode{IBM8514, 0},
+                         testing::Values(testing_vpc::DriverMode{CGA, 4},
+                                         testing_vpc::DriverMode{CGA, 1},
+                                         testing_vpc::DriverMode{VGA, 2},
+                                         testing_vpc::DriverMode{IBM8514, 0},
                                          testing_vpc::DriverMode{HercMono, 0}));
 
 TEST(ImageBlock, WholeScreenRoundTripsThroughABlock) {

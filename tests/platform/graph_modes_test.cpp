@@ -1,12 +1,13 @@
 // Graphics library: adapters, detection, drivers and their modes, mode
 // names, aspect ratios, palettes and colour masking.
+#include "platform/graph_modes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/graph.h"
-#include "platform/graph_modes.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "support/graph_machine.h"
@@ -71,9 +72,10 @@ TEST_P(AdapterTest, DetectionEntersTheHighestModeOfTheAdapter) {
     EXPECT_EQ(GetMaxX(), hi.width - 1);
     EXPECT_EQ(GetMaxY(), hi.height - 1);
     EXPECT_TRUE(vpc::Video().graphics_mode);
-    EXPECT_EQ(vpc::TextDump(), "graphics " + std::to_string(hi.width) + "x" + std::to_string(hi.height) +
-                                   " driver " + std::to_string(c.driver) + " mode " +
-                                   std::to_string(c.hi_mode) + "\n");
+    EXPECT_EQ(vpc::TextDump(), "graphics " + std::to_string(hi.width) + "x" +
+                                   std::to_string(hi.height) + " driver " +
+                                   std::to_string(c.driver) + " mode " + std::to_string(c.hi_mode) +
+                                   "\n");
   });
 }
 
@@ -101,7 +103,8 @@ TEST_P(AdapterTest, EveryModeHasItsSizeColoursAndName) {
       EXPECT_EQ(video.mode, mode);
       const std::string name = GetModeName(mode);
       EXPECT_LE(name.size(), 25u);
-      EXPECT_EQ(name.find(std::to_string(shape.width) + " x " + std::to_string(shape.height)), 0u) << name;
+      EXPECT_EQ(name.find(std::to_string(shape.width) + " x " + std::to_string(shape.height)), 0u)
+          << name;
     }
     SetGraphMode(static_cast<int16_t>(c.hi_mode + 1));
     EXPECT_EQ(GraphResult(), grInvalidMode);
@@ -163,13 +166,13 @@ TEST_P(EmulationTest, CgaAndMcgaDriversRunOnlyOnEgaAndVgaClassAdapters) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, EmulationTest,
-                         testing::Values(EmulationCase{Adapter::Cga, false}, EmulationCase{Adapter::Mcga, false},
-                                         EmulationCase{Adapter::Ega, true}, EmulationCase{Adapter::Ega64, true},
-                                         EmulationCase{Adapter::EgaMono, true}, EmulationCase{Adapter::Herc, false},
-                                         EmulationCase{Adapter::Att400, false}, EmulationCase{Adapter::Vga, true},
-                                         EmulationCase{Adapter::Pc3270, true},
-                                         EmulationCase{Adapter::Ibm8514, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, EmulationTest,
+    testing::Values(EmulationCase{Adapter::Cga, false}, EmulationCase{Adapter::Mcga, false},
+                    EmulationCase{Adapter::Ega, true}, EmulationCase{Adapter::Ega64, true},
+                    EmulationCase{Adapter::EgaMono, true}, EmulationCase{Adapter::Herc, false},
+                    EmulationCase{Adapter::Att400, false}, EmulationCase{Adapter::Vga, true},
+                    EmulationCase{Adapter::Pc3270, true}, EmulationCase{Adapter::Ibm8514, true}));
 
 TEST(GraphInit, NeedsTheDriverRegisteredFirst) {
   RunOnAdapter(Adapter::Vga, [] {
@@ -314,7 +317,8 @@ TEST(GraphPalette, CgaModeOneIsPaletteC1AndTheBackgroundCanChange) {
 }
 
 TEST(GraphPalette, TwoColourModesAreBlackAndWhite) {
-  for (const auto& [driver, mode] : {std::pair<int16_t, int16_t>{CGA, 4}, {MCGA, 5}, {HercMono, 0}, {EGAMono, 3}}) {
+  for (const auto& [driver, mode] :
+       {std::pair<int16_t, int16_t>{CGA, 4}, {MCGA, 5}, {HercMono, 0}, {EGAMono, 3}}) {
     RunInMode(driver, mode, [] {
       EXPECT_EQ(vpc::Video().palette[0], kBlack);
       EXPECT_NE(vpc::Video().palette[1], kBlack);
@@ -354,9 +358,9 @@ TEST_P(ColorMaskTest, ColourNumbersAboveTheHighestAreMasked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ColorMaskTest,
-                         testing::Values(MaskCase{CGA, 1, 15, 3}, MaskCase{CGA, 1, 13, 1}, MaskCase{CGA, 4, 15, 1},
-                                         MaskCase{CGA, 4, 2, 0}, MaskCase{VGA, 2, 27, 11},
-                                         MaskCase{VGA, 2, 15, 15}, MaskCase{EGA64, 1, 11, 3},
-                                         MaskCase{IBM8514, 0, 300, 44}));
+                         testing::Values(MaskCase{CGA, 1, 15, 3}, MaskCase{CGA, 1, 13, 1},
+                                         MaskCase{CGA, 4, 15, 1}, MaskCase{CGA, 4, 2, 0},
+                                         MaskCase{VGA, 2, 27, 11}, MaskCase{VGA, 2, 15, 15},
+                                         MaskCase{EGA64, 1, 11, 3}, MaskCase{IBM8514, 0, 300, 44}));
 
 }  // namespace

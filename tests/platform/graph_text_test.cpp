@@ -48,7 +48,8 @@ TEST(GraphBitmapFont, DrawsEveryCodePage437GlyphInsideItsCell) {
       EXPECT_LE(ink.x2, x + 7) << "code " << code;
       EXPECT_LE(ink.y2, y + 7) << "code " << code;
       // No glyph stands in for another.
-      EXPECT_TRUE(seen.insert(DrawnGlyph(x, y)).second) << "code " << code << " repeats another glyph";
+      EXPECT_TRUE(seen.insert(DrawnGlyph(x, y)).second)
+          << "code " << code << " repeats another glyph";
     }
   });
 }
@@ -113,22 +114,23 @@ TEST_P(TextBoxTest, TextWidthAndHeightCoverWhatOutTextXYDraws) {
     SetTextStyle(c.font, HorizDir, c.size);
     if (c.size == 0) SetUserCharSize(c.mult_x, c.div_x, c.mult_y, c.div_y);
     EXPECT_EQ(GraphResult(), grOk);
-    for (const char* text : {"da -1234567.1235", "ascisse", "MMMM", "<ESC>=STOP", "(S/N)", "Jy_gj", "a\\b",
-                             "0.33333333333"}) {
+    for (const char* text : {"da -1234567.1235", "ascisse", "MMMM", "<ESC>=STOP", "(S/N)", "Jy_gj",
+                             "a\\b", "0.33333333333"}) {
       ExpectInkWithinTextBox(text, 13, 17);
     }
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, TextBoxTest,
-                         testing::Values(StyleCase{"Bitmap1", DefaultFont, 1, 1, 1, 1, 1},
-                                         StyleCase{"Bitmap2", DefaultFont, 2, 1, 1, 1, 1},
-                                         StyleCase{"Triplex1", TriplexFont, 1, 1, 1, 1, 1},
-                                         StyleCase{"Triplex2", TriplexFont, 2, 1, 1, 1, 1},
-                                         StyleCase{"TriplexPlot640x480", TriplexFont, 0, 64, 96, 48, 60},
-                                         StyleCase{"TriplexPlot1024x768", TriplexFont, 0, 102, 96, 77, 60},
-                                         StyleCase{"TriplexWide", TriplexFont, 0, 5, 2, 3, 2}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Styles, TextBoxTest,
+    testing::Values(StyleCase{"Bitmap1", DefaultFont, 1, 1, 1, 1, 1},
+                    StyleCase{"Bitmap2", DefaultFont, 2, 1, 1, 1, 1},
+                    StyleCase{"Triplex1", TriplexFont, 1, 1, 1, 1, 1},
+                    StyleCase{"Triplex2", TriplexFont, 2, 1, 1, 1, 1},
+                    StyleCase{"TriplexPlot640x480", TriplexFont, 0, 64, 96, 48, 60},
+                    StyleCase{"TriplexPlot1024x768", TriplexFont, 0, 102, 96, 77, 60},
+                    StyleCase{"TriplexWide", TriplexFont, 0, 5, 2, 3, 2}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(GraphTriplexFont, DrawsEveryPrintableCharacter) {
   RunInMode(VGA, 2, [] {
@@ -165,8 +167,8 @@ TEST(GraphTriplexFont, ShapesSitWhereTheirCharactersPutThem) {
     const InkBox underscore = ink_of("_");
     const InkBox descender = ink_of("p");
     EXPECT_GT(capital.y2 - capital.y1, height / 2);
-    EXPECT_GT(dot.y1, (capital.y1 + capital.y2) / 2);        // on the baseline
-    EXPECT_LT(apostrophe.y2, (capital.y1 + capital.y2) / 2); // at the cap line
+    EXPECT_GT(dot.y1, (capital.y1 + capital.y2) / 2);         // on the baseline
+    EXPECT_LT(apostrophe.y2, (capital.y1 + capital.y2) / 2);  // at the cap line
     EXPECT_GT(underscore.y1, capital.y2);                     // below the baseline
     EXPECT_GT(descender.y2, capital.y2);
     EXPECT_LT(TextWidth("I"), TextWidth("M"));

@@ -20,7 +20,9 @@ struct NamedKeyCase {
   std::string chars;
 };
 
-std::ostream& operator<<(std::ostream& out, const NamedKeyCase& c) { return out << "{" << c.name << "}"; }
+std::ostream& operator<<(std::ostream& out, const NamedKeyCase& c) {
+  return out << "{" << c.name << "}";
+}
 
 class NamedKeyTest : public ::testing::TestWithParam<NamedKeyCase> {};
 
@@ -34,10 +36,10 @@ TEST_P(NamedKeyTest, BracedNameTypesItsCharacters) {
 
 std::vector<NamedKeyCase> AllNamedKeys() {
   std::vector<NamedKeyCase> cases = {
-      {"Enter", "\r"},     {"Esc", "\x1B"},     {"Backspace", "\b"}, {"Tab", "\t"},
-      {"Up", Ext(72)},     {"Down", Ext(80)},   {"Left", Ext(75)},   {"Right", Ext(77)},
-      {"Home", Ext(71)},   {"End", Ext(79)},    {"PgUp", Ext(73)},   {"PgDn", Ext(81)},
-      {"Ins", Ext(82)},    {"Del", Ext(83)},
+      {"Enter", "\r"},   {"Esc", "\x1B"},   {"Backspace", "\b"}, {"Tab", "\t"},
+      {"Up", Ext(72)},   {"Down", Ext(80)}, {"Left", Ext(75)},   {"Right", Ext(77)},
+      {"Home", Ext(71)}, {"End", Ext(79)},  {"PgUp", Ext(73)},   {"PgDn", Ext(81)},
+      {"Ins", Ext(82)},  {"Del", Ext(83)},
   };
   const struct {
     const char* prefix;
@@ -45,7 +47,8 @@ std::vector<NamedKeyCase> AllNamedKeys() {
   } rows[] = {{"", 59}, {"Shift+", 84}, {"Ctrl+", 94}, {"Alt+", 104}};
   for (auto row : rows) {
     for (int n = 1; n <= 10; ++n) {
-      cases.push_back({std::string(row.prefix) + "F" + std::to_string(n), Ext(row.f1_scan + n - 1)});
+      cases.push_back(
+          {std::string(row.prefix) + "F" + std::to_string(n), Ext(row.f1_scan + n - 1)});
     }
   }
   const char* letters = "QWERTYUIOPASDFGHJKLZXCVBNM";
@@ -64,7 +67,9 @@ struct ScriptCase {
   std::vector<ScriptStep> steps;
 };
 
-std::ostream& operator<<(std::ostream& out, const ScriptCase& c) { return out << '"' << c.script << '"'; }
+std::ostream& operator<<(std::ostream& out, const ScriptCase& c) {
+  return out << '"' << c.script << '"';
+}
 
 class WellFormedScriptTest : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -78,12 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, WellFormedScriptTest,
     ::testing::Values(
         ScriptCase{"", {}},
-        ScriptCase{"aZ 1", {{Kind::kKey, "a"}, {Kind::kKey, "Z"}, {Kind::kKey, " "}, {Kind::kKey, "1"}}},
+        ScriptCase{"aZ 1",
+                   {{Kind::kKey, "a"}, {Kind::kKey, "Z"}, {Kind::kKey, " "}, {Kind::kKey, "1"}}},
         // UTF-8 characters become their code page 437 bytes.
         ScriptCase{"è╔", {{Kind::kKey, "\x8A"}, {Kind::kKey, "\xC9"}}},
         ScriptCase{"{{", {{Kind::kKey, "{"}}},
-        ScriptCase{"{{Enter}", {{Kind::kKey, "{"}, {Kind::kKey, "E"}, {Kind::kKey, "n"}, {Kind::kKey, "t"},
-                                {Kind::kKey, "e"}, {Kind::kKey, "r"}, {Kind::kKey, "}"}}},
+        ScriptCase{"{{Enter}",
+                   {{Kind::kKey, "{"},
+                    {Kind::kKey, "E"},
+                    {Kind::kKey, "n"},
+                    {Kind::kKey, "t"},
+                    {Kind::kKey, "e"},
+                    {Kind::kKey, "r"},
+                    {Kind::kKey, "}"}}},
         ScriptCase{"}", {{Kind::kKey, "}"}}},
         // Line breaks only lay the script out.
         ScriptCase{"a\nb\r\n", {{Kind::kKey, "a"}, {Kind::kKey, "b"}}},
@@ -94,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"{during:q}", {{Kind::kDuringKey, "q"}}},
         ScriptCase{"{during:ò}", {{Kind::kDuringKey, "\x95"}}},
         ScriptCase{"1{Enter}{during:Esc}{text:t}",
-                   {{Kind::kKey, "1"}, {Kind::kKey, "\r"}, {Kind::kDuringKey, "\x1B"}, {Kind::kTextDump, "t"}}}));
+                   {{Kind::kKey, "1"},
+                    {Kind::kKey, "\r"},
+                    {Kind::kDuringKey, "\x1B"},
+                    {Kind::kTextDump, "t"}}}));
 
 struct MalformedCase {
   const char* script;
@@ -102,7 +117,9 @@ struct MalformedCase {
   const char* message_part;
 };
 
-std::ostream& operator<<(std::ostream& out, const MalformedCase& c) { return out << '"' << c.script << '"'; }
+std::ostream& operator<<(std::ostream& out, const MalformedCase& c) {
+  return out << '"' << c.script << '"';
+}
 
 class MalformedScriptTest : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -111,35 +128,36 @@ TEST_P(MalformedScriptTest, IsRefusedAtItsPosition) {
   ASSERT_TRUE(script.error);
   EXPECT_TRUE(script.steps.empty());
   EXPECT_EQ(script.error->offset, GetParam().offset);
-  EXPECT_NE(script.error->message.find(GetParam().message_part), std::string::npos) << script.error->message;
-  EXPECT_EQ(DescribeScriptError(*script.error).find("character " + std::to_string(GetParam().offset + 1) + ":"),
+  EXPECT_NE(script.error->message.find(GetParam().message_part), std::string::npos)
+      << script.error->message;
+  EXPECT_EQ(DescribeScriptError(*script.error)
+                .find("character " + std::to_string(GetParam().offset + 1) + ":"),
             std::string("key script, ").size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, MalformedScriptTest,
-    ::testing::Values(MalformedCase{"ab{Enter", 2, "without '}'"},
-                      MalformedCase{"{Foo}", 0, "unknown key {Foo}"},
-                      MalformedCase{"xy{}", 2, "unknown key {}"},
-                      MalformedCase{"{enter}", 0, "unknown key"},
-                      MalformedCase{"{F11}", 0, "unknown key"},
-                      MalformedCase{"{F0}", 0, "unknown key"},
-                      MalformedCase{"{Alt+1}", 0, "unknown key"},
-                      MalformedCase{"{Shift+Up}", 0, "unknown key"},
-                      // Offsets count characters, not bytes: è is two bytes.
-                      MalformedCase{"èè{Nope}", 2, "unknown key"},
-                      MalformedCase{"a€", 1, "not in code page 437"},
-                      MalformedCase{"ab\tc", 2, "control character"},
-                      MalformedCase{"a\xFF", 1, "malformed UTF-8"},
-                      MalformedCase{"{text:\xC3}", 6, "malformed UTF-8"},
-                      MalformedCase{"{text:}", 0, "needs a file name"},
-                      MalformedCase{"x{shot:}", 1, "needs a file name"},
-                      MalformedCase{"{during:}", 0, "{during:KEY}"},
-                      MalformedCase{"{during:ab}", 0, "{during:KEY}"},
-                      MalformedCase{"{during:€}", 0, "not in code page 437"},
-                      MalformedCase{"{wait:1}", 0, "unknown action"},
-                      // The first fault is the one reported.
-                      MalformedCase{"{Enter}{X}{Y}", 7, "unknown key {X}"}));
+INSTANTIATE_TEST_SUITE_P(Faults, MalformedScriptTest,
+                         ::testing::Values(MalformedCase{"ab{Enter", 2, "without '}'"},
+                                           MalformedCase{"{Foo}", 0, "unknown key {Foo}"},
+                                           MalformedCase{"xy{}", 2, "unknown key {}"},
+                                           MalformedCase{"{enter}", 0, "unknown key"},
+                                           MalformedCase{"{F11}", 0, "unknown key"},
+                                           MalformedCase{"{F0}", 0, "unknown key"},
+                                           MalformedCase{"{Alt+1}", 0, "unknown key"},
+                                           MalformedCase{"{Shift+Up}", 0, "unknown key"},
+                                           // Offsets count characters, not bytes: è is two bytes.
+                                           MalformedCase{"èè{Nope}", 2, "unknown key"},
+                                           MalformedCase{"a€", 1, "not in code page 437"},
+                                           MalformedCase{"ab\tc", 2, "control character"},
+                                           MalformedCase{"a\xFF", 1, "malformed UTF-8"},
+                                           MalformedCase{"{text:\xC3}", 6, "malformed UTF-8"},
+                                           MalformedCase{"{text:}", 0, "needs a file name"},
+                                           MalformedCase{"x{shot:}", 1, "needs a file name"},
+                                           MalformedCase{"{during:}", 0, "{during:KEY}"},
+                                           MalformedCase{"{during:ab}", 0, "{during:KEY}"},
+                                           MalformedCase{"{during:€}", 0, "not in code page 437"},
+                                           MalformedCase{"{wait:1}", 0, "unknown action"},
+                                           // The first fault is the one reported.
+                                           MalformedCase{"{Enter}{X}{Y}", 7, "unknown key {X}"}));
 
 }  // namespace
 }  // namespace vpc

@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
-
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,21 +18,22 @@
 
 namespace {
 
+using testing_vpc::ReadTextFile;
 using testing_vpc::RunHeadless;
 using testing_vpc::ScreenRow;
-using testing_vpc::ReadTextFile;
 using testing_vpc::TempWorkDir;
 
 TEST(ScriptTimingTest, ScriptedKeysWaitUntilTheProgramReads) {
   std::vector<int> polls_seen;
   std::string read;
-  ASSERT_EQ(RunHeadless("ab", [&] {
-              polls_seen.push_back(KeyPressed());
-              read += char(ReadKey());
-              for (int i = 0; i < 1000; ++i)
-                if (KeyPressed()) polls_seen.push_back(i);
-              read += char(ReadKey());
-            }),
+  ASSERT_EQ(RunHeadless("ab",
+                        [&] {
+                          polls_seen.push_back(KeyPressed());
+                          read += char(ReadKey());
+                          for (int i = 0; i < 1000; ++i)
+                            if (KeyPressed()) polls_seen.push_back(i);
+                          read += char(ReadKey());
+                        }),
             0);
   EXPECT_EQ(read, "ab");
   EXPECT_EQ(polls_seen, std::vector<int>{0});
@@ -42,11 +42,12 @@ TEST(ScriptTimingTest, ScriptedKeysWaitUntilTheProgramReads) {
 TEST(ScriptTimingTest, ExtendedKeyArrivesWithBothCharacters) {
   bool waiting_after_zero = false;
   std::vector<int> chars;
-  ASSERT_EQ(RunHeadless("{F1}", [&] {
-              chars.push_back(ReadKey());
-              waiting_after_zero = KeyPressed();
-              chars.push_back(ReadKey());
-            }),
+  ASSERT_EQ(RunHeadless("{F1}",
+                        [&] {
+                          chars.push_back(ReadKey());
+                          waiting_after_zero = KeyPressed();
+                          chars.push_back(ReadKey());
+                        }),
             0);
   EXPECT_EQ(chars, (std::vector<int>{0, 59}));
   EXPECT_TRUE(waiting_after_zero);
@@ -54,14 +55,15 @@ TEST(ScriptTimingTest, ExtendedKeyArrivesWithBothCharacters) {
 
 TEST(ScriptTimingTest, DuringKeyMeetsPollingWorkAfterThePreviousKeyIsRead) {
   int polls_before_read = -1, polls_until_esc = -1;
-  ASSERT_EQ(RunHeadless("x{during:Esc}y", [&] {
-              polls_before_read = KeyPressed();
-              ReadKey();  // x
-              for (int i = 0; i < 100 && polls_until_esc < 0; ++i)
-                if (KeyPressed()) polls_until_esc = i;
-              EXPECT_EQ(ReadKey(), 27);
-              EXPECT_EQ(ReadKey(), 'y');
-            }),
+  ASSERT_EQ(RunHeadless("x{during:Esc}y",
+                        [&] {
+                          polls_before_read = KeyPressed();
+                          ReadKey();  // x
+                          for (int i = 0; i < 100 && polls_until_esc < 0; ++i)
+                            if (KeyPressed()) polls_until_esc = i;
+                          EXPECT_EQ(ReadKey(), 27);
+                          EXPECT_EQ(ReadKey(), 'y');
+                        }),
             0);
   EXPECT_EQ(polls_before_read, 0);
   EXPECT_EQ(polls_until_esc, 0);
@@ -69,36 +71,39 @@ TEST(ScriptTimingTest, DuringKeyMeetsPollingWorkAfterThePreviousKeyIsRead) {
 
 TEST(ScriptTimingTest, DuringKeyAtTheStartIsWaitingAtOnce) {
   bool waiting = false;
-  ASSERT_EQ(RunHeadless("{during:q}", [&] {
-              waiting = KeyPressed();
-              EXPECT_EQ(ReadKey(), 'q');
-            }),
+  ASSERT_EQ(RunHeadless("{during:q}",
+                        [&] {
+                          waiting = KeyPressed();
+                          EXPECT_EQ(ReadKey(), 'q');
+                        }),
             0);
   EXPECT_TRUE(waiting);
 }
 
 TEST(ScriptTimingTest, DuringKeyWaitsForBothCharactersOfAnExtendedKey) {
   std::vector<bool> waiting;
-  ASSERT_EQ(RunHeadless("{Up}{during:z}", [&] {
-              ReadKey();
-              ReadKey();
-              waiting.push_back(KeyPressed());
-              ReadKey();
-              waiting.push_back(KeyPressed());
-            }),
+  ASSERT_EQ(RunHeadless("{Up}{during:z}",
+                        [&] {
+                          ReadKey();
+                          ReadKey();
+                          waiting.push_back(KeyPressed());
+                          ReadKey();
+                          waiting.push_back(KeyPressed());
+                        }),
             0);
   EXPECT_EQ(waiting, (std::vector<bool>{true, false}));
 }
 
 TEST(ScriptActionTest, DumpIsTakenWhenTheProgramNextWaitsBeforeItGetsTheKey) {
   TempWorkDir dir;
-  ASSERT_EQ(RunHeadless("1{text:one.txt}2{shot:two.png}{text:two.txt}3", [] {
-              for (int i = 0; i < 3; ++i) {
-                const char ch = char(ReadKey());
-                Write(std::string("got ") + ch);
-                WriteLn();
-              }
-            }),
+  ASSERT_EQ(RunHeadless("1{text:one.txt}2{shot:two.png}{text:two.txt}3",
+                        [] {
+                          for (int i = 0; i < 3; ++i) {
+                            const char ch = char(ReadKey());
+                            Write(std::string("got ") + ch);
+                            WriteLn();
+                          }
+                        }),
             0);
   const std::string one = ReadTextFile("one.txt");
   const std::string two = ReadTextFile("two.txt");
@@ -179,11 +184,12 @@ TEST(RunEndTest, UnwritableScriptDumpIsReportedAndFailsTheRun) {
 
 TEST(RunEndTest, HaltEndsAtOnceWithItsCode) {
   bool after_halt = false;
-  EXPECT_EQ(RunHeadless("", [&] {
-              Write("x");
-              Halt(3);
-              after_halt = true;
-            }),
+  EXPECT_EQ(RunHeadless("",
+                        [&] {
+                          Write("x");
+                          Halt(3);
+                          after_halt = true;
+                        }),
             3);
   EXPECT_FALSE(after_halt);
   EXPECT_EQ(ScreenRow(1), "x");

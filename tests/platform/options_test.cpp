@@ -26,8 +26,8 @@ TEST(OptionsTest, NoOptionsRunsTheWindowWithTheDefaults) {
 TEST(OptionsTest, EveryRunOptionLandsInTheConfiguration) {
   testing_vpc::TempWorkDir dir;
   const vpc::CommandLine line = vpc::ParseCommandLine(
-      {"--headless", "--keys", "1{Enter}", "--text-dump", "t.txt", "--screenshot=s.png", "--print-command",
-       "lpr", "--adapter", "herc", "--drive", "a=" + dir.path(), "--drive=D=/"});
+      {"--headless", "--keys", "1{Enter}", "--text-dump", "t.txt", "--screenshot=s.png",
+       "--print-command", "lpr", "--adapter", "herc", "--drive", "a=" + dir.path(), "--drive=D=/"});
   ASSERT_EQ(line.action, Action::kRun) << line.error;
   EXPECT_TRUE(line.config.headless);
   EXPECT_EQ(line.config.key_script, "1{Enter}");
@@ -48,10 +48,11 @@ TEST(OptionsTest, KeysFileIsReadWhole) {
 
 TEST(OptionsTest, EveryAdapterName) {
   const std::pair<const char*, vpc::Adapter> names[] = {
-      {"cga", vpc::Adapter::Cga},         {"mcga", vpc::Adapter::Mcga},       {"ega", vpc::Adapter::Ega},
-      {"ega64", vpc::Adapter::Ega64},     {"egamono", vpc::Adapter::EgaMono}, {"herc", vpc::Adapter::Herc},
-      {"att400", vpc::Adapter::Att400},   {"vga", vpc::Adapter::Vga},         {"pc3270", vpc::Adapter::Pc3270},
-      {"ibm8514", vpc::Adapter::Ibm8514},
+      {"cga", vpc::Adapter::Cga},         {"mcga", vpc::Adapter::Mcga},
+      {"ega", vpc::Adapter::Ega},         {"ega64", vpc::Adapter::Ega64},
+      {"egamono", vpc::Adapter::EgaMono}, {"herc", vpc::Adapter::Herc},
+      {"att400", vpc::Adapter::Att400},   {"vga", vpc::Adapter::Vga},
+      {"pc3270", vpc::Adapter::Pc3270},   {"ibm8514", vpc::Adapter::Ibm8514},
   };
   for (auto [name, adapter] : names) {
     const vpc::CommandLine line = vpc::ParseCommandLine({"--adapter", name});
@@ -90,21 +91,19 @@ TEST_P(BadOptionsTest, RefusedWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadOptionsTest,
-    ::testing::Values(BadLine{{"--frobnicate"}, "unknown option --frobnicate"},
-                      BadLine{{"-h"}, "unknown option -h"},
-                      BadLine{{"file.txt"}, "takes no arguments"},
-                      BadLine{{"--keys"}, "--keys needs a value"},
-                      BadLine{{"--headless", "--text-dump"}, "--text-dump needs a value"},
-                      BadLine{{"--screenshot="}, "non-empty"},
-                      BadLine{{"--headless=yes"}, "takes no value"},
-                      BadLine{{"--keys", "a", "--keys-file", "k"}, "once"},
-                      BadLine{{"--keys-file", "/no/such/keys"}, "cannot read /no/such/keys"},
-                      BadLine{{"--adapter", "svga"}, "unknown adapter svga"},
-                      BadLine{{"--drive", "AB=/tmp"}, "expected X=DIR"},
-                      BadLine{{"--drive", "1=/tmp"}, "expected X=DIR"},
-                      BadLine{{"--drive", "A="}, "expected X=DIR"},
-                      BadLine{{"--drive", "C=/tmp"}, "C:"},
-                      BadLine{{"--drive", "A=/tmp", "--drive", "a=/"}, "mapped twice"},
-                      BadLine{{"--drive", "B=/no/such/dir"}, "not a directory"}));
+    ::testing::Values(
+        BadLine{{"--frobnicate"}, "unknown option --frobnicate"},
+        BadLine{{"-h"}, "unknown option -h"}, BadLine{{"file.txt"}, "takes no arguments"},
+        BadLine{{"--keys"}, "--keys needs a value"},
+        BadLine{{"--headless", "--text-dump"}, "--text-dump needs a value"},
+        BadLine{{"--screenshot="}, "non-empty"}, BadLine{{"--headless=yes"}, "takes no value"},
+        BadLine{{"--keys", "a", "--keys-file", "k"}, "once"},
+        BadLine{{"--keys-file", "/no/such/keys"}, "cannot read /no/such/keys"},
+        BadLine{{"--adapter", "svga"}, "unknown adapter svga"},
+        BadLine{{"--drive", "AB=/tmp"}, "expected X=DIR"},
+        BadLine{{"--drive", "1=/tmp"}, "expected X=DIR"},
+        BadLine{{"--drive", "A="}, "expected X=DIR"}, BadLine{{"--drive", "C=/tmp"}, "C:"},
+        BadLine{{"--drive", "A=/tmp", "--drive", "a=/"}, "mapped twice"},
+        BadLine{{"--drive", "B=/no/such/dir"}, "not a directory"}));
 
 }  // namespace

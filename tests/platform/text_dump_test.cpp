@@ -31,15 +31,16 @@ size_t Utf8Length(const std::string& text) {
 }
 
 TEST(TextDumpTest, RowsOfEightyCharactersAndTheCursorLine) {
-  ASSERT_EQ(RunHeadless("", [] {
-              GotoXY(1, 1);
-              Write("\xC9\xCD\xBB perch\x8A");  // ╔═╗ perchè
-              GotoXY(79, 25);
-              Write(std::string(1, '\x01'));
-              GotoXY(1, 2);
-              Write(std::string(1, '\0'));
-              GotoXY(7, 3);
-            }),
+  ASSERT_EQ(RunHeadless("",
+                        [] {
+                          GotoXY(1, 1);
+                          Write("\xC9\xCD\xBB perch\x8A");  // ╔═╗ perchè
+                          GotoXY(79, 25);
+                          Write(std::string(1, '\x01'));
+                          GotoXY(1, 2);
+                          Write(std::string(1, '\0'));
+                          GotoXY(7, 3);
+                        }),
             0);
   const std::string dump = vpc::TextDump();
   ASSERT_EQ(dump.back(), '\n');
@@ -53,27 +54,29 @@ TEST(TextDumpTest, RowsOfEightyCharactersAndTheCursorLine) {
 }
 
 TEST(TextDumpTest, HiddenCursorIsSaid) {
-  ASSERT_EQ(RunHeadless("", [] {
-              Registers regs;
-              regs.AX = 0x0100;
-              regs.CX = 0x2000;
-              Intr(0x10, regs);
-              GotoXY(40, 25);
-            }),
+  ASSERT_EQ(RunHeadless("",
+                        [] {
+                          Registers regs;
+                          regs.AX = 0x0100;
+                          regs.CX = 0x2000;
+                          Intr(0x10, regs);
+                          GotoXY(40, 25);
+                        }),
             0);
   EXPECT_EQ(Lines(vpc::TextDump()).back(), "cursor 40 25 hidden");
 }
 
 TEST(TextDumpTest, GraphicsModeGivesOneLine) {
-  ASSERT_EQ(RunHeadless("", [] {
-              vpc::VideoState& video = vpc::Video();
-              video.graphics_mode = true;
-              video.width_px = 640;
-              video.height_px = 350;
-              video.pixels.assign(640 * 350, 0);
-              video.driver = 9;
-              video.mode = 1;
-            }),
+  ASSERT_EQ(RunHeadless("",
+                        [] {
+                          vpc::VideoState& video = vpc::Video();
+                          video.graphics_mode = true;
+                          video.width_px = 640;
+                          video.height_px = 350;
+                          video.pixels.assign(640 * 350, 0);
+                          video.driver = 9;
+                          video.mode = 1;
+                        }),
             0);
   EXPECT_EQ(vpc::TextDump(), "graphics 640x350 driver 9 mode 1\n");
 }
@@ -92,16 +95,18 @@ TEST(Cp437Test, EveryCharacterMapsToUnicodeAndBack) {
 
 TEST(Cp437Test, KnownCharacters) {
   const std::pair<int, const char*> known[] = {
-      {0x41, "A"}, {0x8A, "è"}, {0x82, "é"}, {0x85, "à"}, {0x95, "ò"}, {0x97, "ù"}, {0x8D, "ì"},
-      {0xC9, "╔"}, {0xCD, "═"}, {0xBB, "╗"}, {0xBA, "║"}, {0xC8, "╚"}, {0xBC, "╝"}, {0xDA, "┌"},
-      {0xB3, "│"}, {0xDB, "█"}, {0xE3, "π"}, {0xF8, "°"}, {0x7F, "⌂"}, {0x01, "☺"}, {0xFF, "\u00A0"},
+      {0x41, "A"}, {0x8A, "è"}, {0x82, "é"},      {0x85, "à"}, {0x95, "ò"}, {0x97, "ù"},
+      {0x8D, "ì"}, {0xC9, "╔"}, {0xCD, "═"},      {0xBB, "╗"}, {0xBA, "║"}, {0xC8, "╚"},
+      {0xBC, "╝"}, {0xDA, "┌"}, {0xB3, "│"},      {0xDB, "█"}, {0xE3, "π"}, {0xF8, "°"},
+      {0x7F, "⌂"}, {0x01, "☺"}, {0xFF, "\u00A0"},
   };
-  for (auto [code, utf8] : known) EXPECT_EQ(vpc::Cp437ToUtf8(std::string(1, char(code))), utf8) << code;
+  for (auto [code, utf8] : known)
+    EXPECT_EQ(vpc::Cp437ToUtf8(std::string(1, char(code))), utf8) << code;
 }
 
 TEST(Cp437Test, CharactersWithoutACodePage437FormAndMalformedTextAreRefused) {
-  EXPECT_EQ(vpc::UnicodeToCp437(U'\u20AC'), std::nullopt);  // €
-  EXPECT_EQ(vpc::UnicodeToCp437(U'\n'), std::nullopt);      // 10 shows as ◙
+  EXPECT_EQ(vpc::UnicodeToCp437(U'\u20AC'), std::nullopt);   // €
+  EXPECT_EQ(vpc::UnicodeToCp437(U'\n'), std::nullopt);       // 10 shows as ◙
   EXPECT_EQ(vpc::UnicodeToCp437(U'\u00E0'), uint8_t(0x85));  // à
   size_t pos = 1;
   EXPECT_EQ(vpc::DecodeUtf8("a\xC3", pos), std::nullopt);

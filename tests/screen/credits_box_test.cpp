@@ -28,12 +28,13 @@ std::string FramedRow(const std::string& text = "") {
 
 std::string ShowCreditsBox(const std::string& title, const std::string& version,
                            const std::string& year) {
-  return RunScripted("", [&] {
-           GotoXY(1, 25);
-           Write("row 25 is outside the frame");
-           CreditsBox(title, version, year);
-           WaitKey();
-         })
+  return RunScripted("",
+                     [&] {
+                       GotoXY(1, 25);
+                       Write("row 25 is outside the frame");
+                       CreditsBox(title, version, year);
+                       WaitKey();
+                     })
       .final_dump;
 }
 

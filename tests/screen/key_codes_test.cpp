@@ -21,37 +21,44 @@ std::vector<KeyRow> AllTableRows() {
   std::vector<KeyRow> rows;
   static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
   for (int i = 0; i < 10; ++i) rows.push_back({kDigits[i], static_cast<KeyCode>(Key0 + i)});
-  static const char* const kUpper[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                       "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
-  static const char* const kLower[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-                                       "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+  static const char* const kUpper[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                       "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                       "S", "T", "U", "V", "W", "X", "Y", "Z"};
+  static const char* const kLower[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                       "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                       "s", "t", "u", "v", "w", "x", "y", "z"};
   for (int i = 0; i < 26; ++i) {
     rows.push_back({kUpper[i], static_cast<KeyCode>(KeyA + i)});
     rows.push_back({kLower[i], static_cast<KeyCode>(KeyA + i)});
   }
   const KeyRow named[] = {
-      {" ", KeySpace},        {"{Enter}", KeyEnter},  {"{Esc}", KeyEsc},
-      {"{Backspace}", KeyBackspace},                  {"{Up}", KeyUp},
-      {"{Left}", KeyLeft},    {"{Right}", KeyRight},  {"{Down}", KeyDown},
-      {"{Home}", KeyHome},    {"{PgUp}", KeyPgUp},    {"{End}", KeyEnd},
-      {"{PgDn}", KeyPgDn},    {"{F1}", KeyF1},        {"{F2}", KeyF2},
-      {"{F3}", KeyF3},        {"{F4}", KeyF4},        {"{F5}", KeyF5},
-      {"{F6}", KeyF6},        {"{F7}", KeyF7},        {"{F8}", KeyF8},
-      {"{F9}", KeyF9},        {"{F10}", KeyF10},      {"+", KeyPlus},
-      {"-", KeyMinus},        {"{Alt+F1}", KeyAltF1}, {"{Alt+F2}", KeyAltF2},
-      {"{Alt+F3}", KeyAltF3}, {"{Alt+F4}", KeyAltF4}, {"{Alt+F5}", KeyAltF5},
-      {"{Alt+F6}", KeyAltF6}, {"{Alt+F7}", KeyAltF7}, {"{Alt+F8}", KeyAltF8},
+      {" ", KeySpace},        {"{Enter}", KeyEnter},
+      {"{Esc}", KeyEsc},      {"{Backspace}", KeyBackspace},
+      {"{Up}", KeyUp},        {"{Left}", KeyLeft},
+      {"{Right}", KeyRight},  {"{Down}", KeyDown},
+      {"{Home}", KeyHome},    {"{PgUp}", KeyPgUp},
+      {"{End}", KeyEnd},      {"{PgDn}", KeyPgDn},
+      {"{F1}", KeyF1},        {"{F2}", KeyF2},
+      {"{F3}", KeyF3},        {"{F4}", KeyF4},
+      {"{F5}", KeyF5},        {"{F6}", KeyF6},
+      {"{F7}", KeyF7},        {"{F8}", KeyF8},
+      {"{F9}", KeyF9},        {"{F10}", KeyF10},
+      {"+", KeyPlus},         {"-", KeyMinus},
+      {"{Alt+F1}", KeyAltF1}, {"{Alt+F2}", KeyAltF2},
+      {"{Alt+F3}", KeyAltF3}, {"{Alt+F4}", KeyAltF4},
+      {"{Alt+F5}", KeyAltF5}, {"{Alt+F6}", KeyAltF6},
+      {"{Alt+F7}", KeyAltF7}, {"{Alt+F8}", KeyAltF8},
       {"{Alt+F9}", KeyAltF9}, {"{Alt+F10}", KeyAltF10},
   };
   rows.insert(rows.end(), std::begin(named), std::end(named));
   // Everything else is KeyOther.
   const KeyRow other[] = {
-      {"{Ins}", KeyOther},      {"{Del}", KeyOther},       {"{Shift+F1}", KeyOther},
-      {"{Shift+F10}", KeyOther}, {"{Ctrl+F1}", KeyOther},  {"{Ctrl+F10}", KeyOther},
-      {"{Alt+A}", KeyOther},    {"{Alt+S}", KeyOther},     {"{Tab}", KeyOther},
-      {".", KeyOther},          {",", KeyOther},           {"*", KeyOther},
-      {"/", KeyOther},          {"!", KeyOther},           {"?", KeyOther},
-      {"=", KeyOther},          {"{{", KeyOther},          {"\xC3\xA8", KeyOther},  // è
+      {"{Ins}", KeyOther},       {"{Del}", KeyOther},     {"{Shift+F1}", KeyOther},
+      {"{Shift+F10}", KeyOther}, {"{Ctrl+F1}", KeyOther}, {"{Ctrl+F10}", KeyOther},
+      {"{Alt+A}", KeyOther},     {"{Alt+S}", KeyOther},   {"{Tab}", KeyOther},
+      {".", KeyOther},           {",", KeyOther},         {"*", KeyOther},
+      {"/", KeyOther},           {"!", KeyOther},         {"?", KeyOther},
+      {"=", KeyOther},           {"{{", KeyOther},        {"\xC3\xA8", KeyOther},  // è
   };
   rows.insert(rows.end(), std::begin(other), std::end(other));
   return rows;
@@ -117,10 +124,10 @@ TEST_P(WaitKeyOnExtendedKey, LeavesTheScanCodePending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CursorAndFunctionKeys, WaitKeyOnExtendedKey,
-                         ::testing::Values(PendingScanRow{"{Del}", KeyS},      // 83 'S'
-                                           PendingScanRow{"{Up}", KeyH},       // 72 'H'
-                                           PendingScanRow{"{PgDn}", KeyQ},     // 81 'Q'
-                                           PendingScanRow{"{F1}", KeyOther},   // 59 ';'
+                         ::testing::Values(PendingScanRow{"{Del}", KeyS},       // 83 'S'
+                                           PendingScanRow{"{Up}", KeyH},        // 72 'H'
+                                           PendingScanRow{"{PgDn}", KeyQ},      // 81 'Q'
+                                           PendingScanRow{"{F1}", KeyOther},    // 59 ';'
                                            PendingScanRow{"{Alt+F1}", KeyH}));  // 104 'h'
 
 TEST(WaitKey, ScanCodeLeftPendingSatisfiesTheNextWaitKey) {

@@ -46,21 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, NumberSyntax,
-    ::testing::Values(SyntaxRow{"", false, 0}, SyntaxRow{"   ", false, 0},
-                      SyntaxRow{"12 ", false, 0}, SyntaxRow{"1,5", false, 0},
-                      SyntaxRow{"-", false, 0}, SyntaxRow{"+", false, 0},
-                      SyntaxRow{".", false, 0}, SyntaxRow{"-.", false, 0},
-                      SyntaxRow{"1e", false, 0}, SyntaxRow{"1e+", false, 0},
-                      SyntaxRow{"e5", false, 0}, SyntaxRow{"1e5.5", false, 0},
-                      SyntaxRow{"1.2.3", false, 0}, SyntaxRow{"--5", false, 0},
-                      SyntaxRow{"+-5", false, 0}, SyntaxRow{"12a", false, 0},
-                      SyntaxRow{"1 2", false, 0}, SyntaxRow{"0x10", false, 0},
-                      // An exponent beyond 63 in magnitude.
-                      SyntaxRow{"1e-64", false, 0}, SyntaxRow{"1e+64", false, 0},
-                      SyntaxRow{"0.00000000000000000000000001e64", false, 0},
-                      // Values beyond the Real range (largest about 1.7014118346e38).
-                      SyntaxRow{"1.8e38", false, 0}, SyntaxRow{"-2e38", false, 0},
-                      SyntaxRow{"1e39", false, 0}, SyntaxRow{"1.70141183461e38", false, 0}));
+    ::testing::Values(
+        SyntaxRow{"", false, 0}, SyntaxRow{"   ", false, 0}, SyntaxRow{"12 ", false, 0},
+        SyntaxRow{"1,5", false, 0}, SyntaxRow{"-", false, 0}, SyntaxRow{"+", false, 0},
+        SyntaxRow{".", false, 0}, SyntaxRow{"-.", false, 0}, SyntaxRow{"1e", false, 0},
+        SyntaxRow{"1e+", false, 0}, SyntaxRow{"e5", false, 0}, SyntaxRow{"1e5.5", false, 0},
+        SyntaxRow{"1.2.3", false, 0}, SyntaxRow{"--5", false, 0}, SyntaxRow{"+-5", false, 0},
+        SyntaxRow{"12a", false, 0}, SyntaxRow{"1 2", false, 0}, SyntaxRow{"0x10", false, 0},
+        // An exponent beyond 63 in magnitude.
+        SyntaxRow{"1e-64", false, 0}, SyntaxRow{"1e+64", false, 0},
+        SyntaxRow{"0.00000000000000000000000001e64", false, 0},
+        // Values beyond the Real range (largest about 1.7014118346e38).
+        SyntaxRow{"1.8e38", false, 0}, SyntaxRow{"-2e38", false, 0}, SyntaxRow{"1e39", false, 0},
+        SyntaxRow{"1.70141183461e38", false, 0}));
 
 // 1 + 2^-40 lies exactly halfway between the Reals 1 and 1 + 2^-39: the
 // typed digits beyond it decide the side.

@@ -84,26 +84,26 @@ TEST_P(EditRealAnswer, StoresTheValueAndClearsTheMessage) {
   EXPECT_EQ(DumpCursor(field.run.final_dump).substr(0, 12), "cursor 1 25 ");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, EditRealAnswer,
-    ::testing::Values(
-        // Empty: previous (not the target's former 1), written formatted.
-        AnswerRow{"{Enter}", 2.5, 2.5, "2.5"},
-        AnswerRow{"{Enter}", 0.1076, 0.1076, "0.1076"},
-        AnswerRow{"{Enter}", 5e-11, 5e-11, " 5.0000000000E-11"},
-        // A valid value stays as typed.
-        AnswerRow{"7{Enter}", 2.5, 7, "7"}, AnswerRow{"1e2{Enter}", 2.5, 100, "1e2"},
-        AnswerRow{" -.5{Enter}", 2.5, -0.5, " -.5"},
-        // Below the threshold: stored as 0, shown as typed.
-        AnswerRow{"0.00000000001{Enter}", 2.5, 0, "0.00000000001"},
-        AnswerRow{"-5e-11{Enter}", 2.5, 0, "-5e-11"},
-        AnswerRow{"1e-10{Enter}", 2.5, 1e-10, "1e-10"},
-        // Esc clears what was typed; the empty line keeps previous.
-        AnswerRow{"123{Esc}{Enter}", 2.5, 2.5, "2.5"},
-        AnswerRow{"123{Esc}45{Enter}", 2.5, 45, "45"},
-        // Refused texts are cleared and the field read again.
-        AnswerRow{"abc{Enter}7{Enter}", 2.5, 7, "7"},
-        AnswerRow{"1,5{Enter}12 {Enter}   {Enter}{Enter}", 2.5, 2.5, "2.5"}));
+INSTANTIATE_TEST_SUITE_P(Answers, EditRealAnswer,
+                         ::testing::Values(
+                             // Empty: previous (not the target's former 1), written formatted.
+                             AnswerRow{"{Enter}", 2.5, 2.5, "2.5"},
+                             AnswerRow{"{Enter}", 0.1076, 0.1076, "0.1076"},
+                             AnswerRow{"{Enter}", 5e-11, 5e-11, " 5.0000000000E-11"},
+                             // A valid value stays as typed.
+                             AnswerRow{"7{Enter}", 2.5, 7, "7"},
+                             AnswerRow{"1e2{Enter}", 2.5, 100, "1e2"},
+                             AnswerRow{" -.5{Enter}", 2.5, -0.5, " -.5"},
+                             // Below the threshold: stored as 0, shown as typed.
+                             AnswerRow{"0.00000000001{Enter}", 2.5, 0, "0.00000000001"},
+                             AnswerRow{"-5e-11{Enter}", 2.5, 0, "-5e-11"},
+                             AnswerRow{"1e-10{Enter}", 2.5, 1e-10, "1e-10"},
+                             // Esc clears what was typed; the empty line keeps previous.
+                             AnswerRow{"123{Esc}{Enter}", 2.5, 2.5, "2.5"},
+                             AnswerRow{"123{Esc}45{Enter}", 2.5, 45, "45"},
+                             // Refused texts are cleared and the field read again.
+                             AnswerRow{"abc{Enter}7{Enter}", 2.5, 7, "7"},
+                             AnswerRow{"1,5{Enter}12 {Enter}   {Enter}{Enter}", 2.5, 2.5, "2.5"}));
 
 class EditRealRefusal : public ::testing::TestWithParam<std::string> {};
 

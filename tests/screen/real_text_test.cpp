@@ -31,8 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextRow{0, "0"}, TextRow{-2, "-2"}, TextRow{0.1076, "0.1076"},
                       TextRow{-0.1076, "-0.1076"}, TextRow{12.5, "12.5"},
                       TextRow{1.0 / 3.0, "0.33333333333"}, TextRow{-1.0 / 3.0, "-0.3333333333"},
-                      TextRow{123456.789, "123456.789"},
-                      TextRow{1234567.123456789, "1234567.1235"},
+                      TextRow{123456.789, "123456.789"}, TextRow{1234567.123456789, "1234567.1235"},
                       TextRow{1e-10, "0.0000000001"}, TextRow{5e-11, "0.00000000005"},
                       TextRow{1e-12, "0"}, TextRow{100, "100"}, TextRow{1e12, "1000000000000"}));
 
@@ -93,13 +92,14 @@ TEST_P(WriteRealTable, WritesAtTheCursorWithoutEndingTheLine) {
   EXPECT_EQ(DumpRow(run.final_dump, 3), RowOf({{5, row.text + "|"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixed, WriteRealTable,
-    ::testing::Values(TextRow{0, "0"}, TextRow{-2, "-2"}, TextRow{0.1076, "0.1076"},
-                      TextRow{1e-10, "0.0000000001"}, TextRow{-1e-10, "-0.0000000001"},
-                      TextRow{9999999999900.0, "9999999999900"},
-                      TextRow{-9999999999900.0, "-1.000000E+13"},
-                      TextRow{-1234567890123.0, "-1.234568E+12"}));
+INSTANTIATE_TEST_SUITE_P(Fixed, WriteRealTable,
+                         ::testing::Values(TextRow{0, "0"}, TextRow{-2, "-2"},
+                                           TextRow{0.1076, "0.1076"},
+                                           TextRow{1e-10, "0.0000000001"},
+                                           TextRow{-1e-10, "-0.0000000001"},
+                                           TextRow{9999999999900.0, "9999999999900"},
+                                           TextRow{-9999999999900.0, "-1.000000E+13"},
+                                           TextRow{-1234567890123.0, "-1.234568E+12"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Exponent, WriteRealTable,

@@ -1,5 +1,7 @@
 // Centring, centred lines, the pause line, cursor visibility, print screen
 // and the start-up colours, observed on the headless machine's screen.
+#include "screen/screen_kit.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "platform/png_file.h"
 #include "platform/render.h"
 #include "platform/video.h"
-#include "screen/screen_kit.h"
 #include "support/headless_run.h"
 #include "support/scripted_screen.h"
 
@@ -32,7 +33,8 @@ void PrintTo(const CenterRow& row, std::ostream* out) { *out << "length " << row
 class CenterColumnRule : public ::testing::TestWithParam<CenterRow> {};
 
 TEST_P(CenterColumnRule, GivesTheStartColumn) {
-  EXPECT_EQ(CenterColumn(GetParam().text), GetParam().column) << "length " << GetParam().text.size();
+  EXPECT_EQ(CenterColumn(GetParam().text), GetParam().column)
+      << "length " << GetParam().text.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(

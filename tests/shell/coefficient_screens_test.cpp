@@ -97,8 +97,7 @@ EntryRun RunEntry(const std::string& keys) {
 
 TEST(EnterCoefficients, WhileY3IsTypedOnlyRows1To3AreShown) {
   const auto entry = RunEntry("");
-  ExpectScreen(entry.run.final_dump,
-               ExpectedScreen({"1", ""}, kY3Line + 1, Message("-1")));
+  ExpectScreen(entry.run.final_dump, ExpectedScreen({"1", ""}, kY3Line + 1, Message("-1")));
   EXPECT_EQ(DumpCursor(entry.run.final_dump), "cursor 62 3 visible");
 }
 
@@ -141,12 +140,13 @@ TEST_P(EnterCoefficientsQuestion, ReturnsOnlyOnSOrEnter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, EnterCoefficientsQuestion,
-    ::testing::Values(AnswerRow{"S", true}, AnswerRow{"s", true}, AnswerRow{"{Enter}", true},
-                      AnswerRow{"{Esc}", false}, AnswerRow{"x", false}, AnswerRow{" ", false},
-                      AnswerRow{"{F1}{Up}{Del}", false}, AnswerRow{"1{Backspace}", false},
-                      AnswerRow{"{Esc}x{Down}S", true}));
+INSTANTIATE_TEST_SUITE_P(Keys, EnterCoefficientsQuestion,
+                         ::testing::Values(AnswerRow{"S", true}, AnswerRow{"s", true},
+                                           AnswerRow{"{Enter}", true}, AnswerRow{"{Esc}", false},
+                                           AnswerRow{"x", false}, AnswerRow{" ", false},
+                                           AnswerRow{"{F1}{Up}{Del}", false},
+                                           AnswerRow{"1{Backspace}", false},
+                                           AnswerRow{"{Esc}x{Down}S", true}));
 
 TEST(EnterCoefficients, CursorIsHiddenOnReturn) {
   bool visible = true;
@@ -251,11 +251,16 @@ TEST(ViewCoefficients, ShowsEveryValueInItsWrittenForm) {
     Equation = {5e-11, 2e13, -1234567.123456789, 1.0 / 3.0, -0.5, 1e-10, 12.5, 100, -2e13, 0};
   });
   // Layout order: X3, Y3, X2Y, XY2, X2, Y2, XY, X1, Y1, Const.
-  const std::array<std::string, 10> texts = {" 5.0000000000E-11", "0.33333333333",
-                                             "-1234567.1235",     " 2.0000000000E+13",
-                                             "-0.5",              "12.5",
-                                             "0.0000000001",      "100",
-                                             "-2.0000000000E+13", "0"};
+  const std::array<std::string, 10> texts = {" 5.0000000000E-11",
+                                             "0.33333333333",
+                                             "-1234567.1235",
+                                             " 2.0000000000E+13",
+                                             "-0.5",
+                                             "12.5",
+                                             "0.0000000001",
+                                             "100",
+                                             "-2.0000000000E+13",
+                                             "0"};
   ExpectScreen(view.run.final_dump, ExpectedScreen(texts, 10, kPause));
 }
 

@@ -1,9 +1,9 @@
 // The start values of the equation and of every shared setting.
+#include "shell/equation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
-
-#include "shell/equation.h"
 
 namespace {
 
@@ -21,19 +21,19 @@ TEST_P(EquationDefaults, LoadDefaultsSetsTheCoefficient) {
   EXPECT_EQ(Equation.*GetParam().field, Real(GetParam().value)) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Coefficients, EquationDefaults,
-    ::testing::Values(CoefficientDefault{"X3", &CubicEquation::X3, 1},
-                      CoefficientDefault{"XY2", &CubicEquation::XY2, 3},
-                      CoefficientDefault{"X2Y", &CubicEquation::X2Y, -2},
-                      CoefficientDefault{"Y3", &CubicEquation::Y3, -1},
-                      CoefficientDefault{"X2", &CubicEquation::X2, 4},
-                      CoefficientDefault{"XY", &CubicEquation::XY, 2},
-                      CoefficientDefault{"Y2", &CubicEquation::Y2, 0},
-                      CoefficientDefault{"X1", &CubicEquation::X1, -6},
-                      CoefficientDefault{"Y1", &CubicEquation::Y1, 1},
-                      CoefficientDefault{"Const", &CubicEquation::Const, 0.1076}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Coefficients, EquationDefaults,
+                         ::testing::Values(CoefficientDefault{"X3", &CubicEquation::X3, 1},
+                                           CoefficientDefault{"XY2", &CubicEquation::XY2, 3},
+                                           CoefficientDefault{"X2Y", &CubicEquation::X2Y, -2},
+                                           CoefficientDefault{"Y3", &CubicEquation::Y3, -1},
+                                           CoefficientDefault{"X2", &CubicEquation::X2, 4},
+                                           CoefficientDefault{"XY", &CubicEquation::XY, 2},
+                                           CoefficientDefault{"Y2", &CubicEquation::Y2, 0},
+                                           CoefficientDefault{"X1", &CubicEquation::X1, -6},
+                                           CoefficientDefault{"Y1", &CubicEquation::Y1, 1},
+                                           CoefficientDefault{"Const", &CubicEquation::Const,
+                                                              0.1076}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EquationRecord, HoldsTheTenCoefficientsInTermOrder) {
   // x^3, xy^2, x^2y, y^3, x^2, xy, y^2, x, y, constant

@@ -72,9 +72,9 @@ TEST_P(IgnoredMenuKey, NeitherAnswersNorRedraws) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, IgnoredMenuKey,
                          ::testing::Values("0", "7", "8", "9", "a", "Z", "s", " ", "{Backspace}",
-                                           "{Up}", "{Down}", "{Left}", "{Right}", "{Home}",
-                                           "{End}", "{PgUp}", "{PgDn}", "{F1}", "{F10}",
-                                           "{Alt+F1}", "{Del}", "{Ins}", "{Tab}", "+", "-",
+                                           "{Up}", "{Down}", "{Left}", "{Right}", "{Home}", "{End}",
+                                           "{PgUp}", "{PgDn}", "{F1}", "{F10}", "{Alt+F1}", "{Del}",
+                                           "{Ins}", "{Tab}", "+", "-",
                                            "0789aZ {Backspace}{Up}{F1}"));
 
 TEST(OptionsMenu, RedrawIsObservable) {
@@ -117,15 +117,17 @@ TEST_P(AnsweredMenuKey, IsAcceptedAndTheMenuComesBack) {
 // "2" and Enter draw the default neighbourhood, "3" the default ranges (then 1 leaves
 // the plot screen); "4" opens the graphic options, where "2 " switches the axes and
 // passes the pause.
-INSTANTIATE_TEST_SUITE_P(Keys, AnsweredMenuKey, ::testing::Values("2{Enter}{Enter}{Enter}S1",
-                                                                  "3{Enter}{Enter}{Enter}{Enter}S1",
-                                                                  "42 ", "{Enter}{Enter}{Enter}{Enter}S1"));
+INSTANTIATE_TEST_SUITE_P(Keys, AnsweredMenuKey,
+                         ::testing::Values("2{Enter}{Enter}{Enter}S1",
+                                           "3{Enter}{Enter}{Enter}{Enter}S1", "42 ",
+                                           "{Enter}{Enter}{Enter}{Enter}S1"));
 
 TEST(OptionsMenu, Option5GoesBackToCoefficientEntryWithTheCurrentValues) {
   const auto program = RunProgram("x7{Enter}-3{Enter}S5");
   const std::string& dump = program.run.final_dump;
   EXPECT_EQ(DumpRow(dump, 1), RowOf({{27, "COEFFICIENTI DELL' EQUAZIONE"}}));
-  EXPECT_EQ(DumpRow(dump, 3), RowOf({{1, "Coefficiente di x  : 1"}, {41, "Coefficiente di y  : "}}));
+  EXPECT_EQ(DumpRow(dump, 3),
+            RowOf({{1, "Coefficiente di x  : 1"}, {41, "Coefficiente di y  : "}}));
   const std::string message = "Ultimo valore valido inserito: 7";
   EXPECT_EQ(DumpRow(dump, 25), RowOf({{25, message}}));
   EXPECT_EQ(DumpCursor(dump), "cursor 62 3 visible");
@@ -153,8 +155,9 @@ TEST_P(EndingKey, EndsTheProgramCleanly) {
   EXPECT_EQ(DumpCursor(run.final_dump), "cursor 1 1 visible");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, EndingKey, ::testing::Values("6", "{Esc}", "5{Enter}{Enter}S6",
-                                                            "1x2{Enter}{Enter}{Enter}S{Esc}{Esc}"));
+INSTANTIATE_TEST_SUITE_P(Keys, EndingKey,
+                         ::testing::Values("6", "{Esc}", "5{Enter}{Enter}S6",
+                                           "1x2{Enter}{Enter}{Enter}S{Esc}{Esc}"));
 
 TEST(OptionsMenu, EndsOnlyFromTheMenu) {
   // Esc on the coefficient screen does not end the program.

@@ -15,9 +15,15 @@ namespace vpc {
 
 void PrintTo(const GraphEvent& event, std::ostream* os) {
   switch (event.kind) {
-    case GraphEvent::Kind::InitGraph: *os << "InitGraph"; break;
-    case GraphEvent::Kind::SetGraphMode: *os << "SetGraphMode"; break;
-    case GraphEvent::Kind::CloseGraph: *os << "CloseGraph"; break;
+    case GraphEvent::Kind::InitGraph:
+      *os << "InitGraph";
+      break;
+    case GraphEvent::Kind::SetGraphMode:
+      *os << "SetGraphMode";
+      break;
+    case GraphEvent::Kind::CloseGraph:
+      *os << "CloseGraph";
+      break;
   }
   *os << "(" << event.driver << ", " << event.mode << ")";
 }
@@ -45,16 +51,26 @@ void RegisterAllLinked() {
 
 vpc::Adapter NativeAdapter(int16_t driver) {
   switch (driver) {
-    case CGA: return vpc::Adapter::Cga;
-    case MCGA: return vpc::Adapter::Mcga;
-    case EGA: return vpc::Adapter::Ega;
-    case EGA64: return vpc::Adapter::Ega64;
-    case EGAMono: return vpc::Adapter::EgaMono;
-    case IBM8514: return vpc::Adapter::Ibm8514;
-    case HercMono: return vpc::Adapter::Herc;
-    case ATT400: return vpc::Adapter::Att400;
-    case PC3270: return vpc::Adapter::Pc3270;
-    default: return vpc::Adapter::Vga;
+    case CGA:
+      return vpc::Adapter::Cga;
+    case MCGA:
+      return vpc::Adapter::Mcga;
+    case EGA:
+      return vpc::Adapter::Ega;
+    case EGA64:
+      return vpc::Adapter::Ega64;
+    case EGAMono:
+      return vpc::Adapter::EgaMono;
+    case IBM8514:
+      return vpc::Adapter::Ibm8514;
+    case HercMono:
+      return vpc::Adapter::Herc;
+    case ATT400:
+      return vpc::Adapter::Att400;
+    case PC3270:
+      return vpc::Adapter::Pc3270;
+    default:
+      return vpc::Adapter::Vga;
   }
 }
 
@@ -117,9 +133,11 @@ void FillScreen(uint8_t color) {
 }
 
 std::string SaveScreenPng(const std::string& name) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("velmora-" + name + ".png");
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("velmora-" + name + ".png");
   std::string error;
-  if (!vpc::WritePng(path.string(), vpc::RenderScreen(vpc::Video()), error)) return "(not written: " + error + ")";
+  if (!vpc::WritePng(path.string(), vpc::RenderScreen(vpc::Video()), error))
+    return "(not written: " + error + ")";
   return path.string();
 }
 

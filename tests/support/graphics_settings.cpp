@@ -30,8 +30,8 @@ LibraryMode QueryLibraryMode(vpc::Adapter adapter, int16_t driver, int16_t mode)
 }
 
 SettingsNow ReadSettings() {
-  return {GraphDriver, GraphMode,  LoMode, HiMode,    TextScaleX,
-          TextScaleY,  ASPECT, FrameColor, DrawColor};
+  return {GraphDriver, GraphMode, LoMode,     HiMode,   TextScaleX,
+          TextScaleY,  ASPECT,    FrameColor, DrawColor};
 }
 
 }  // namespace graphics_test

@@ -37,16 +37,17 @@ std::vector<std::string> DumpLines(const std::string& dump) {
 ScriptedRun RunScripted(const std::string& keys, const std::function<void()>& program,
                         vpc::Adapter adapter) {
   static int run_number = 0;
-  const auto directory = std::filesystem::temp_directory_path() /
-                         ("velmora-screen-test-" + std::to_string(getpid()) + "-" +
-                          std::to_string(++run_number));
+  const auto directory =
+      std::filesystem::temp_directory_path() /
+      ("velmora-screen-test-" + std::to_string(getpid()) + "-" + std::to_string(++run_number));
   std::filesystem::create_directories(directory);
 
   std::string script;
   std::vector<std::filesystem::path> snapshot_paths;
   for (std::size_t pos = 0; pos < keys.size();) {
     if (keys.compare(pos, kSnapMark.size(), kSnapMark) == 0) {
-      snapshot_paths.push_back(directory / ("snap" + std::to_string(snapshot_paths.size()) + ".txt"));
+      snapshot_paths.push_back(directory /
+                               ("snap" + std::to_string(snapshot_paths.size()) + ".txt"));
       script += "{text:" + snapshot_paths.back().string() + "}";
       pos += kSnapMark.size();
     } else {
