@@ -2,6 +2,7 @@
 #include "platform/render.h"
 
 #include "platform/font_8x16.h"
+#include "platform/graph_modes.h"
 
 namespace vpc {
 namespace {
@@ -16,8 +17,9 @@ RgbImage RenderText(const VideoState& video, bool draw_cursor) {
   for (int row = 1; row <= kTextRows; ++row) {
     for (int col = 1; col <= kTextColumns; ++col) {
       const TextCell& cell = video.Cell(col, row);
-      const Rgb fg = kTextColors[cell.attr & 0x0F];
-      const Rgb bg = kTextColors[(cell.attr >> 4) & 0x07];
+      // The text screen's 16 colours are those of the EGA/VGA palette.
+      const Rgb fg = Ega16Colors()[cell.attr & 0x0F];
+      const Rgb bg = Ega16Colors()[(cell.attr >> 4) & 0x07];
       const int x0 = (col - 1) * kGlyphWidthPx, y0 = (row - 1) * kGlyphHeightPx;
       const bool cursor_here = draw_cursor && video.CursorVisible() && col == video.cursor_col &&
                                row == video.cursor_row;
@@ -41,25 +43,6 @@ RgbImage RenderGraphics(const VideoState& video) {
 }
 
 }  // namespace
-
-const std::array<Rgb, 16> kTextColors = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
 
 RgbImage RenderScreen(const VideoState& video, bool draw_cursor) {
   return video.graphics_mode ? RenderGraphics(video) : RenderText(video, draw_cursor);

@@ -24,9 +24,6 @@ struct RgbImage {
 constexpr int kTextScreenWidthPx = 640;
 constexpr int kTextScreenHeightPx = 400;
 
-// The 16 colours of the text screen (attribute nibbles 0-15).
-extern const std::array<Rgb, 16> kTextColors;
-
 // What the monitor shows. With `draw_cursor` (the window's blink phase) a
 // visible text cursor is drawn as an underline in its cell's text colour.
 // A graphics mode with no framebuffer gives an empty image.
