@@ -3,7 +3,6 @@
 // framebuffer through its palette.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <vector>
 
