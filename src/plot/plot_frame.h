@@ -21,8 +21,14 @@ struct PlotWindowRecord {
 
 extern PlotWindowRecord PlotWindow;
 
+// The text-mode dialogs of the region, asked until confirmed. The first takes
+// a centre and a radius > 0 and sets the square centre +- radius; the second
+// takes the x and y ranges, each low < high.
 void ChooseNeighbourhood();
 void ChooseRanges();
+// Enters the graphics mode afresh, writes the label column, lays out and
+// frames the square plot rectangle at the right of the screen, fills
+// PlotWindow and draws the axes and scale (which may set OverflowFlag).
 void SetUpPlotFrame();
 // Viewport column of x and row of y. A result outside the 32-bit range (or
 // kNoInteger) means the point has no pixel.

@@ -1,6 +1,6 @@
 // The two text-mode dialogs that choose the portion of the plane to draw: a
-// square neighbourhood of a point, or independent x and y ranges. Both leave
-// XMin < XMax and YMin < YMax. Leans on the console, the screen kit and the
+// square neighbourhood of a point (a radius > 0), or independent x and y
+// ranges (each low < high). Leans on the console, the screen kit and the
 // real-number entry field.
 #include <string>
 
