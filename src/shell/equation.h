@@ -18,16 +18,22 @@ extern CubicEquation Equation;
 extern Real CentreX, CentreY, Radius;
 extern Real XMin, XMax, YMin, YMax;
 
+// The axis lines are drawn (the graphic options switch them).
 extern bool DrawAxes;
+// The row sweep of the picture now shown ran to its end.
 extern bool RowSweepDone;
+// Laying out the plot scale met numbers too large for it; the overflow notice
+// follows and clears it.
 extern bool OverflowFlag;
+// The end was chosen in the options menu.
 extern bool QuitFlag;
 
 // Remembered answers of the save dialogue (at most 80 characters each).
 extern std::string SaveDir;
 extern std::string NamesFileBase;
 
-// Sets the equation and every setting above to its start value (both flags false).
+// Sets the equation and every setting above to its start value: DrawAxes
+// true, the other three flags false.
 void LoadDefaults();
 // The coefficient entry screen: y^3 and the constant term are entered, the
 // other eight shown; returns once the user confirms with S or Enter, with the

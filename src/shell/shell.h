@@ -4,7 +4,8 @@
 
 // The whole program, from start-up to the end (exit code 0).
 void RunVelmora();
-// Credits page, defaults loaded, then one key press.
+// Starts the graphics system (in mode 1 on a CGA) and goes back to text mode,
+// shows the credits page, loads the defaults, then waits for one key press.
 void TitleSequence();
 // One pass of the main loop: coefficient entry, options menu, and the
 // overflow notice when the plot frame met an overflow.
