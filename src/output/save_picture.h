@@ -18,17 +18,32 @@ struct SaveContext {
 // the screen and lose no file. On return the picture and the side menu are
 // back and the viewport is the whole screen, unclipped.
 void SavePicture(const std::string& ext);
+// Why this screen cannot be saved, in a band over the picture; after one key
+// press the band is put back as it was.
 void ShowSaveRefused(SaveContext& save);
+// Keeps the whole screen, asks the three questions over it, writes the
+// picture file and records its name; a failure shows its message. The
+// screen is put back at the end.
 void WritePictureFile(SaveContext& save);
+// The drive or directory; an empty answer keeps the remembered SaveDir, and
+// the answer is remembered. A single letter gets ":", an answer longer than
+// two characters a closing "\".
 void AskDrive(SaveContext& save);
-// Leaves PictureName empty when no default name could be taken.
+// The picture name, or for an empty answer the next default name, followed
+// by save.Ext and the first digits of the driver and mode. Leaves
+// PictureName empty when no default name could be taken.
 void AskPictureName(SaveContext& save);
+// The base name of the names list; an empty answer keeps the remembered
+// NamesFileBase, and the answer is remembered. NamesFile is the base + ".fil".
 void AskNamesFile(SaveContext& save);
+// Appends PictureName as a line to the names list in Dir, creating the list
+// when it is missing; a failure shows the path or the write error.
 void RecordPictureName(SaveContext& save);
 // The next default picture name, counted in "Default.NM" of the current
 // directory; empty, with the counter unchanged, when that file cannot be read
 // or written.
 std::string NextDefaultName();
+// Each clears the screen, shows its message and waits for a key.
 void ShowWriteError();
 void ShowPathError();
 // Line input on the graphics screen at (x, y); a to z come in as capitals.
