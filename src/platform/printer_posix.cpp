@@ -1,4 +1,6 @@
-// Printing: a numbered PNG in the current directory, then the print command.
+// The printer on a POSIX host: claims the next free print-NNNN.png in the
+// current directory, writes the PNG there, then runs the print command (fork
+// and exec, no shell) and waits for it.
 #include "platform/printer.h"
 
 #include <fcntl.h>
