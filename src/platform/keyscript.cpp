@@ -1,4 +1,6 @@
-// Key script parser: turns the script text into keys and actions.
+// Key script parser: turns the script text into keys (PC characters and
+// scan codes) and actions, or names the position of its first fault. Leans on
+// the code page 437 table for the UTF-8 characters.
 #include "platform/keyscript.h"
 
 #include <array>

@@ -1,4 +1,5 @@
-// Command line parsing for velmora.
+// Command line parsing for velmora: the options into a machine
+// configuration, --keys-file read at once, and the --help text.
 #include "platform/options.h"
 
 #include <cctype>

@@ -1,4 +1,6 @@
-// Screen rendering over the 8x16 font and the text colours.
+// Rendering of the video state as an RGB picture: text cells through the 8x16
+// font in the EGA/VGA colours of the mode table, with the underline cursor
+// when asked for; a graphics framebuffer through the palette in force.
 #include "platform/render.h"
 
 #include "platform/font_8x16.h"

@@ -1,4 +1,6 @@
-// Key script playback.
+// Key script playback: keys into the keyboard when the program waits,
+// {during:} keys once the key before them is read, and the text dumps and
+// screenshots of the script written through screen_files.h.
 #include "platform/script_player.h"
 
 #include <cstdio>
