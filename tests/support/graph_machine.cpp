@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "graphics/graph_config.h"
 #include "platform/graph.h"
 #include "platform/png_file.h"
 #include "platform/render.h"
@@ -40,13 +41,8 @@ void RunOnAdapter(vpc::Adapter adapter, const std::function<void()>& program) {
 }
 
 void RegisterAllLinked() {
-  RegisterBGIdriver(&LinkedCgaDriver);
-  RegisterBGIdriver(&LinkedHercDriver);
-  RegisterBGIdriver(&LinkedEgaVgaDriver);
-  RegisterBGIdriver(&Linked3270Driver);
-  RegisterBGIdriver(&Linked8514Driver);
-  RegisterBGIdriver(&LinkedAttDriver);
-  RegisterBGIfont(&LinkedTriplexFont);
+  RegisterLinkedDrivers();
+  RegisterLinkedFont();
 }
 
 vpc::Adapter NativeAdapter(int16_t driver) {
