@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/cp437.h"
 #include "platform/machine.h"
+#include "support/headless_run.h"
 
 namespace screen_test {
 
@@ -17,13 +17,6 @@ namespace {
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 const std::string kSnapMark = "{snap}";
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> DumpLines(const std::string& dump) {
   std::vector<std::string> lines;
@@ -62,7 +55,8 @@ ScriptedRun RunScripted(const std::string& keys, const std::function<void()>& pr
   ScriptedRun run;
   run.exit_code = vpc::RunMachine(config, program);
   run.final_dump = vpc::TextDump();
-  for (const auto& path : snapshot_paths) run.snapshots.push_back(ReadWholeFile(path));
+  for (const auto& path : snapshot_paths)
+    run.snapshots.push_back(testing_vpc::ReadTextFile(path.string()));
   std::filesystem::remove_all(directory);
   return run;
 }
