@@ -12,9 +12,9 @@ constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBot
 constexpr char kHorizontal = '\xCD', kVertical = '\xBA';
 
 const std::string kAuthorName = "Prof. Ardelio Cantalamessa";
-const std::string kAuthorDepartment =
-    "Dipartimento di Matematica, Universit\x85 degli Studi di Perugia";
-const std::string kAuthorStreet = "Via dei Tigli 14, 06121 Perugia";
+// A fictional author at a fictional institute.
+const std::string kAuthorDepartment = "Istituto di Geometria, Facolt\x85 di Scienze";
+const std::string kAuthorStreet = "Via dei Tigli 14, 06100 Perugia";
 
 // A full-width frame row: corner, 78 horizontal bars, corner.
 void WriteFrameRow(int row, char left, char right) {
