@@ -7,7 +7,8 @@
 # velmora saved into the same pixels as the built velmora-view, man -l renders
 # a page of every program, without warnings, naming every option of its
 # --help, the desktop entry starts an installed program with an installed
-# icon, and appstreamcli accepts the metainfo.
+# icon, and appstreamcli accepts the metainfo with the desktop entry and
+# icons it names.
 # Usage: package_test.sh VELMORA_BINARY VELMORA_VIEW_BINARY, with
 # VELMORA_BUILD_DIR naming the build directory (CTest sets it).
 set -euo pipefail
@@ -101,7 +102,7 @@ for file in "${icons[@]}"; do
   [[ "$(python3 "$pixels" size "$file")" == "$size" ]] || fail "$file is not $size"
 done
 metainfo=("$usr"/share/metainfo/*.metainfo.xml)
-appstreamcli validate --no-net "${metainfo[@]}" >"$work/appstream.log" 2>&1 ||
+appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
   fail "appstreamcli: $(cat "$work/appstream.log")"
 grep -q "<release version=\"$version\"" "${metainfo[@]}" || fail "metainfo has no release $version"
 
