@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
 #include "platform/machine.h"
 #include "screen/screen_kit.h"
 

@@ -1,8 +1,8 @@
 // Line input and clearing on the graphics screen, for the save dialogue.
 // Leans on the graphics library and the console's raw key reader.
 #include "output/save_picture.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/crt.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/keyscript.h"
+#include "platform/console/crt.h"
+#include "platform/display/display.h"
+#include "platform/display/screen_files.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/keyscript.h"
 #include "platform/machine_run.h"
-#include "platform/screen_files.h"
 #include "platform/script_player.h"
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 namespace vpc {
 namespace {

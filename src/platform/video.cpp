@@ -1,5 +1,5 @@
 // The one video state of the virtual PC.
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 namespace vpc {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "numeric/poly.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
 #include "plot/plot_frame.h"
 #include "shell/equation.h"
 

@@ -1,7 +1,7 @@
 // The key reader: every key press becomes one small KeyCode. Ordinary
 // characters and the scan codes of extended keys (0 followed by the scan
 // code) are mapped separately; anything unknown is KeyOther.
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "screen/screen_kit.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/crt.h"
-#include "platform/png_file.h"
-#include "platform/video.h"
+#include "platform/console/crt.h"
+#include "platform/display/png_file.h"
+#include "platform/video/video.h"
 #include "support/headless_run.h"
 
 namespace {

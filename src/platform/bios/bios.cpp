@@ -1,10 +1,10 @@
 // BIOS services: the cursor shape of the video service and print screen.
-#include "platform/bios.h"
+#include "platform/bios/bios.h"
 
+#include "platform/bios/printer.h"
+#include "platform/display/render.h"
 #include "platform/machine.h"
-#include "platform/printer.h"
-#include "platform/render.h"
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/render.h"
+#include "platform/display/render.h"
 
 namespace vpc {
 

@@ -1,8 +1,6 @@
 // The printer on a POSIX host: claims the next free print-NNNN.png in the
 // current directory, writes the PNG there, then runs the print command (fork
 // and exec, no shell) and waits for it.
-#include "platform/printer.h"
-
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/png_file.h"
+#include "platform/bios/printer.h"
+#include "platform/display/png_file.h"
 
 namespace vpc {
 namespace {

@@ -1,11 +1,11 @@
 // Text console: writes the 80x25 cells of the video state at the cursor in the
 // current attribute, and reads the keyboard through the machine's key input.
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/machine.h"
 #include "platform/machine_run.h"
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 namespace {
 

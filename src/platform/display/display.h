@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace vpc {
 

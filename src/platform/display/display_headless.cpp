@@ -1,6 +1,6 @@
 // The headless display: shows nothing and has no user, so keys come only
 // from the key script.
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace vpc {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "platform/display.h"
-#include "platform/key_map_sdl.h"
-#include "platform/monitor_fit.h"
-#include "platform/render.h"
-#include "platform/video.h"
+#include "platform/display/display.h"
+#include "platform/display/key_map_sdl.h"
+#include "platform/display/monitor_fit.h"
+#include "platform/display/render.h"
+#include "platform/video/video.h"
 
 namespace vpc {
 namespace {

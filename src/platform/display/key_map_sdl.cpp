@@ -1,12 +1,12 @@
 // Mapping of SDL key events to PC characters and scan codes.
-#include "platform/key_map_sdl.h"
+#include "platform/display/key_map_sdl.h"
 
 #include <array>
 #include <string_view>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/video/cp437.h"
 
 namespace vpc {
 namespace {

@@ -1,5 +1,5 @@
 // PNG reading and writing through libpng's simplified API.
-#include "platform/png_file.h"
+#include "platform/display/png_file.h"
 
 #include <png.h>
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/render.h"
+#include "platform/display/render.h"
 
 namespace vpc {
 

@@ -1,10 +1,10 @@
 // Rendering of the video state as an RGB picture: text cells through the 8x16
 // font in the EGA/VGA colours of the mode table, with the underline cursor
 // when asked for; a graphics framebuffer through the palette in force.
-#include "platform/render.h"
+#include "platform/display/render.h"
 
-#include "platform/font_8x16.h"
-#include "platform/graph_modes.h"
+#include "platform/graph/graph_modes.h"
+#include "platform/video/font_8x16.h"
 
 namespace vpc {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 namespace vpc {
 

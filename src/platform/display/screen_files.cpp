@@ -1,13 +1,13 @@
 // Text dumps and screenshots of the current screen.
-#include "platform/screen_files.h"
+#include "platform/display/screen_files.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
+#include "platform/display/png_file.h"
+#include "platform/display/render.h"
 #include "platform/machine.h"
-#include "platform/png_file.h"
-#include "platform/render.h"
 
 namespace vpc {
 

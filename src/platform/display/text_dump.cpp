@@ -1,9 +1,9 @@
 // The text dump of the screen now shown.
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/machine.h"
-#include "platform/video.h"
+#include "platform/video/cp437.h"
+#include "platform/video/video.h"
 
 namespace vpc {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <map>
 
-#include "platform/dos_host.h"
+#include "platform/dos/dos_host.h"
 #include "platform/machine.h"
 
 namespace vpc {

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/dos_host.h"
+#include "platform/dos/dos_host.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/dos_host.h"
+#include "platform/dos/dos_host.h"
+#include "platform/video/cp437.h"
 
 namespace vpc {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/graph_state.h"
+#include "platform/graph/graph_state.h"
 #include "platform/machine.h"
 
 // A driver image linked into the program and the driver numbers it serves.

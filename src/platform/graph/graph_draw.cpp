@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/graph_state.h"
+#include "platform/graph/graph_state.h"
 
 namespace vpc {
 

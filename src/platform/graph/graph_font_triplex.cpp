@@ -8,7 +8,7 @@
 // James Hurt, Cognition, Inc., 900 Technology Park Drive, Billerica, MA 01821
 // (mit-eddie!ci-dandelion!hurt).
 
-#include "platform/graph_fonts.h"
+#include "platform/graph/graph_fonts.h"
 
 namespace vpc {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/graph_state.h"
+#include "platform/graph/graph_state.h"
 
 namespace vpc {
 

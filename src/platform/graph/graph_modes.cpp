@@ -1,8 +1,8 @@
 // The mode table of the graphics drivers and the palettes of the modes.
 
-#include "platform/graph_modes.h"
+#include "platform/graph/graph_modes.h"
 
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 
 namespace vpc {
 

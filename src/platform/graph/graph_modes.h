@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 namespace vpc {
 

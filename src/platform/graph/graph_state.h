@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/graph_history.h"
-#include "platform/graph_modes.h"
-#include "platform/video.h"
+#include "platform/graph/graph.h"
+#include "platform/graph/graph_history.h"
+#include "platform/graph/graph_modes.h"
+#include "platform/video/video.h"
 
 namespace vpc {
 

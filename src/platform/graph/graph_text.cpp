@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/graph_fonts.h"
-#include "platform/graph_state.h"
+#include "platform/graph/graph_fonts.h"
+#include "platform/graph/graph_state.h"
 
 namespace vpc {
 

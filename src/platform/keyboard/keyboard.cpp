@@ -1,5 +1,5 @@
 // The keyboard buffer: a plain queue of PC characters.
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 #include <cassert>
 

@@ -1,13 +1,13 @@
 // Key script parser: turns the script text into keys (PC characters and
 // scan codes) and actions, or names the position of its first fault. Leans on
 // the code page 437 table for the UTF-8 characters.
-#include "platform/keyscript.h"
+#include "platform/keyboard/keyscript.h"
 
 #include <array>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/video/cp437.h"
 
 namespace vpc {
 namespace {

@@ -1,6 +1,6 @@
 // Conversions between code page 437 bytes and UTF-8, over the generated table
 // of cp437_unicode.cpp.
-#include "platform/cp437.h"
+#include "platform/video/cp437.h"
 
 #include <unordered_map>
 

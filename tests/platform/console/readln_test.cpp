@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/crt.h"
-#include "platform/video.h"
+#include "platform/console/crt.h"
+#include "platform/video/video.h"
 #include "support/headless_run.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Window key events -> PC characters, as a PC keyboard delivers them.
-#include "platform/key_map_sdl.h"
+#include "platform/display/key_map_sdl.h"
 
 #include <gtest/gtest.h>
 

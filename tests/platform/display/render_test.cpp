@@ -1,13 +1,13 @@
 // Rendering the screen at native size, the 8x16 font, and PNG files.
-#include "platform/render.h"
+#include "platform/display/render.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 
-#include "platform/font_8x16.h"
-#include "platform/png_file.h"
+#include "platform/display/png_file.h"
+#include "platform/video/font_8x16.h"
 #include "support/headless_run.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/cp437.h"
-#include "platform/crt.h"
+#include "platform/bios/bios.h"
+#include "platform/console/crt.h"
 #include "platform/machine.h"
-#include "platform/video.h"
+#include "platform/video/cp437.h"
+#include "platform/video/video.h"
 #include "support/headless_run.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "support/case_name.h"
 #include "support/headless_run.h"
 #include "support/host_files.h"

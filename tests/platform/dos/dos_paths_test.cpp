@@ -3,8 +3,8 @@
 // numbers.
 #include <gtest/gtest.h>
 
-#include "platform/dos.h"
-#include "platform/dos_host.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_host.h"
 #include "support/case_name.h"
 #include "support/headless_run.h"
 #include "support/host_files.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
 #include "platform/machine.h"
-#include "platform/video.h"
+#include "platform/video/video.h"
 #include "support/graph_machine.h"
 
 namespace {

@@ -3,14 +3,14 @@
 # generators build from the Debian font packages (console-setup-linux,
 # hershey-fonts-data): nobody edited a table by hand.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/../../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 check() {
   local generator=$1 table=$2
   python3 "$root/tools/$generator" > "$work/table.cpp"
-  if ! diff -u "$root/src/platform/$table" "$work/table.cpp" > "$work/diff"; then
-    echo "src/platform/$table differs from what tools/$generator builds:"
+  if ! diff -u "$root/src/platform/graph/$table" "$work/table.cpp" > "$work/diff"; then
+    echo "src/platform/graph/$table differs from what tools/$generator builds:"
     head -40 "$work/diff"
     exit 1
   fi

@@ -1,12 +1,12 @@
 // Graphics library: the history of driver starts, mode sets and closes, in
 // the order they happened, without the calls that failed, and kept short.
-#include "platform/graph_history.h"
+#include "platform/graph/graph_history.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "support/graph_machine.h"
 
 namespace {

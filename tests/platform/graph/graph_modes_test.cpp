@@ -1,15 +1,15 @@
 // Graphics library: adapters, detection, drivers and their modes, mode
 // names, aspect ratios, palettes and colour masking.
-#include "platform/graph_modes.h"
+#include "platform/graph/graph_modes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "platform/machine.h"
-#include "platform/video.h"
+#include "platform/video/video.h"
 #include "support/graph_machine.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/video.h"
+#include "platform/graph/graph.h"
+#include "platform/video/video.h"
 #include "support/graph_machine.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Key script parsing: every named key, literal characters, actions, and the
 // faults that refuse a script with their character offsets.
-#include "platform/keyscript.h"
+#include "platform/keyboard/keyscript.h"
 
 #include <gtest/gtest.h>
 
