@@ -6,7 +6,7 @@
 
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
-#include "platform/machine.h"
+#include "platform/runtime.h"
 #include "screen/screen_kit.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/keyscript.h"
 #include "platform/machine_run.h"
+#include "platform/runtime.h"
 #include "platform/script_player.h"
 #include "platform/video/video.h"
 

@@ -1,5 +1,6 @@
 // The virtual PC as a whole: its configuration (adapter, displays, key script,
-// printer, drives), starting a program on it, and ending that program.
+// printer, drives) and running a program on it. Halt and RunError, the ways
+// that program ends itself, are declared in runtime.h.
 #pragma once
 
 #include <functional>
@@ -58,10 +59,3 @@ struct ResetHook {
 };
 
 }  // namespace vpc
-
-// Ends the running program at once with the given exit code (the runtime's Halt).
-[[noreturn]] void Halt(int exit_code);
-
-// The run-time error stop: writes "Runtime error N at LOCATION" and ends the
-// program with exit code N.
-[[noreturn]] void RunError(int error_number, const char* location);

@@ -13,6 +13,7 @@
 
 #include "platform/console/crt.h"
 #include "platform/display/png_file.h"
+#include "platform/runtime.h"
 #include "platform/video/video.h"
 #include "support/headless_run.h"
 
