@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/display/screen_files.h"
 #include "platform/machine.h"
 #include "platform/video/cp437.h"
 #include "support/headless_run.h"

@@ -2,30 +2,25 @@
 // current attribute, and reads the keyboard through the machine's key input.
 #include "platform/console/crt.h"
 
+#include "platform/console/console_state.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/machine.h"
 #include "platform/machine_run.h"
 #include "platform/video/video.h"
 
 namespace {
 
+using vpc::Console;
 using vpc::kTextColumns;
 using vpc::kTextRows;
 
-constexpr uint8_t kPowerOnAttr = 0x07;
 constexpr size_t kMaxLineChars = 126;
 constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8;
-
-uint8_t text_attr = kPowerOnAttr;
-// Set after a character was written in column 80: the cursor stays there and
-// the wrap (and the scroll on row 25) happens only when another character
-// follows, so a full row 25 does not scroll the screen.
-bool wrap_pending = false;
 
 void Changed() { ++vpc::Video().generation; }
 
 void BlankRow(int row) {
-  for (int col = 1; col <= kTextColumns; ++col) vpc::Video().Cell(col, row) = {' ', text_attr};
+  const uint8_t attr = Console().text_attr;
+  for (int col = 1; col <= kTextColumns; ++col) vpc::Video().Cell(col, row) = {' ', attr};
 }
 
 void ScrollUp() {
@@ -37,7 +32,7 @@ void ScrollUp() {
 // Column 1 of the next row, scrolling when the cursor is on the last row.
 void NewLine() {
   auto& video = vpc::Video();
-  wrap_pending = false;
+  Console().wrap_pending = false;
   video.cursor_col = 1;
   if (video.cursor_row == kTextRows) {
     ScrollUp();
@@ -50,10 +45,10 @@ void NewLine() {
 // next character goes to column 1 of the next row.
 void PutChar(uint8_t ch) {
   auto& video = vpc::Video();
-  if (wrap_pending) NewLine();
-  video.Cell(video.cursor_col, video.cursor_row) = {ch, text_attr};
+  if (Console().wrap_pending) NewLine();
+  video.Cell(video.cursor_col, video.cursor_row) = {ch, Console().text_attr};
   if (video.cursor_col == kTextColumns) {
-    wrap_pending = true;
+    Console().wrap_pending = true;
   } else {
     ++video.cursor_col;
   }
@@ -63,8 +58,8 @@ void PutChar(uint8_t ch) {
 // is in column 1) and moves the cursor onto it.
 void EraseBack() {
   auto& video = vpc::Video();
-  if (wrap_pending) {
-    wrap_pending = false;
+  if (Console().wrap_pending) {
+    Console().wrap_pending = false;
   } else if (video.cursor_col > 1) {
     --video.cursor_col;
   } else if (video.cursor_row > 1) {
@@ -73,20 +68,14 @@ void EraseBack() {
   } else {
     return;
   }
-  video.Cell(video.cursor_col, video.cursor_row) = {' ', text_attr};
+  video.Cell(video.cursor_col, video.cursor_row) = {' ', Console().text_attr};
 }
-
-void ResetConsole() {
-  text_attr = kPowerOnAttr;
-  wrap_pending = false;
-}
-const vpc::ResetHook kConsoleReset(&ResetConsole);
 
 }  // namespace
 
 void ClrScr() {
   for (int row = 1; row <= kTextRows; ++row) BlankRow(row);
-  wrap_pending = false;
+  Console().wrap_pending = false;
   vpc::Video().cursor_col = 1;
   vpc::Video().cursor_row = 1;
   Changed();
@@ -95,13 +84,13 @@ void ClrScr() {
 void ClrEol() {
   auto& video = vpc::Video();
   for (int col = video.cursor_col; col <= kTextColumns; ++col)
-    video.Cell(col, video.cursor_row) = {' ', text_attr};
+    video.Cell(col, video.cursor_row) = {' ', Console().text_attr};
   Changed();
 }
 
 void GotoXY(int x, int y) {
   if (x < 1 || x > kTextColumns || y < 1 || y > kTextRows) return;
-  wrap_pending = false;
+  Console().wrap_pending = false;
   vpc::Video().cursor_col = x;
   vpc::Video().cursor_row = y;
   Changed();
@@ -110,9 +99,15 @@ void GotoXY(int x, int y) {
 int WhereX() { return vpc::Video().cursor_col; }
 int WhereY() { return vpc::Video().cursor_row; }
 
-void TextColor(int color) { text_attr = uint8_t((text_attr & 0xF0) | (color & 0x0F)); }
+void TextColor(int color) {
+  uint8_t& attr = Console().text_attr;
+  attr = uint8_t((attr & 0xF0) | (color & 0x0F));
+}
 
-void TextBackground(int color) { text_attr = uint8_t((text_attr & 0x0F) | ((color & 0x07) << 4)); }
+void TextBackground(int color) {
+  uint8_t& attr = Console().text_attr;
+  attr = uint8_t((attr & 0x0F) | ((color & 0x07) << 4));
+}
 
 void Write(std::string_view text) {
   for (char ch : text) PutChar(static_cast<uint8_t>(ch));

@@ -7,7 +7,7 @@
 
 #include "platform/display/png_file.h"
 #include "platform/display/render.h"
-#include "platform/machine.h"
+#include "platform/video/video.h"
 
 namespace vpc {
 

@@ -1,10 +1,15 @@
-// Writing what the screen shows to files: the text dump and the PNG
-// screenshot at native size.
+// Writing what the screen shows: its text dump, and both files a run can ask
+// for (the text dump, the PNG screenshot at native size).
 #pragma once
 
 #include <string>
 
 namespace vpc {
+
+// The text dump of the screen now shown: 25 rows of exactly 80 characters in
+// UTF-8 and a line "cursor COL ROW visible|hidden"; in a graphics mode the one
+// line "graphics WIDTHxHEIGHT driver D mode M".
+std::string TextDump();
 
 // Both return false, with a one-line reason in `error`, when the file cannot
 // be written.

@@ -1,7 +1,7 @@
 // The text dump of the screen now shown.
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/display/screen_files.h"
 #include "platform/video/cp437.h"
 #include "platform/video/video.h"
 

@@ -1,35 +1,17 @@
 // The drive table of the DOS file services: C: on the host's root with the
 // start directory as its current directory, the --drive mappings, and the
-// disk faults that tests give to drives. Reset with the machine.
+// disk faults that tests give to drives. The machine's power-on sets it up
+// through ResetDos.
 #include <cctype>
-#include <map>
 
 #include "platform/dos/dos_host.h"
-#include "platform/machine.h"
 
 namespace vpc {
 namespace {
 
-struct DriveTable {
-  std::map<char, std::filesystem::path> mapped;
-  std::filesystem::path start_dir = std::filesystem::current_path();
-  std::map<char, DiskFaults> faults;
-};
-
-DriveTable& Drives() {
-  static DriveTable table;
-  return table;
-}
-
 char UpperDrive(char drive) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
 }
-
-// A run starts with the machine's --drive mappings and the directory the
-// program was started in.
-void ResetForRun() { ResetDos(Config().drives, std::filesystem::current_path().string()); }
-
-const ResetHook kDosReset(&ResetForRun);
 
 }  // namespace
 

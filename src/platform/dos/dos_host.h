@@ -1,14 +1,27 @@
 // Inside the DOS file services: the drive table and how a DOS path becomes
-// a host path. Used by the DOS file operations and their tests only.
+// a host path. Used by the DOS file operations, by the machine that owns the
+// drive table, and by their tests.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/dos/dos.h"
 
 namespace vpc {
+
+// The drives: the letters mapped to host directories besides C:, the host
+// directory that is C:'s current directory, and the faults given to drives.
+struct DriveTable {
+  std::map<char, std::filesystem::path> mapped;
+  std::filesystem::path start_dir = std::filesystem::current_path();
+  std::map<char, DiskFaults> faults;
+};
+
+// The drive table of the running machine, which owns it (machine.cpp).
+DriveTable& Drives();
 
 // Where a DOS path leads on the host.
 struct HostPath {

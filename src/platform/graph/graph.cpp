@@ -31,12 +31,7 @@ const BgiFont LinkedTriplexFont{"TRIP", TriplexFont};
 
 namespace vpc {
 
-GraphLibrary graph_library;
-
 namespace {
-
-// Every run of the machine starts with the library uninitialised and nothing registered.
-const ResetHook kGraphReset(&ResetGraphLibrary);
 
 const BgiDriver* const kLinkedDrivers[] = {&LinkedCgaDriver,    &LinkedHercDriver,
                                            &LinkedEgaVgaDriver, &Linked3270Driver,
@@ -96,13 +91,13 @@ bool AdapterRuns(int16_t adapter_driver, int16_t driver) {
 }
 
 void Record(GraphEvent::Kind kind, const GraphModeInfo& info) {
-  std::vector<GraphEvent>& history = graph_library.history;
+  std::vector<GraphEvent>& history = Graph().history;
   if (history.size() == kGraphHistoryLength) history.erase(history.begin());
   history.push_back({kind, info.driver, info.mode});
 }
 
 void ResetDrawingState() {
-  GraphLibrary& g = graph_library;
+  GraphLibrary& g = Graph();
   g.viewport = {0, 0, g.info->width_px - 1, g.info->height_px - 1, true};
   g.max_color = static_cast<uint16_t>(g.info->colors - 1);
   g.color = g.max_color;
@@ -114,7 +109,7 @@ void ResetDrawingState() {
 // Switches the display to the mode of the current driver: cleared
 // framebuffer, the mode's palette, drawing settings at their defaults.
 void EnterMode(const GraphModeInfo& info) {
-  GraphLibrary& g = graph_library;
+  GraphLibrary& g = Graph();
   g.info = &info;
   VideoState& video = Video();
   video.width_px = info.width_px;
@@ -140,12 +135,10 @@ void ShowEmptyTextScreen() {
 
 }  // namespace
 
-void ResetGraphLibrary() { graph_library = GraphLibrary{}; }
-
-const std::vector<GraphEvent>& GraphHistory() { return graph_library.history; }
+const std::vector<GraphEvent>& GraphHistory() { return Graph().history; }
 
 void UpdateClipBox() {
-  GraphLibrary& g = graph_library;
+  GraphLibrary& g = Graph();
   if (g.info == nullptr) {
     g.clip = ScreenBox{};
     return;
@@ -160,13 +153,13 @@ void UpdateClipBox() {
 
 }  // namespace vpc
 
-using vpc::graph_library;
+using vpc::Graph;
 
 int16_t RegisterBGIdriver(const BgiDriver* driver) {
   for (const BgiDriver* image : vpc::kLinkedDrivers) {
     if (image != driver) continue;
     for (int i = 0; i < image->driver_count; ++i) {
-      graph_library.driver_registered[image->drivers[i]] = true;
+      Graph().driver_registered[image->drivers[i]] = true;
     }
     return image->drivers[0];
   }
@@ -179,7 +172,7 @@ int16_t RegisterBGIfont(const BgiFont* font) {
     vpc::SetGraphResult(grInvalidFont);
     return grInvalidFont;
   }
-  graph_library.triplex_registered = true;
+  Graph().triplex_registered = true;
   return static_cast<int16_t>(font->font);
 }
 
@@ -198,7 +191,7 @@ void InitGraph(int16_t& driver, int16_t& mode, const std::string& /*driver_path*
     error = grInvalidDriver;
   } else if (!vpc::AdapterRuns(adapter_driver, wanted)) {
     error = grNotDetected;
-  } else if (!graph_library.driver_registered[wanted]) {
+  } else if (!Graph().driver_registered[wanted]) {
     // No driver file is read from driver_path: a driver that was not
     // registered cannot be found.
     error = grFileNotFound;
@@ -217,8 +210,8 @@ void InitGraph(int16_t& driver, int16_t& mode, const std::string& /*driver_path*
 }
 
 int16_t GraphResult() {
-  const int16_t result = graph_library.result;
-  graph_library.result = grOk;
+  const int16_t result = Graph().result;
+  Graph().result = grOk;
   return result;
 }
 
@@ -230,11 +223,11 @@ void GetModeRange(int16_t driver, int16_t& lo_mode, int16_t& hi_mode) {
 }
 
 void SetGraphMode(int16_t mode) {
-  if (graph_library.info == nullptr) {
+  if (Graph().info == nullptr) {
     vpc::SetGraphResult(grNoInitGraph);
     return;
   }
-  const vpc::GraphModeInfo* info = vpc::FindGraphMode(graph_library.info->driver, mode);
+  const vpc::GraphModeInfo* info = vpc::FindGraphMode(Graph().info->driver, mode);
   if (info == nullptr) {
     vpc::SetGraphResult(grInvalidMode);
     return;
@@ -244,15 +237,15 @@ void SetGraphMode(int16_t mode) {
 }
 
 int16_t GetGraphMode() {
-  if (graph_library.info == nullptr) {
+  if (Graph().info == nullptr) {
     vpc::SetGraphResult(grNoInitGraph);
     return -1;
   }
-  return graph_library.info->mode;
+  return Graph().info->mode;
 }
 
 void RestoreCrtMode() {
-  if (graph_library.info == nullptr) {
+  if (Graph().info == nullptr) {
     vpc::SetGraphResult(grNoInitGraph);
     return;
   }
@@ -260,22 +253,22 @@ void RestoreCrtMode() {
 }
 
 void CloseGraph() {
-  if (graph_library.info == nullptr) return;
-  vpc::Record(vpc::GraphEvent::Kind::CloseGraph, *graph_library.info);
+  if (Graph().info == nullptr) return;
+  vpc::Record(vpc::GraphEvent::Kind::CloseGraph, *Graph().info);
   vpc::ShowEmptyTextScreen();
   vpc::VideoState& video = vpc::Video();
   video.width_px = video.height_px = 0;
   video.pixels.clear();
-  graph_library.info = nullptr;
+  Graph().info = nullptr;
   vpc::UpdateClipBox();
 }
 
 std::string GetModeName(int16_t mode) {
-  if (graph_library.info == nullptr) {
+  if (Graph().info == nullptr) {
     vpc::SetGraphResult(grNoInitGraph);
     return "";
   }
-  const vpc::GraphModeInfo* info = vpc::FindGraphMode(graph_library.info->driver, mode);
+  const vpc::GraphModeInfo* info = vpc::FindGraphMode(Graph().info->driver, mode);
   if (info == nullptr) {
     vpc::SetGraphResult(grInvalidMode);
     return "";
@@ -284,39 +277,39 @@ std::string GetModeName(int16_t mode) {
 }
 
 std::string GetDriverName() {
-  if (graph_library.info == nullptr) {
+  if (Graph().info == nullptr) {
     vpc::SetGraphResult(grNoInitGraph);
     return "";
   }
-  return vpc::ImageServing(graph_library.info->driver)->name;
+  return vpc::ImageServing(Graph().info->driver)->name;
 }
 
 void GetAspectRatio(uint16_t& xasp, uint16_t& yasp) {
   yasp = 10000;
   xasp = 10000;
-  if (graph_library.info == nullptr) return;
+  if (Graph().info == nullptr) return;
   // A pixel of a 4:3 screen is 4 / width wide and 3 / height high.
-  const int64_t w = graph_library.info->width_px;
-  const int64_t h = graph_library.info->height_px;
+  const int64_t w = Graph().info->width_px;
+  const int64_t h = Graph().info->height_px;
   xasp = static_cast<uint16_t>((2 * 4 * h * yasp + 3 * w) / (2 * 3 * w));
 }
 
-int32_t GetMaxX() { return graph_library.info ? graph_library.info->width_px - 1 : 0; }
-int32_t GetMaxY() { return graph_library.info ? graph_library.info->height_px - 1 : 0; }
-uint16_t GetMaxColor() { return graph_library.max_color; }
+int32_t GetMaxX() { return Graph().info ? Graph().info->width_px - 1 : 0; }
+int32_t GetMaxY() { return Graph().info ? Graph().info->height_px - 1 : 0; }
+uint16_t GetMaxColor() { return Graph().max_color; }
 
-void SetColor(uint16_t color) { graph_library.color = color & graph_library.max_color; }
-uint16_t GetColor() { return graph_library.color; }
+void SetColor(uint16_t color) { Graph().color = color & Graph().max_color; }
+uint16_t GetColor() { return Graph().color; }
 
 void SetBkColor(uint16_t color) {
-  if (graph_library.info == nullptr) return;
-  const bool many_colors = graph_library.info->colors > 16;
-  graph_library.bk_color = color & (many_colors ? 0xFF : 0x0F);
+  vpc::GraphLibrary& g = Graph();
+  if (g.info == nullptr) return;
+  const bool many_colors = g.info->colors > 16;
+  g.bk_color = color & (many_colors ? 0xFF : 0x0F);
   // The background is colour number 0; this chooses how it looks.
   vpc::VideoState& video = vpc::Video();
-  video.palette[0] = many_colors
-                         ? vpc::GraphModePalette(*graph_library.info)[graph_library.bk_color]
-                         : vpc::Ega16Colors()[graph_library.bk_color];
+  video.palette[0] =
+      many_colors ? vpc::GraphModePalette(*g.info)[g.bk_color] : vpc::Ega16Colors()[g.bk_color];
   ++video.generation;
 }
-uint16_t GetBkColor() { return graph_library.bk_color; }
+uint16_t GetBkColor() { return Graph().bk_color; }

@@ -60,7 +60,7 @@ void DrawScreenLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t col
   if (!TouchesClipBox(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) {
     return;
   }
-  const ScreenBox& clip = graph_library.clip;
+  const ScreenBox& clip = Graph().clip;
   const bool x_major = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
   // a: the major axis, b: the minor one; walk from the lower end of a.
   int64_t a1 = x_major ? x1 : y1, a2 = x_major ? x2 : y2;
@@ -108,10 +108,10 @@ void DrawScreenLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t col
 
 }  // namespace vpc
 
-using vpc::graph_library;
+using vpc::Graph;
 
 void SetViewPort(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool clip) {
-  if (graph_library.info == nullptr) {
+  if (Graph().info == nullptr) {
     vpc::SetGraphResult(grNoInitGraph);
     return;
   }
@@ -119,42 +119,40 @@ void SetViewPort(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool clip) {
     vpc::SetGraphResult(grError);
     return;
   }
-  graph_library.viewport = {x1, y1, x2, y2, clip};
+  Graph().viewport = {x1, y1, x2, y2, clip};
   vpc::UpdateClipBox();
 }
 
-void GetViewSettings(ViewPortType& viewport) { viewport = graph_library.viewport; }
+void GetViewSettings(ViewPortType& viewport) { viewport = Graph().viewport; }
 
 void ClearViewPort() {
-  if (graph_library.info == nullptr) return;
-  const ViewPortType& v = graph_library.viewport;
+  if (Graph().info == nullptr) return;
+  const ViewPortType& v = Graph().viewport;
   vpc::FillWithBackground(v.x1, v.y1, v.x2, v.y2);
 }
 
 void ClearDevice() {
-  if (graph_library.info == nullptr) return;
-  graph_library.viewport = {0, 0, GetMaxX(), GetMaxY(), true};
+  if (Graph().info == nullptr) return;
+  Graph().viewport = {0, 0, GetMaxX(), GetMaxY(), true};
   vpc::UpdateClipBox();
   vpc::FillWithBackground(0, 0, GetMaxX(), GetMaxY());
 }
 
 void PutPixel(int32_t x, int32_t y, uint16_t color) {
-  vpc::PlotScreenPixel(int64_t{x} + graph_library.viewport.x1,
-                       int64_t{y} + graph_library.viewport.y1, color);
+  vpc::PlotScreenPixel(int64_t{x} + Graph().viewport.x1, int64_t{y} + Graph().viewport.y1, color);
 }
 
 uint16_t GetPixel(int32_t x, int32_t y) {
-  const int64_t sx = int64_t{x} + graph_library.viewport.x1;
-  const int64_t sy = int64_t{y} + graph_library.viewport.y1;
-  if (sx < 0 || sy < 0 || sx > GetMaxX() || sy > GetMaxY() || graph_library.info == nullptr)
-    return 0;
+  const int64_t sx = int64_t{x} + Graph().viewport.x1;
+  const int64_t sy = int64_t{y} + Graph().viewport.y1;
+  if (sx < 0 || sy < 0 || sx > GetMaxX() || sy > GetMaxY() || Graph().info == nullptr) return 0;
   const vpc::VideoState& video = vpc::Video();
   return video.pixels[static_cast<size_t>(sy * video.width_px + sx)];
 }
 
 void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  const int64_t dx = graph_library.viewport.x1, dy = graph_library.viewport.y1;
-  vpc::DrawScreenLine(x1 + dx, y1 + dy, x2 + dx, y2 + dy, graph_library.color);
+  const int64_t dx = Graph().viewport.x1, dy = Graph().viewport.y1;
+  vpc::DrawScreenLine(x1 + dx, y1 + dy, x2 + dx, y2 + dy, Graph().color);
 }
 
 void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

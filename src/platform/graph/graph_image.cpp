@@ -24,7 +24,7 @@ struct Block {
 };
 
 Block BlockOf(int64_t width, int64_t height) {
-  const int64_t bits = graph_library.info->bits_per_pixel;
+  const int64_t bits = Graph().info->bits_per_pixel;
   return {width, height, (width * bits + 7) / 8};
 }
 
@@ -44,10 +44,10 @@ uint8_t ScreenPixel(int64_t x, int64_t y) {
 
 }  // namespace vpc
 
-using vpc::graph_library;
+using vpc::Graph;
 
 uint16_t ImageSize(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (graph_library.info == nullptr) {
+  if (Graph().info == nullptr) {
     vpc::SetGraphResult(grNoInitGraph);
     return 0;
   }
@@ -60,7 +60,7 @@ uint16_t ImageSize(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 void GetImage(int32_t x1, int32_t y1, int32_t x2, int32_t y2, void* bitmap) {
-  if (graph_library.info == nullptr) {
+  if (Graph().info == nullptr) {
     vpc::SetGraphResult(grNoInitGraph);
     return;
   }
@@ -69,9 +69,9 @@ void GetImage(int32_t x1, int32_t y1, int32_t x2, int32_t y2, void* bitmap) {
     vpc::SetGraphResult(grError);
     return;
   }
-  const int64_t left = int64_t{std::min(x1, x2)} + graph_library.viewport.x1;
-  const int64_t top = int64_t{std::min(y1, y2)} + graph_library.viewport.y1;
-  const int bits = graph_library.info->bits_per_pixel;
+  const int64_t left = int64_t{std::min(x1, x2)} + Graph().viewport.x1;
+  const int64_t top = int64_t{std::min(y1, y2)} + Graph().viewport.y1;
+  const int bits = Graph().info->bits_per_pixel;
   const int per_byte = 8 / bits;
   auto* out = static_cast<uint8_t*>(bitmap);
   out[0] = static_cast<uint8_t>(block.width - 1);
@@ -89,7 +89,7 @@ void GetImage(int32_t x1, int32_t y1, int32_t x2, int32_t y2, void* bitmap) {
 }
 
 void PutImage(int32_t x, int32_t y, const void* bitmap, uint16_t op) {
-  if (graph_library.info == nullptr) {
+  if (Graph().info == nullptr) {
     vpc::SetGraphResult(grNoInitGraph);
     return;
   }
@@ -99,10 +99,10 @@ void PutImage(int32_t x, int32_t y, const void* bitmap, uint16_t op) {
   }
   const auto* in = static_cast<const uint8_t*>(bitmap);
   const vpc::Block block = vpc::BlockOf((in[0] | in[1] << 8) + 1, (in[2] | in[3] << 8) + 1);
-  const int64_t left = int64_t{x} + graph_library.viewport.x1;
-  const int64_t top = int64_t{y} + graph_library.viewport.y1;
+  const int64_t left = int64_t{x} + Graph().viewport.x1;
+  const int64_t top = int64_t{y} + Graph().viewport.y1;
   if (!vpc::TouchesClipBox(left, top, left + block.width - 1, top + block.height - 1)) return;
-  const int bits = graph_library.info->bits_per_pixel;
+  const int bits = Graph().info->bits_per_pixel;
   const int per_byte = 8 / bits;
   const int mask = (1 << bits) - 1;
   const uint8_t* row = in + vpc::kHeaderBytes;

@@ -44,32 +44,31 @@ struct GraphLibrary {
   std::vector<GraphEvent> history;
 };
 
-// The library's one state.
-extern GraphLibrary graph_library;
-
-// Back to the state of a machine just switched on: uninitialised, nothing
-// registered, no error.
-void ResetGraphLibrary();
+// The library's state in the running machine. The machine owns it
+// (machine.cpp), and its power-on puts a fresh GraphLibrary there:
+// uninitialised, nothing registered, no error.
+GraphLibrary& Graph();
 
 // Leaves an error code for GraphResult.
-inline void SetGraphResult(int16_t code) { graph_library.result = code; }
+inline void SetGraphResult(int16_t code) { Graph().result = code; }
 
 // The clip box as the viewport and clipping flag give it, cut to the screen.
 void UpdateClipBox();
 
 // Writes one pixel given in screen coordinates if it lies in the clip box.
 inline void PlotScreenPixel(int64_t x, int64_t y, uint16_t color) {
-  const ScreenBox& clip = graph_library.clip;
+  const GraphLibrary& g = Graph();
+  const ScreenBox& clip = g.clip;
   if (x < clip.x1 || x > clip.x2 || y < clip.y1 || y > clip.y2) return;
   VideoState& video = Video();
   video.pixels[static_cast<size_t>(y * video.width_px + x)] =
-      static_cast<uint8_t>(color & graph_library.max_color);
+      static_cast<uint8_t>(color & g.max_color);
   ++video.generation;
 }
 
 // Whether any pixel of the box, given in screen coordinates, lies in the clip box.
 inline bool TouchesClipBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  const ScreenBox& clip = graph_library.clip;
+  const ScreenBox& clip = Graph().clip;
   return x2 >= clip.x1 && x1 <= clip.x2 && y2 >= clip.y1 && y1 <= clip.y2;
 }
 

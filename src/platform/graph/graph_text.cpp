@@ -31,7 +31,7 @@ struct Scale {
   int64_t Ceil(int64_t units) const { return (units * num + den - 1) / den; }
 };
 
-const TextSettings& Text() { return graph_library.text; }
+const TextSettings& Text() { return Graph().text; }
 
 Scale StrokeScale(int64_t per_unit, uint16_t mult, uint16_t div) {
   if (Text().char_size == 0) return {per_unit * mult, kStrokeUnitDivisor * div};
@@ -127,17 +127,17 @@ uint16_t ClampedToUint16(int64_t value) {
 
 }  // namespace vpc
 
-using vpc::graph_library;
+using vpc::Graph;
 
 void OutTextXY(int32_t x, int32_t y, const std::string& text) {
-  const int64_t sx = int64_t{x} + graph_library.viewport.x1;
-  const int64_t sy = int64_t{y} + graph_library.viewport.y1;
+  const int64_t sx = int64_t{x} + Graph().viewport.x1;
+  const int64_t sy = int64_t{y} + Graph().viewport.y1;
   const int64_t width = vpc::WidthPx(text);
   if (width == 0 || !vpc::TouchesClipBox(sx, sy, sx + width - 1, sy + vpc::HeightPx() - 1)) return;
   if (vpc::Stroked()) {
-    vpc::DrawStrokedText(sx, sy, text, graph_library.color);
+    vpc::DrawStrokedText(sx, sy, text, Graph().color);
   } else {
-    vpc::DrawBitmapText(sx, sy, text, graph_library.color);
+    vpc::DrawBitmapText(sx, sy, text, Graph().color);
   }
 }
 
@@ -146,7 +146,7 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t char_size) {
     vpc::SetGraphResult(grInvalidFontNum);
     return;
   }
-  if (font != DefaultFont && (font != TriplexFont || !graph_library.triplex_registered)) {
+  if (font != DefaultFont && (font != TriplexFont || !Graph().triplex_registered)) {
     vpc::SetGraphResult(grFontNotFound);
     return;
   }
@@ -154,8 +154,8 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t char_size) {
     vpc::SetGraphResult(grError);
     return;
   }
-  graph_library.text.font = font;
-  graph_library.text.char_size = char_size;
+  Graph().text.font = font;
+  Graph().text.char_size = char_size;
 }
 
 void SetUserCharSize(uint16_t mult_x, uint16_t div_x, uint16_t mult_y, uint16_t div_y) {
@@ -163,7 +163,7 @@ void SetUserCharSize(uint16_t mult_x, uint16_t div_x, uint16_t mult_y, uint16_t 
     vpc::SetGraphResult(grError);
     return;
   }
-  vpc::TextSettings& text = graph_library.text;
+  vpc::TextSettings& text = Graph().text;
   text.mult_x = mult_x;
   text.div_x = div_x;
   text.mult_y = mult_y;

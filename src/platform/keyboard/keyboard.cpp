@@ -17,14 +17,4 @@ uint8_t Keyboard::Take() {
   return ch;
 }
 
-void Keyboard::Reset() {
-  queue_.clear();
-  scan_code_pending_ = false;
-}
-
-Keyboard& TheKeyboard() {
-  static Keyboard keyboard;
-  return keyboard;
-}
-
 }  // namespace vpc

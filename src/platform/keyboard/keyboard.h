@@ -23,15 +23,14 @@ class Keyboard {
   // Whether the last character taken was the 0 of an extended key whose scan
   // code is still waiting.
   bool ScanCodePending() const { return scan_code_pending_; }
-  // Back to power-on: empty, nothing pending.
-  void Reset();
 
  private:
   std::deque<uint8_t> queue_;
   bool scan_code_pending_ = false;
 };
 
-// The keyboard of the running machine.
+// The keyboard of the running machine, which owns it (machine.cpp); its
+// power-on puts an empty keyboard there.
 Keyboard& TheKeyboard();
 
 // Scan codes of the letter keys A to Z (Alt with a letter delivers 0 and these).

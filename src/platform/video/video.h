@@ -59,7 +59,9 @@ struct VideoState {
   }
 };
 
-// The one video state of the running machine.
+// The video memory of the running machine, which owns it (machine.cpp); its
+// power-on puts a fresh VideoState there: a blank text screen, the underline
+// cursor at (1, 1), no graphics mode.
 VideoState& Video();
 
 }  // namespace vpc

@@ -8,7 +8,7 @@
 
 #include "platform/bios/bios.h"
 #include "platform/console/crt.h"
-#include "platform/machine.h"
+#include "platform/display/screen_files.h"
 #include "platform/video/cp437.h"
 #include "platform/video/video.h"
 #include "support/headless_run.h"

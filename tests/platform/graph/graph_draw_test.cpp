@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "platform/console/crt.h"
+#include "platform/display/screen_files.h"
 #include "platform/graph/graph.h"
-#include "platform/machine.h"
 #include "platform/video/video.h"
 #include "support/graph_machine.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/screen_files.h"
 #include "platform/graph/graph.h"
 #include "platform/machine.h"
 #include "platform/video/video.h"
