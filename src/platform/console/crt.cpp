@@ -4,6 +4,7 @@
 
 #include "platform/console/console_state.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/pc_keys.h"
 #include "platform/machine_run.h"
 #include "platform/video/video.h"
 
@@ -14,7 +15,6 @@ using vpc::kTextColumns;
 using vpc::kTextRows;
 
 constexpr size_t kMaxLineChars = 126;
-constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8;
 
 void Changed() { ++vpc::Video().generation; }
 
@@ -141,10 +141,10 @@ std::string ReadLn() {
     const uint8_t ch = ReadKey();
     if (ch == 0) {
       ReadKey();  // the scan code of a cursor or function key
-    } else if (ch == kEnter) {
+    } else if (ch == kEnterChar) {
       break;
-    } else if (ch == kBackspace || ch == kEsc) {
-      const size_t keep = ch == kEsc ? 0 : (line.empty() ? 0 : line.size() - 1);
+    } else if (ch == kBackspaceChar || ch == kEscChar) {
+      const size_t keep = ch == kEscChar ? 0 : (line.empty() ? 0 : line.size() - 1);
       while (line.size() > keep) {
         line.pop_back();
         EraseBack();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/pc_keys.h"
 #include "platform/video/cp437.h"
 
 namespace vpc {
@@ -18,10 +19,11 @@ struct NavigationKey {
 };
 
 constexpr NavigationKey kNavigationKeys[] = {
-    {SDLK_UP, SDLK_KP_8, 72},          {SDLK_DOWN, SDLK_KP_2, 80},     {SDLK_LEFT, SDLK_KP_4, 75},
-    {SDLK_RIGHT, SDLK_KP_6, 77},       {SDLK_HOME, SDLK_KP_7, 71},     {SDLK_END, SDLK_KP_1, 79},
-    {SDLK_PAGEUP, SDLK_KP_9, 73},      {SDLK_PAGEDOWN, SDLK_KP_3, 81}, {SDLK_INSERT, SDLK_KP_0, 82},
-    {SDLK_DELETE, SDLK_KP_PERIOD, 83},
+    {SDLK_UP, SDLK_KP_8, kScanUp},       {SDLK_DOWN, SDLK_KP_2, kScanDown},
+    {SDLK_LEFT, SDLK_KP_4, kScanLeft},   {SDLK_RIGHT, SDLK_KP_6, kScanRight},
+    {SDLK_HOME, SDLK_KP_7, kScanHome},   {SDLK_END, SDLK_KP_1, kScanEnd},
+    {SDLK_PAGEUP, SDLK_KP_9, kScanPgUp}, {SDLK_PAGEDOWN, SDLK_KP_3, kScanPgDn},
+    {SDLK_INSERT, SDLK_KP_0, kScanIns},  {SDLK_DELETE, SDLK_KP_PERIOD, kScanDel},
 };
 
 // Ctrl with [ \ ] delivers the control characters 27 to 29 (Ctrl+[ is Esc).
@@ -38,7 +40,7 @@ std::string PcCharsOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
 
   if (key >= SDLK_F1 && key <= SDLK_F10) {
     const int index = int(key - SDLK_F1);
-    const int first = alt ? 104 : ctrl ? 94 : shift ? 84 : 59;
+    const int first = alt ? kScanAltF1 : ctrl ? kScanCtrlF1 : shift ? kScanShiftF1 : kScanF1;
     return ExtendedKey(uint8_t(first + index));
   }
   for (const NavigationKey& nav : kNavigationKeys) {
@@ -47,13 +49,13 @@ std::string PcCharsOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return "\r";
+      return std::string(1, kEnterChar);
     case SDLK_ESCAPE:
-      return "\x1B";
+      return std::string(1, kEscChar);
     case SDLK_BACKSPACE:
-      return "\b";
+      return std::string(1, kBackspaceChar);
     case SDLK_TAB:
-      return "\t";
+      return std::string(1, kTabChar);
     default:
       break;
   }

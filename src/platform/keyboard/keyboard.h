@@ -1,9 +1,9 @@
 // The keyboard buffer of the virtual PC: a queue of PC characters. A plain key
 // is one character; an extended key is the character 0 followed by its scan
-// code. The console reads it; key scripts and the window fill it.
+// code. The console reads it; key scripts and the window fill it. The key
+// codes themselves are in pc_keys.h.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -32,11 +32,6 @@ class Keyboard {
 // The keyboard of the running machine, which owns it (machine.cpp); its
 // power-on puts an empty keyboard there.
 Keyboard& TheKeyboard();
-
-// Scan codes of the letter keys A to Z (Alt with a letter delivers 0 and these).
-constexpr std::array<uint8_t, 26> kLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                      36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                      31, 20, 22, 47, 17, 45, 21, 44};
 
 // The characters an extended key delivers.
 inline std::string ExtendedKey(uint8_t scan_code) { return std::string{'\0', char(scan_code)}; }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/pc_keys.h"
 #include "platform/video/cp437.h"
 
 namespace vpc {
@@ -14,20 +15,21 @@ namespace {
 
 // Scan codes of the cursor and editing keys.
 constexpr std::pair<std::string_view, uint8_t> kExtendedKeys[] = {
-    {"Up", 72},  {"Down", 80}, {"Left", 75}, {"Right", 77}, {"Home", 71},
-    {"End", 79}, {"PgUp", 73}, {"PgDn", 81}, {"Ins", 82},   {"Del", 83},
+    {"Up", kScanUp},     {"Down", kScanDown}, {"Left", kScanLeft}, {"Right", kScanRight},
+    {"Home", kScanHome}, {"End", kScanEnd},   {"PgUp", kScanPgUp}, {"PgDn", kScanPgDn},
+    {"Ins", kScanIns},   {"Del", kScanDel},
 };
 
 constexpr std::pair<std::string_view, char> kPlainKeys[] = {
-    {"Enter", 13}, {"Esc", 27}, {"Backspace", 8}, {"Tab", 9}};
+    {"Enter", kEnterChar}, {"Esc", kEscChar}, {"Backspace", kBackspaceChar}, {"Tab", kTabChar}};
 
 // First scan code of F1 with each modifier (F1..F10 follow in order).
 constexpr std::pair<std::string_view, uint8_t> kFunctionKeyRows[] = {
-    {"", 59}, {"Shift+", 84}, {"Ctrl+", 94}, {"Alt+", 104}};
+    {"", kScanF1}, {"Shift+", kScanShiftF1}, {"Ctrl+", kScanCtrlF1}, {"Alt+", kScanAltF1}};
 
 std::optional<int> FunctionKeyNumber(std::string_view name) {
   if (name.size() < 2 || name[0] != 'F') return std::nullopt;
-  if (name == "F10") return 10;
+  if (name == "F10") return kFunctionKeyCount;
   if (name.size() == 2 && name[1] >= '1' && name[1] <= '9') return name[1] - '0';
   return std::nullopt;
 }
