@@ -47,47 +47,32 @@ const BgiDriver* ImageServing(int driver) {
   return nullptr;
 }
 
-int16_t DriverOfAdapter(Adapter adapter) {
-  switch (adapter) {
-    case Adapter::Cga:
-      return CGA;
-    case Adapter::Mcga:
-      return MCGA;
-    case Adapter::Ega:
-      return EGA;
-    case Adapter::Ega64:
-      return EGA64;
-    case Adapter::EgaMono:
-      return EGAMono;
-    case Adapter::Herc:
-      return HercMono;
-    case Adapter::Att400:
-      return ATT400;
-    case Adapter::Vga:
-      return VGA;
-    case Adapter::Pc3270:
-      return PC3270;
-    case Adapter::Ibm8514:
-      return IBM8514;
+// What each adapter runs: the driver that detection finds, and whether the
+// CGA and MCGA drivers run on it too (they do on the EGA and VGA class).
+struct AdapterDrivers {
+  Adapter adapter;
+  int16_t driver;
+  bool runs_cga_and_mcga;
+};
+
+constexpr AdapterDrivers kAdapterDrivers[] = {
+    {Adapter::Cga, CGA, false},        {Adapter::Mcga, MCGA, false},
+    {Adapter::Ega, EGA, true},         {Adapter::Ega64, EGA64, true},
+    {Adapter::EgaMono, EGAMono, true}, {Adapter::Herc, HercMono, false},
+    {Adapter::Att400, ATT400, false},  {Adapter::Vga, VGA, true},
+    {Adapter::Pc3270, PC3270, true},   {Adapter::Ibm8514, IBM8514, true},
+};
+
+const AdapterDrivers& DriversOf(Adapter adapter) {
+  for (const AdapterDrivers& row : kAdapterDrivers) {
+    if (row.adapter == adapter) return row;
   }
-  return CGA;
+  return kAdapterDrivers[0];
 }
 
-// The adapters of the EGA and VGA class also run the CGA and MCGA drivers.
-bool AdapterRuns(int16_t adapter_driver, int16_t driver) {
-  if (driver == adapter_driver) return true;
-  if (driver != CGA && driver != MCGA) return false;
-  switch (adapter_driver) {
-    case EGA:
-    case EGA64:
-    case EGAMono:
-    case IBM8514:
-    case VGA:
-    case PC3270:
-      return true;
-    default:
-      return false;
-  }
+bool AdapterRuns(const AdapterDrivers& adapter, int16_t driver) {
+  if (driver == adapter.driver) return true;
+  return adapter.runs_cga_and_mcga && (driver == CGA || driver == MCGA);
 }
 
 void Record(GraphEvent::Kind kind, const GraphModeInfo& info) {
@@ -177,11 +162,11 @@ int16_t RegisterBGIfont(const BgiFont* font) {
 }
 
 void InitGraph(int16_t& driver, int16_t& mode, const std::string& /*driver_path*/) {
-  const int16_t adapter_driver = vpc::DriverOfAdapter(vpc::Config().adapter);
+  const vpc::AdapterDrivers& adapter = vpc::DriversOf(vpc::Config().adapter);
   int16_t wanted = driver;
   int16_t wanted_mode = mode;
   if (wanted == Detect) {
-    wanted = adapter_driver;
+    wanted = adapter.driver;
     int16_t lo = 0;
     vpc::GraphModeRange(wanted, lo, wanted_mode);
   }
@@ -189,7 +174,7 @@ void InitGraph(int16_t& driver, int16_t& mode, const std::string& /*driver_path*
   const vpc::GraphModeInfo* info = nullptr;
   if (vpc::ImageServing(wanted) == nullptr) {
     error = grInvalidDriver;
-  } else if (!vpc::AdapterRuns(adapter_driver, wanted)) {
+  } else if (!vpc::AdapterRuns(adapter, wanted)) {
     error = grNotDetected;
   } else if (!Graph().driver_registered[wanted]) {
     // No driver file is read from driver_path: a driver that was not
