@@ -93,7 +93,7 @@ def main():
     out.write("// The format of the Font data in this distribution was originally created by\n")
     out.write("// James Hurt, Cognition, Inc., 900 Technology Park Drive, Billerica, MA 01821\n")
     out.write("// (mit-eddie!ci-dandelion!hurt).\n\n")
-    out.write('#include "platform/graph_fonts.h"\n\nnamespace vpc {\n\n')
+    out.write('#include "platform/graph/graph_fonts.h"\n\nnamespace vpc {\n\n')
     out.write(f"const int kTriplexFirstChar = {FIRST_CHAR};\n")
     out.write(f"const int kTriplexGlyphCount = {len(records)};\n")
     out.write(f"const int kTriplexCellTop = {top};\n")

@@ -106,7 +106,7 @@ TABLES = ("font_8x16", "cp437_unicode")
 def write_font_8x16(out, glyphs, banner_args):
     out.write(BANNER.format(what="The 8x16 glyphs of the 256 code page 437 characters.",
                             **banner_args))
-    out.write('#include "platform/font_8x16.h"\n\nnamespace vpc {\n\n')
+    out.write('#include "platform/video/font_8x16.h"\n\nnamespace vpc {\n\n')
     out.write("const uint8_t kFont8x16[256][16] = {\n")
     for code in range(256):
         rows = ", ".join(f"0x{b:02X}" for b in glyphs[code])
@@ -117,7 +117,7 @@ def write_font_8x16(out, glyphs, banner_args):
 def write_cp437_unicode(out, banner_args):
     out.write(BANNER.format(what="Unicode code point of each code page 437 character.",
                             **banner_args))
-    out.write('#include "platform/cp437.h"\n\nnamespace vpc {\n\n')
+    out.write('#include "platform/video/cp437.h"\n\nnamespace vpc {\n\n')
     out.write("const char32_t kCp437ToUnicode[256] = {\n")
     for row in range(0, 256, 8):
         cells = ", ".join(f"0x{ord(cp437_char(c)):04X}" for c in range(row, row + 8))

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/png_file.h"
-#include "platform/render.h"
+#include "platform/display/png_file.h"
+#include "platform/display/render.h"
 
 namespace {
 
