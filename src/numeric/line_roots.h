@@ -83,6 +83,30 @@ struct LineRoots {
 bool FindLineRoots(const LineFamily& family, long double v, long double tolerance,
                    const long double* hints, int hint_count, LineRoots& roots);
 
+// A family made ready once for many lines of it (a whole sweep): the checks
+// and conversions that do not depend on the line position, so that each line
+// costs less. Fill it with PrepareLineFamily only; the fields are its own.
+struct PreparedLineFamily {
+  LineFamily Family;
+  // The ten coefficients as doubles, in the order T3, T2, T1, T0.
+  double InDouble[10];
+  double LeadErrorInDouble;  // |T3 - InDouble[0]|
+  bool Finite;               // every coefficient is finite
+  bool DoubleExact;          // every coefficient is a double exactly
+  bool DoubleRange;          // every coefficient suits the double path
+  bool LongRange;            // every coefficient suits the long double path
+};
+void PrepareLineFamily(const LineFamily& family, PreparedLineFamily& prepared);
+
+// FindLineRoots for a prepared family: the same result, cheaper per line.
+bool FindPreparedLineRoots(const PreparedLineFamily& prepared, long double v, long double tolerance,
+                           const long double* hints, int hint_count, LineRoots& roots);
+// The same for a position, tolerance and hints that are doubles (every Real
+// is one): the same result as with their long double values, without the
+// cost of passing long doubles for every line.
+bool FindPreparedLineRoots(const PreparedLineFamily& prepared, double v, double tolerance,
+                           const double* hints, int hint_count, LineRoots& roots);
+
 // The same for the cubic a[0] t^3 + a[1] t^2 + a[2] t + a[3] = 0 whose four
 // coefficients are given exactly (each long double taken at its exact value).
 bool FindCubicRoots(const long double a[4], long double tolerance, const long double* hints,
