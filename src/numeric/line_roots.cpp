@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "numeric/line_roots_exact.h"
 
@@ -29,7 +30,7 @@ namespace {
 // no product of the path can overflow or underflow; an absolute allowance
 // per coefficient for results that underflow when the cubic is evaluated at
 // a tiny t; and how far from a root (relative to it) the points around it
-// must at least stand to be distinct (about 32 steps).
+// must at least stand to be distinct (4 to 32 steps of F).
 template <typename F>
 struct Working;
 
@@ -42,6 +43,9 @@ struct Working<double> {
   static constexpr double kLargestCoefficient = 0x1p240;
   static constexpr double kTiny = 0x1p-1000;
   static constexpr double kAroundRoot = 0x1p-48;
+  // Points that far apart make an enclosure too wide for the contract when
+  // the tolerance is finer: such roots are left to the long double path.
+  static constexpr bool kMayWiden = false;
 };
 
 template <>
@@ -52,7 +56,8 @@ struct Working<long double> {
   static constexpr long double kLargestInput = 0x1p500L;
   static constexpr long double kLargestCoefficient = 0x1p2100L;
   static constexpr long double kTiny = 0x1p-16000L;
-  static constexpr long double kAroundRoot = 0x1p-59L;
+  static constexpr long double kAroundRoot = 0x1p-61L;
+  static constexpr bool kMayWiden = true;
 };
 
 template <typename F>
@@ -272,7 +277,12 @@ template <typename F>
 int Certify(const BoundedCubic<F>& p, const Candidates<F>& c, F eta, LineRoots& roots) {
   F low[3], high[3];
   for (int i = 0; i < c.count; ++i) {
-    const F around = std::max(eta, std::fabs(c.t[i]) * Working<F>::kAroundRoot);
+    F around = eta;
+    const F finest = std::fabs(c.t[i]) * Working<F>::kAroundRoot;
+    if (finest > eta) {
+      // Left uncertified (a NaN interval has no sign change) when F may not widen.
+      around = Working<F>::kMayWiden ? finest : std::numeric_limits<F>::quiet_NaN();
+    }
     low[i] = c.t[i] - around;
     high[i] = c.t[i] + around;
   }
@@ -470,15 +480,18 @@ bool FindRootsOnLine(const PreparedLineFamily& prepared, A v, A tolerance, const
   const bool exact_double = static_cast<A>(v_double) == v;
   double hints_double[3] = {0, 0, 0};
   for (int i = 0; i < hint_count; ++i) hints_double[i] = static_cast<double>(hints[i]);
-  if (FindRootsBounded<double>(prepared, v_double, exact_double, static_cast<double>(tolerance / 2),
+  // Each point around a root stands a little less than half the tolerance
+  // away, so that its rounding cannot widen the enclosure beyond it.
+  const A eta = tolerance * A(0.4375);
+  if (FindRootsBounded<double>(prepared, v_double, exact_double, static_cast<double>(eta),
                                hints_double, hint_count, roots)) {
     ++LineRootCounts.Fast;
     return true;
   }
   long double hints_long[3] = {0, 0, 0};
   for (int i = 0; i < hint_count; ++i) hints_long[i] = hints[i];
-  if (FindRootsBounded<long double>(prepared, v, true, static_cast<long double>(tolerance) / 2,
-                                    hints_long, hint_count, roots)) {
+  if (FindRootsBounded<long double>(prepared, v, true, static_cast<long double>(eta), hints_long,
+                                    hint_count, roots)) {
     ++LineRootCounts.Fast;
     return true;
   }

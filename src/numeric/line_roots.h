@@ -44,9 +44,9 @@ LineFamily RowFamily(const CurveCoefficients& curve);
 // One distinct real root of the exact line cubic.
 struct LineRoot {
   // The root lies in [Low, High], and Low <= Value <= High. High - Low is at
-  // most the tolerance asked for, or a few long double steps of Value when the
-  // tolerance is finer than that. A root beyond the long double range has all
-  // three at the infinity of its sign.
+  // most the tolerance asked for or, when the tolerance is finer than that,
+  // 2^-59 of the root's magnitude (a few dozen long double steps). A root
+  // beyond the long double range has all three at the infinity of its sign.
   long double Value;
   long double Low, High;
   // The exact multiplicity: 1 a simple root (the cubic changes sign), 2 a
