@@ -7,10 +7,12 @@
 // which the cubic has no root at all or vanishes identically.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "numeric/line_roots.h"
 #include "platform/graph.h"
 #include "plot/plot_frame.h"
 #include "plot/sweeps.h"
@@ -53,6 +55,7 @@ Region Neighbourhood(double cx, double cy, double r) {
 struct Drawn {
   PixelSet pixels;
   PixelSet exact;
+  uint64_t lines = 0, exact_lines = 0;  // lines swept, and settled exactly
 };
 
 Drawn DrawBothSweeps(const CubicEquation& e, const Region& r) {
@@ -62,8 +65,11 @@ Drawn DrawBothSweeps(const CubicEquation& e, const Region& r) {
     XMin = r.x_min, XMax = r.x_max, YMin = r.y_min, YMax = r.y_max;
     SetUpPlotFrame();
     ClearViewPort();
+    const LineRootStatistics before = LineRootCounts;
     SweepColumns();
     SweepRows();
+    d.lines = LineRootCounts.Fast + LineRootCounts.Exact - before.Fast - before.Exact;
+    d.exact_lines = LineRootCounts.Exact - before.Exact;
     d.pixels = plot_test::ViewportPixels();
     d.exact = plot_test::ExactCurvePixels(e, plot_test::GeometryNow(), 2);
   });
@@ -88,7 +94,7 @@ TEST_P(DrawnAgainstExactCurve, FindsTheCurveAndDrawsNothingElse) {
   const plot_test::Agreement a = plot_test::CompareWithin(d.pixels, d.exact, 1);
   std::cout << "[ agreement ] " << c.what << ": recall " << a.recall << ", precision "
             << a.precision << " (" << a.reference_pixels << " curve pixels, " << a.drawn_pixels
-            << " drawn)\n";
+            << " drawn; " << d.exact_lines << " of " << d.lines << " lines settled exactly)\n";
   RecordProperty("recall", std::to_string(a.recall));
   RecordProperty("precision", std::to_string(a.precision));
   EXPECT_GE(a.recall, 0.99);
