@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "numeric/line_roots.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "plot/plot_frame.h"
 #include "plot/sweeps.h"
 #include "shell/equation.h"
