@@ -125,6 +125,24 @@ std::vector<long> RootPixels(const Big c[4], const Axis& axis) {
   return pixels;
 }
 
+// The roots on lines a 1/lines_per_pixel pixel apart along `lines`: on the
+// line at position p the cubic has the coefficients of `f` (highest degree
+// of t first; each a polynomial in p, highest degree first); each root gives
+// (pixel of the line, pixel of the root on `roots`).
+template <typename Found>
+void RootsOnLines(const Big (&f)[10], const Axis& lines, const Axis& roots, int lines_per_pixel,
+                  Found found) {
+  const Big step = Big(1.0) / Big(lines_per_pixel);
+  for (int n = 0; n <= lines.last * lines_per_pixel; ++n) {
+    const Big u = Big(n) * step;
+    const Big p = lines.min + u * lines.per_pixel;
+    const Big cubic[4] = {f[0], f[1] * p + f[2], (f[3] * p + f[4]) * p + f[5],
+                          ((f[6] * p + f[7]) * p + f[8]) * p + f[9]};
+    const long line = static_cast<long>(std::round(u.ToLongDouble()));
+    for (long root : RootPixels(cubic, roots)) found(line, root);
+  }
+}
+
 }  // namespace
 
 PlotGeometry GeometryNow() {
@@ -142,7 +160,7 @@ PixelSet ExactCurvePixels(const CubicEquation& e, const PlotGeometry& g, int lin
   const Big a = e.X3.ToDouble(), b = e.Y3.ToDouble(), c = e.X2Y.ToDouble(), d = e.XY2.ToDouble(),
             ee = e.X2.ToDouble(), f = e.Y2.ToDouble(), gg = e.XY.ToDouble(), h = e.X1.ToDouble(),
             i = e.Y1.ToDouble(), l = e.Const.ToDouble();
-  // Rows of the viewport count y upwards from plot_bottom.
+  // Heights count viewport rows upwards: row = plot_bottom - height.
   const Axis columns{g.x_min, g.x_per_pixel, g.last_column};
   const Axis heights{g.y_min, g.y_per_pixel, g.plot_bottom};
   PixelSet pixels;
@@ -152,23 +170,12 @@ PixelSet ExactCurvePixels(const CubicEquation& e, const PlotGeometry& g, int lin
       pixels.insert({static_cast<int>(column), static_cast<int>(row)});
     }
   };
-  const Big step = Big(1.0) / Big(lines_per_pixel);
-  // Lines x = x_min + u x_per_pixel: the cubic in y.
-  for (int n = 0; n <= g.last_column * lines_per_pixel; ++n) {
-    const Big u = Big(n) * step;
-    const Big x = columns.min + u * columns.per_pixel;
-    const Big cubic[4] = {b, d * x + f, (c * x + gg) * x + i, ((a * x + ee) * x + h) * x + l};
-    const long column = static_cast<long>(std::round(u.ToLongDouble()));
-    for (long height : RootPixels(cubic, heights)) add(column, height);
-  }
-  // Lines y = y_min + u y_per_pixel: the cubic in x.
-  for (int n = 0; n <= g.plot_bottom * lines_per_pixel; ++n) {
-    const Big u = Big(n) * step;
-    const Big y = heights.min + u * heights.per_pixel;
-    const Big cubic[4] = {a, c * y + ee, (d * y + gg) * y + h, ((b * y + f) * y + i) * y + l};
-    const long height = static_cast<long>(std::round(u.ToLongDouble()));
-    for (long column : RootPixels(cubic, columns)) add(column, height);
-  }
+  // Columns x = p: the cubic in y. Rows y = p: the cubic in x.
+  const Big in_y[10] = {b, d, f, c, gg, i, a, ee, h, l};
+  const Big in_x[10] = {a, c, ee, d, gg, h, b, f, i, l};
+  RootsOnLines(in_y, columns, heights, lines_per_pixel, add);
+  RootsOnLines(in_x, heights, columns, lines_per_pixel,
+               [&](long height, long column) { add(column, height); });
   return pixels;
 }
 
