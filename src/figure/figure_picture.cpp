@@ -1,0 +1,152 @@
+// The plain figure: the sweeps over pixel columns and rows with the sound
+// real roots of numeric/line_roots.h, then the critical lines, the double
+// line and the singular points of the exact analysis.
+#include "figure/figure_picture.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr vpc::Rgb kPalette[] = {{255, 255, 255}, {0, 0, 0}, {0xA0, 0xA0, 0xA0}, {255, 0, 0}};
+
+// The offsets of the ring around a singular point: the pixels at a distance
+// of 2 to sqrt(5), a ring 5 pixels across.
+constexpr int kRing[][2] = {{-2, -1}, {-2, 0}, {-2, 1}, {2, -1}, {2, 0}, {2, 1},
+                            {-1, -2}, {0, -2}, {1, -2}, {-1, 2}, {0, 2}, {1, 2}};
+
+struct Canvas {
+  const FigureRequest& request;
+  PalettePicture& picture;
+  long double columns_per_x, rows_per_y;
+
+  // The pixel column of x and row of y, nearest; far outside as -1.
+  long Column(long double x) const {
+    return Pixel((x - request.x_min) * columns_per_x, picture.width_px);
+  }
+  long Row(long double y) const {
+    return Pixel((request.y_max - y) * rows_per_y, picture.height_px);
+  }
+  static long Pixel(long double u, int size) {
+    if (!(u > -1 && u < size)) return -1;
+    return std::lround(u);
+  }
+  long double ColumnX(int k) const {
+    return request.x_min + k * (request.x_max - request.x_min) / (picture.width_px - 1);
+  }
+  long double RowY(int r) const {
+    return request.y_max - r * (request.y_max - request.y_min) / (picture.height_px - 1);
+  }
+  void Set(long column, long row, uint8_t color) {
+    if (column < 0 || row < 0 || column >= picture.width_px || row >= picture.height_px) return;
+    picture.At(int(column), int(row)) = color;
+  }
+  void FillColumn(long column, uint8_t color) {
+    for (long r = 0; r < picture.height_px; ++r) Set(column, r, color);
+  }
+  void FillRow(long row, uint8_t color) {
+    for (long k = 0; k < picture.width_px; ++k) Set(k, row, color);
+  }
+};
+
+// A quarter of a pixel in the unknown of the line.
+long double Tolerance(long double span, int pixels) { return span / (pixels - 1) / 4; }
+
+// The curve on the column at x: a black pixel at each real root.
+void SweepColumnAt(Canvas& c, const LineFamily& family, long double x, long column) {
+  LineRoots roots;
+  if (!FindLineRoots(family, x, Tolerance(c.request.y_max - c.request.y_min, c.picture.height_px),
+                     nullptr, 0, roots)) {
+    return;
+  }
+  if (roots.IdenticallyZero) c.FillColumn(column, kFigureBlack);
+  for (int i = 0; i < roots.Count; ++i) c.Set(column, c.Row(roots.Roots[i].Value), kFigureBlack);
+}
+
+void SweepRowAt(Canvas& c, const LineFamily& family, long double y, long row) {
+  LineRoots roots;
+  if (!FindLineRoots(family, y, Tolerance(c.request.x_max - c.request.x_min, c.picture.width_px),
+                     nullptr, 0, roots)) {
+    return;
+  }
+  if (roots.IdenticallyZero) c.FillRow(row, kFigureBlack);
+  for (int i = 0; i < roots.Count; ++i) c.Set(c.Column(roots.Roots[i].Value), row, kFigureBlack);
+}
+
+void DrawAxes(Canvas& c) {
+  const FigureRequest& r = c.request;
+  if (r.y_min < 0 && r.y_max > 0) c.FillRow(c.Row(0), kFigureGrey);
+  if (r.x_min < 0 && r.x_max > 0) c.FillColumn(c.Column(0), kFigureGrey);
+}
+
+// The rings first, so that the curve drawn afterwards stays black where it
+// crosses them.
+void DrawRings(Canvas& c, const CurveFacts& facts) {
+  for (const SingularPoint& p : facts.singular_points) {
+    const long column = c.Column(p.x), row = c.Row(p.y);
+    if (column < 0 || row < 0) continue;
+    for (const auto& d : kRing) c.Set(column + d[0], row + d[1], kFigureRed);
+  }
+}
+
+// The critical lines at their exact positions, the points where the curve
+// touches them, the double line, and the singular points.
+void DrawFacts(Canvas& c, const CurveFacts& facts) {
+  const LineFamily columns = ColumnFamily(c.request.curve);
+  const LineFamily rows = RowFamily(c.request.curve);
+  for (const CriticalLine& line : facts.critical_x) {
+    const long column = c.Column(line.value);
+    if (line.whole_line) c.FillColumn(column, kFigureBlack);
+    SweepColumnAt(c, columns, line.value, column);
+    for (double y : line.touching) c.Set(column, c.Row(y), kFigureBlack);
+  }
+  if (c.request.rows) {
+    for (const CriticalLine& line : facts.critical_y) {
+      const long row = c.Row(line.value);
+      if (line.whole_line) c.FillRow(row, kFigureBlack);
+      SweepRowAt(c, rows, line.value, row);
+      for (double x : line.touching) c.Set(c.Column(x), row, kFigureBlack);
+    }
+  }
+  for (const SingularLine& line : facts.singular_lines) {
+    // a x + b y + c = 0 on every column it is not parallel to, and on every row.
+    if (line.b != 0) {
+      for (int k = 0; k < c.picture.width_px; ++k) {
+        c.Set(k, c.Row((-line.c - line.a * c.ColumnX(k)) / line.b), kFigureBlack);
+      }
+    }
+    if (line.a != 0 && c.request.rows) {
+      for (int r = 0; r < c.picture.height_px; ++r) {
+        c.Set(c.Column((-line.c - line.b * c.RowY(r)) / line.a), r, kFigureBlack);
+      }
+    }
+    if (line.b == 0) c.FillColumn(c.Column(-line.c / line.a), kFigureBlack);
+  }
+  for (const SingularPoint& p : facts.singular_points) {
+    c.Set(c.Column(p.x), c.Row(p.y), kFigureBlack);
+  }
+}
+
+}  // namespace
+
+PalettePicture DrawFigure(const FigureRequest& request) {
+  PalettePicture picture;
+  picture.width_px = request.width_px;
+  picture.height_px = request.height_px;
+  picture.indices.assign(size_t(request.width_px) * size_t(request.height_px), kFigureWhite);
+  picture.palette.assign(std::begin(kPalette), std::end(kPalette));
+  Canvas c{request, picture, (request.width_px - 1) / (request.x_max - request.x_min),
+           (request.height_px - 1) / (request.y_max - request.y_min)};
+
+  if (request.axes) DrawAxes(c);
+  const bool facts = request.facts && request.curve_facts;
+  if (facts) DrawRings(c, *request.curve_facts);
+
+  const LineFamily columns = ColumnFamily(request.curve);
+  for (int k = 0; k < request.width_px; ++k) SweepColumnAt(c, columns, c.ColumnX(k), k);
+  if (request.rows) {
+    const LineFamily rows = RowFamily(request.curve);
+    for (int r = 0; r < request.height_px; ++r) SweepRowAt(c, rows, c.RowY(r), r);
+  }
+  if (facts) DrawFacts(c, *request.curve_facts);
+  return picture;
+}
