@@ -9,6 +9,7 @@
 #include "graphics/graphic_options.h"
 #include "numeric/complex.h"
 #include "numeric/line_roots.h"
+#include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/graph_modes.h"
 #include "platform/video.h"
@@ -35,6 +36,13 @@ std::string ResolutionList() {
   return list;
 }
 
+// Takes the keys left for a run given up, so that the machine ends it when
+// the script is used up, as after a complete run, and does not warn of keys
+// left unplayed.
+void DrainKeyScript() {
+  for (;;) ReadKey();
+}
+
 // The program from its start to the plot screen; ends when the plot screen
 // waits for its next key.
 void RunProgram(const ScreenRequest& request, RunOutcome& outcome) {
@@ -46,6 +54,7 @@ void RunProgram(const ScreenRequest& request, RunOutcome& outcome) {
   if (request.resolution_entry >= 0) {
     if (request.resolution_entry > LastEntry) {
       outcome.error = "this adapter offers the resolutions " + ResolutionList();
+      DrainKeyScript();
       return;
     }
     // Hercules offers its one resolution without a menu.
@@ -60,6 +69,7 @@ void RunProgram(const ScreenRequest& request, RunOutcome& outcome) {
   SetUpPlotFrame();
   if (OverflowFlag) {
     outcome.error = "the program's scale overflows for this region (no picture)";
+    DrainKeyScript();
     return;
   }
   outcome.menu_top = 9 * PlotTextHeight();
@@ -76,13 +86,15 @@ std::string KeysFor(const ScreenRequest& request) {
   return keys;
 }
 
-// Sets a pixel of the plot viewport, as PutPixel does there.
+// Sets a pixel of the plot viewport in colour 15 as PutPixel does there:
+// clipped to the viewport, the colour number cut to the mode's colours.
 struct Viewport {
   PalettePicture& picture;
   void Set(int64_t column, int64_t row) {
     const PlotWindowRecord& w = PlotWindow;
     if (column < 0 || row < 0 || column > w.LastColumn || row > w.LastRow) return;
-    picture.At(int(w.PlotLeft + column), int(w.PlotTop + row)) = kCurveColor;
+    const auto color = static_cast<uint8_t>(kCurveColor & (picture.palette.size() - 1));
+    picture.At(int(w.PlotLeft + column), int(w.PlotTop + row)) = color;
   }
 };
 
