@@ -295,14 +295,17 @@ bool SingularPoints(const ex& f, const symbol& x, const symbol& y, const ExactRe
 }
 
 // The double line of the curve, when it has one: the linear factor of
-// gcd(f, f_x, f_y), which is g or g^2 when f = g^2 h or g^3.
-bool DoubleLine(const ex& f, const symbol& x, const symbol& y, ex& line) {
+// gcd(f, f_x, f_y), which is g or g^2 when f = g^2 h or g^3; and f without
+// its repeated factor, g h or g.
+bool DoubleLine(const ex& f, const symbol& x, const symbol& y, ex& line, ex& reduced) {
   const ex common = GiNaC::gcd(f, GiNaC::gcd(GiNaC::diff(f, x), GiNaC::diff(f, y)));
   if (common.degree(x) == 0 && common.degree(y) == 0) return false;
   const ex repeated =
       GiNaC::gcd(common, GiNaC::gcd(GiNaC::diff(common, x), GiNaC::diff(common, y)));
   if (!GiNaC::divide(common, repeated, line)) line = common;
   line = GiNaC::expand(line);
+  if (!GiNaC::divide(f, common, reduced)) reduced = f;
+  reduced = GiNaC::expand(reduced);
   return true;
 }
 
@@ -372,12 +375,15 @@ bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region, CurveFacts
   try {
     const symbol x("x"), y("y");
     const ex f = PolynomialOf(cubic, x, y);
-    facts.critical_x = CriticalLines(InSecond(f, x, y), region.x_min, region.x_max);
-    facts.critical_y = CriticalLines(InSecond(f, y, x), region.y_min, region.y_max);
     facts.asymptotic_directions = AsymptoticDirections(f, x, y);
-
-    ex line;
-    if (DoubleLine(f, x, y, line)) {
+    // A double line touches every sweep line; the critical lines are those
+    // of the curve with the line counted once.
+    ex line, reduced;
+    const bool double_line = DoubleLine(f, x, y, line, reduced);
+    const ex& simple = double_line ? reduced : f;
+    facts.critical_x = CriticalLines(InSecond(simple, x, y), region.x_min, region.x_max);
+    facts.critical_y = CriticalLines(InSecond(simple, y, x), region.y_min, region.y_max);
+    if (double_line) {
       ex a = line.coeff(x, 1), b = line.coeff(y, 1), c = line.coeff(x, 0).coeff(y, 0);
       const ex scale = a.is_zero() ? b : a;
       a = a / scale;

@@ -49,7 +49,9 @@ struct CurveFacts {
   // at most one other line. Reported when the line meets the region; the
   // curve then has no singular point off the line.
   std::vector<SingularLine> singular_lines;
-  // Ascending, each in the region.
+  // Ascending, each in the region. For a curve with a double line, those of
+  // the curve with the line counted once (every sweep line touches a double
+  // line).
   std::vector<CriticalLine> critical_x;
   std::vector<CriticalLine> critical_y;
   // Unit vectors (dx, dy) along the real linear factors of the part of
