@@ -10,7 +10,7 @@
 #include "analysis/curve_facts.h"
 #include "analysis/equation_parser.h"
 #include "figure/figure_picture.h"
-#include "platform/png_file.h"
+#include "platform/display/png_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@ Roman triplex glyphs of Debian's hershey-fonts-data package
 (/usr/share/hershey-fonts/rowmant.jhf): characters 32 to 127.
 
 Rerun from the top of the repository:
-    python3 tools/gen_triplex_font.py [JHF_FILE] > src/platform/graph_font_triplex.cpp
+    python3 tools/gen_triplex_font.py [JHF_FILE] > src/platform/graph/graph_font_triplex.cpp
 
 A .jhf record is: glyph number (5 columns), vertex count (3 columns), then
 pairs of letters, each letter a coordinate offset from 'R'; the first pair is
@@ -90,7 +90,7 @@ def main():
     out.write("// The format of the Font data in this distribution was originally created by\n")
     out.write("// James Hurt, Cognition, Inc., 900 Technology Park Drive, Billerica, MA 01821\n")
     out.write("// (mit-eddie!ci-dandelion!hurt).\n\n")
-    out.write('#include "platform/graph_fonts.h"\n\nnamespace vpc {\n\n')
+    out.write('#include "platform/graph/graph_fonts.h"\n\nnamespace vpc {\n\n')
     out.write(f"const int kTriplexFirstChar = {FIRST_CHAR};\n")
     out.write(f"const int kTriplexGlyphCount = {len(records)};\n")
     out.write(f"const int kTriplexCellTop = {top};\n")

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Generates the code page 437 tables compiled into the virtual PC.
 
-Writes src/platform/cp437_unicode.cpp (the Unicode code point of each of the
-256 code page 437 characters) and src/platform/font_8x16.cpp (the 8x16 glyph
+Writes src/platform/video/cp437_unicode.cpp (the Unicode code point of each of the
+256 code page 437 characters) and src/platform/video/font_8x16.cpp (the 8x16 glyph
 of each character). The glyphs come from the PC console fonts of Debian's
 console-setup-linux package: each code page 437 character is mapped to its
 Unicode code point and looked up in the fonts' Unicode tables, first font
@@ -105,7 +105,7 @@ def main():
             sys.exit(f"{name}: {width}x{height}, expected 8x16")
         fonts.append(table)
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out_dir = os.path.join(root, "src", "platform")
+    out_dir = os.path.join(root, "src", "platform", "video")
     banner_args = {"fonts": ", ".join(FONTS)}
 
     glyphs = [find_glyph(fonts, code) for code in range(256)]
@@ -118,7 +118,7 @@ def main():
     with open(os.path.join(out_dir, "font_8x16.cpp"), "w", encoding="utf-8") as out:
         out.write(BANNER.format(what="The 8x16 glyphs of the 256 code page 437 characters.",
                                 **banner_args))
-        out.write('#include "platform/font_8x16.h"\n\nnamespace vpc {\n\n')
+        out.write('#include "platform/video/font_8x16.h"\n\nnamespace vpc {\n\n')
         out.write("const uint8_t kFont8x16[256][16] = {\n")
         for code in range(256):
             rows = ", ".join(f"0x{b:02X}" for b in glyphs[code])
@@ -128,7 +128,7 @@ def main():
     with open(os.path.join(out_dir, "cp437_unicode.cpp"), "w", encoding="utf-8") as out:
         out.write(BANNER.format(what="Unicode code point of each code page 437 character.",
                                 **banner_args))
-        out.write('#include "platform/cp437.h"\n\nnamespace vpc {\n\n')
+        out.write('#include "platform/video/cp437.h"\n\nnamespace vpc {\n\n')
         out.write("const char32_t kCp437ToUnicode[256] = {\n")
         for row in range(0, 256, 8):
             cells = ", ".join(f"0x{ord(cp437_char(c)):04X}" for c in range(row, row + 8))

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph_modes.h"
-#include "platform/png_file.h"
-#include "platform/render.h"
+#include "platform/display/png_file.h"
+#include "platform/display/render.h"
+#include "platform/graph/graph_modes.h"
 
 namespace {
 

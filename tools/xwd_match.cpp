@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitor_fit.h"
-#include "platform/png_file.h"
+#include "platform/display/monitor_fit.h"
+#include "platform/display/png_file.h"
 
 namespace {
 

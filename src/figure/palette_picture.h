@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 struct PalettePicture {
   int width_px = 0;

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "figure/picture_file.h"
-#include "platform/png_file.h"
+#include "platform/display/png_file.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "graphics/graph_config.h"
 #include "graphics/graphic_options.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
 #include "screen/real_io.h"
 #include "screen/screen_kit.h"
 

@@ -5,7 +5,7 @@
 #include "graphics/graph_config.h"
 
 #include "graphics/graph_error.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 
 int16_t DetectedDriver = Detect;
 int16_t GraphDriver = Detect;

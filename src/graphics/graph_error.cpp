@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/crt.h"
-#include "platform/graph.h"
-#include "platform/machine.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
+#include "platform/runtime.h"
 #include "screen/screen_kit.h"
 
 namespace {

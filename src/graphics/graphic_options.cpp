@@ -3,7 +3,7 @@
 // screen kit, the text console and the DrawAxes flag of the shell.
 #include "graphics/graphic_options.h"
 
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "screen/screen_kit.h"
 #include "shell/equation.h"
 

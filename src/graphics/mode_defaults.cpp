@@ -2,7 +2,7 @@
 // the frame and drawing colours, and the text style of graphics text.
 // Leans on the BGI library (aspect ratio, screen size, colours, text style).
 #include "graphics/graph_config.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 
 namespace {
 

@@ -6,14 +6,12 @@
 
 #include "graphics/graph_config.h"
 #include "graphics/graphic_options.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
+#include "platform/keyboard/pc_keys.h"
 #include "screen/screen_kit.h"
 
 namespace {
-
-constexpr unsigned char kEnterChar = 13;
-constexpr unsigned char kEscChar = 27;
 
 void ShowHerculesMessage() {
   GotoXY(1, 10);

@@ -1,15 +1,13 @@
 // Line input and clearing on the graphics screen, for the save dialogue.
 // Leans on the graphics library and the console's raw key reader.
 #include "output/save_picture.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
+#include "platform/keyboard/pc_keys.h"
 
 namespace {
 
 constexpr size_t kMaxAnswerChars = 80;
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kEsc = 27;
 
 }  // namespace
 
@@ -20,8 +18,8 @@ void ReadGraphText(int16_t x, int16_t y, std::string& text) {
   for (;;) {
     unsigned char c = ReadKey();
     if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-    if (c == kEnter || c == kEsc) return;
-    if (c == kBackspace) {
+    if (c == kEnterChar || c == kEscChar) return;
+    if (c == kBackspaceChar) {
       // Drawing the last character again in the background colour erases it.
       const char last = text.empty() ? '\0' : text.back();
       if (!text.empty()) text.pop_back();

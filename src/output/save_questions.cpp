@@ -7,8 +7,8 @@
 #include "graphics/graph_config.h"
 #include "output/field_cut.h"
 #include "output/save_picture.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
+#include "platform/dos/dos.h"
+#include "platform/graph/graph.h"
 #include "plot/plot_frame.h"
 #include "shell/equation.h"
 

@@ -1,27 +1,43 @@
-// The virtual PC as a whole: power-on reset, running a program with its key
-// script and display, and the ways a run ends.
+// The virtual PC as a whole: the one record that owns the state of every
+// part, power-on, running a program with its key script and display, and the
+// ways a run ends.
 #include "platform/machine.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <utility>
-#include <vector>
 
-#include "platform/crt.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/keyscript.h"
+#include "platform/console/console_state.h"
+#include "platform/console/crt.h"
+#include "platform/display/display.h"
+#include "platform/display/screen_files.h"
+#include "platform/dos/dos_host.h"
+#include "platform/graph/graph_state.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/keyscript.h"
 #include "platform/machine_run.h"
-#include "platform/screen_files.h"
+#include "platform/runtime.h"
 #include "platform/script_player.h"
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 namespace vpc {
 namespace {
 
+// The PC: its configuration, the state of each of its parts, and what the
+// run in progress plays and shows. The parts reach their own state through
+// the accessors above RunMachine (Video(), TheKeyboard(), Console(),
+// Graph(), Drives()); nothing else keeps state of the PC.
 struct Machine {
   MachineConfig config;
+
+  VideoState video;
+  Keyboard keyboard;
+  ConsoleState console;
+  GraphLibrary graph;
+  DriveTable drives;
+
   std::unique_ptr<Display> display;
   ScriptPlayer script;
 };
@@ -31,15 +47,19 @@ Machine& TheMachine() {
   return machine;
 }
 
-std::vector<ResetFunction>& ResetFunctions() {
-  static std::vector<ResetFunction> functions;
-  return functions;
-}
-
-void PowerOn() {
-  Video() = VideoState{};
-  TheKeyboard().Reset();
-  for (ResetFunction reset : ResetFunctions()) reset();
+// Switches the PC on, each part in this order: the video memory (blank text
+// screen, underline cursor at (1, 1), text mode), the keyboard (empty), the
+// console (light grey on black), the graphics library (uninitialised, no
+// driver or font registered, no error, no history), and the drive table
+// (the configuration's --drive mappings, C: in the directory the program was
+// started in, no disk faults). The parts do not depend on one another here;
+// the order is written down so that a new part has one place to go.
+void PowerOn(Machine& machine) {
+  machine.video = VideoState{};
+  machine.keyboard = Keyboard{};
+  machine.console = ConsoleState{};
+  machine.graph = GraphLibrary{};
+  ResetDos(machine.config.drives, std::filesystem::current_path().string());
 }
 
 // Writes the files the configuration asks for at the end of a run; false if
@@ -89,14 +109,18 @@ constexpr int kHeapOverflowError = 203;
 
 }  // namespace
 
-void AddResetFunction(ResetFunction reset) { ResetFunctions().push_back(reset); }
-
 const MachineConfig& Config() { return TheMachine().config; }
+
+VideoState& Video() { return TheMachine().video; }
+Keyboard& TheKeyboard() { return TheMachine().keyboard; }
+ConsoleState& Console() { return TheMachine().console; }
+GraphLibrary& Graph() { return TheMachine().graph; }
+DriveTable& Drives() { return TheMachine().drives; }
 
 int RunMachine(const MachineConfig& config, const std::function<void()>& program) {
   Machine& machine = TheMachine();
   machine.config = config;
-  PowerOn();
+  PowerOn(machine);
 
   KeyScript script = ParseKeyScript(config.key_script);
   if (script.error) {

@@ -1,5 +1,8 @@
 // The virtual PC as a whole: its configuration (adapter, displays, key script,
-// printer, drives), starting a program on it, and ending that program.
+// printer, drives) and running a program on it. One record in machine.cpp,
+// the Machine, owns the state of every part of the PC; a run starts by
+// switching it on. Halt and RunError, the ways that program ends itself, are
+// declared in runtime.h.
 #pragma once
 
 #include <functional>
@@ -30,38 +33,15 @@ struct MachineConfig {
 // The configuration of the machine now running (valid inside RunMachine).
 const MachineConfig& Config();
 
-// Resets the whole virtual PC (video, keyboard, graphics library, files),
-// configures it and runs `program` on it until it returns, calls Halt, or the
-// key script runs out while the program waits for a key. Returns the exit
-// code: 0 for a normal end or an exhausted script, the Halt code otherwise.
-// A malformed key script or a display that cannot open is reported in one line
-// on standard error and gives 2 without running the program. After the return
-// Video() still holds the last screen, for tests to inspect.
+// Powers the virtual PC on (see PowerOn in machine.cpp: video memory,
+// keyboard, console, graphics library and drive table back to their power-on
+// state, in that order), configures it and runs `program` on it until it
+// returns, calls Halt, or the key script runs out while the program waits for
+// a key. Returns the exit code: 0 for a normal end or an exhausted script, the
+// Halt code otherwise. A malformed key script or a display that cannot open
+// is reported in one line on standard error and gives 2 without running the
+// program. After the return Video() still holds the last screen, for tests to
+// inspect.
 int RunMachine(const MachineConfig& config, const std::function<void()>& program);
 
-// The text dump of the screen now shown: 25 rows of exactly 80 characters in
-// UTF-8 and a line "cursor COL ROW visible|hidden"; in a graphics mode the one
-// line "graphics WIDTHxHEIGHT driver D mode M".
-std::string TextDump();
-
-// Power-on reset of platform parts that keep state of their own (the console,
-// the graphics library, the DOS files, ...). A part registers its reset once,
-// with a namespace-scope object in its own source file:
-//   const vpc::ResetHook kGraphReset(&ResetGraphLibrary);
-// RunMachine calls every registered reset, in the order of registration,
-// after the video memory and the keyboard are back at power-on and before the
-// key script is checked and the program starts.
-using ResetFunction = void (*)();
-void AddResetFunction(ResetFunction reset);
-struct ResetHook {
-  explicit ResetHook(ResetFunction reset) { AddResetFunction(reset); }
-};
-
 }  // namespace vpc
-
-// Ends the running program at once with the given exit code (the runtime's Halt).
-[[noreturn]] void Halt(int exit_code);
-
-// The run-time error stop: writes "Runtime error N at LOCATION" and ends the
-// program with exit code N.
-[[noreturn]] void RunError(int error_number, const char* location);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/screen_files.h"
+#include "platform/display/screen_files.h"
 
 namespace vpc {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/keyscript.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/keyscript.h"
 
 namespace vpc {
 

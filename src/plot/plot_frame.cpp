@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graphics/graph_config.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "plot/axes.h"
 #include "screen/real_io.h"
 #include "shell/equation.h"

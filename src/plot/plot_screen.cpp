@@ -6,7 +6,7 @@
 #include "plot/plot_screen.h"
 
 #include "output/save_picture.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "plot/plot_frame.h"
 #include "plot/sweeps.h"
 #include "screen/screen_kit.h"

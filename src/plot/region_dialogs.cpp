@@ -4,7 +4,7 @@
 // real-number entry field.
 #include <string>
 
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "plot/plot_frame.h"
 #include "screen/real_io.h"
 #include "screen/screen_kit.h"

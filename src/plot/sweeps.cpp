@@ -15,8 +15,9 @@
 
 #include "numeric/line_roots.h"
 #include "numeric/poly.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
+#include "platform/keyboard/pc_keys.h"
 #include "plot/plot_frame.h"
 #include "shell/equation.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 // The curve is drawn in colour 15 whatever the colour settings.
 constexpr uint16_t kCurveColor = 15;
-constexpr unsigned char kEscChar = 27;
 
 // The once-per-line key test: reads one waiting character, if any, and tells
 // whether it was Esc. Any other character is consumed and has no effect.

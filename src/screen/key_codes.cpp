@@ -1,7 +1,8 @@
 // The key reader: every key press becomes one small KeyCode. Ordinary
 // characters and the scan codes of extended keys (0 followed by the scan
 // code) are mapped separately; anything unknown is KeyOther.
-#include "platform/crt.h"
+#include "platform/console/crt.h"
+#include "platform/keyboard/pc_keys.h"
 #include "screen/screen_kit.h"
 
 namespace {
@@ -14,11 +15,11 @@ KeyCode CodeOfCharacter(unsigned char ch) {
   switch (ch) {
     case ' ':
       return KeySpace;
-    case 13:
+    case kEnterChar:
       return KeyEnter;
-    case 27:
+    case kEscChar:
       return KeyEsc;
-    case 8:
+    case kBackspaceChar:
       return KeyBackspace;
     case '+':
       return KeyPlus;
@@ -31,25 +32,26 @@ KeyCode CodeOfCharacter(unsigned char ch) {
 
 // Code of an extended key from its scan code.
 KeyCode CodeOfScanCode(unsigned char scan) {
-  constexpr unsigned char kF1 = 59, kF10 = 68, kAltF1 = 104, kAltF10 = 113;
-  if (scan >= kF1 && scan <= kF10) return static_cast<KeyCode>(KeyF1 + (scan - kF1));
-  if (scan >= kAltF1 && scan <= kAltF10) return static_cast<KeyCode>(KeyAltF1 + (scan - kAltF1));
+  if (scan >= kScanF1 && scan < kScanF1 + kFunctionKeyCount)
+    return static_cast<KeyCode>(KeyF1 + (scan - kScanF1));
+  if (scan >= kScanAltF1 && scan < kScanAltF1 + kFunctionKeyCount)
+    return static_cast<KeyCode>(KeyAltF1 + (scan - kScanAltF1));
   switch (scan) {
-    case 72:
+    case kScanUp:
       return KeyUp;
-    case 75:
+    case kScanLeft:
       return KeyLeft;
-    case 77:
+    case kScanRight:
       return KeyRight;
-    case 80:
+    case kScanDown:
       return KeyDown;
-    case 71:
+    case kScanHome:
       return KeyHome;
-    case 73:
+    case kScanPgUp:
       return KeyPgUp;
-    case 79:
+    case kScanEnd:
       return KeyEnd;
-    case 81:
+    case kScanPgDn:
       return KeyPgDn;
     default:
       return KeyOther;

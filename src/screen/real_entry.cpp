@@ -1,7 +1,7 @@
 // The entry field for a Real: the last valid value offered on row 25, an
 // empty answer keeping it, invalid text cleared and read again.
 #include "numeric/complex.h"
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "screen/real_io.h"
 #include "screen/screen_kit.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "numeric/complex.h"
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "screen/exact_decimal.h"
 #include "screen/real_io.h"
 

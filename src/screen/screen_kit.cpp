@@ -3,8 +3,8 @@
 // BIOS video and print-screen interrupts (bios.h).
 #include "screen/screen_kit.h"
 
-#include "platform/bios.h"
-#include "platform/crt.h"
+#include "platform/bios/bios.h"
+#include "platform/console/crt.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The coefficient entry and view screens. Both share one layout: each label
 // at its column, the value (or the entry field) right after it, and the
 // exponent digits on the row above, over the blank after their letter.
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "screen/real_io.h"
 #include "screen/screen_kit.h"
 #include "shell/equation.h"

@@ -1,6 +1,6 @@
 // The options menu: its screen and the dispatch of its keys.
 #include "graphics/graphic_options.h"
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "plot/plot_frame.h"
 #include "plot/plot_screen.h"
 #include "screen/screen_kit.h"

@@ -1,6 +1,6 @@
 // The overflow notice: shown in text mode when laying out the plot scale met
 // numbers too large for it.
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "screen/screen_kit.h"
 #include "shell/equation.h"
 #include "shell/shell.h"

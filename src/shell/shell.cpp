@@ -3,8 +3,8 @@
 
 #include "graphics/graph_config.h"
 #include "numeric/complex.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
 #include "screen/screen_kit.h"
 #include "shell/equation.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/display/png_file.h"
 #include "support/case_name.h"
 #include "support/headless_run.h"
 #include "support/host_files.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graphics/graph_config.h"
-#include "platform/graph.h"
-#include "platform/video.h"
+#include "platform/graph/graph.h"
+#include "platform/video/video.h"
 #include "shell/shell.h"
 #include "support/graph_machine.h"
 #include "support/graphics_settings.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/graph_config.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "shell/shell.h"
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/graph_config.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "support/graph_machine.h"
 #include "support/graphics_settings.h"
 

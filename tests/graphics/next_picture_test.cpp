@@ -7,8 +7,8 @@
 #include <string>
 
 #include "graphics/graph_config.h"
-#include "platform/graph.h"
-#include "platform/video.h"
+#include "platform/graph/graph.h"
+#include "platform/video/video.h"
 #include "plot/plot_frame.h"
 #include "shell/shell.h"
 #include "support/graph_machine.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "graphics/graph_config.h"
-#include "platform/cp437.h"
-#include "platform/graph.h"
-#include "platform/graph_history.h"
-#include "platform/video.h"
+#include "platform/graph/graph.h"
+#include "platform/graph/graph_history.h"
+#include "platform/video/cp437.h"
+#include "platform/video/video.h"
 #include "screen/screen_kit.h"
 #include "shell/shell.h"
 #include "support/graph_machine.h"

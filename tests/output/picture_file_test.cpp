@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/png_file.h"
+#include "platform/display/png_file.h"
+#include "platform/graph/graph.h"
 #include "support/case_name.h"
 #include "support/host_files.h"
 #include "support/plot_machine.h"

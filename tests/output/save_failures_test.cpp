@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/graph_modes.h"
+#include "platform/dos/dos.h"
+#include "platform/graph/graph.h"
+#include "platform/graph/graph_modes.h"
 #include "support/case_name.h"
 #include "support/host_files.h"
 #include "support/plot_machine.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "support/case_name.h"
 #include "support/plot_machine.h"
 #include "support/save_session.h"

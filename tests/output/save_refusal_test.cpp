@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "plot/plot_frame.h"
 #include "support/case_name.h"
 #include "support/plot_machine.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/png_file.h"
-#include "platform/render.h"
-#include "platform/video.h"
+#include "platform/display/png_file.h"
+#include "platform/display/render.h"
+#include "platform/graph/graph.h"
+#include "platform/video/video.h"
 #include "support/case_name.h"
 #include "support/graph_machine.h"
 #include "support/headless_run.h"

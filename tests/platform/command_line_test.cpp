@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/display/png_file.h"
 #include "support/headless_run.h"
 #include "support/subprocess.h"
 

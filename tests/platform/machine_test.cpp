@@ -7,13 +7,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "platform/crt.h"
-#include "platform/png_file.h"
-#include "platform/video.h"
+#include "platform/bios/bios.h"
+#include "platform/console/crt.h"
+#include "platform/display/png_file.h"
+#include "platform/display/screen_files.h"
+#include "platform/dos/dos.h"
+#include "platform/graph/graph.h"
+#include "platform/graph/graph_history.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/video/video.h"
+#include "support/case_name.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -262,18 +271,85 @@ TEST(RunStartTest, ConfigIsTheOneOfTheRunningMachine) {
   EXPECT_EQ(drives, config.drives);
 }
 
-int resets_seen = 0;
-void CountReset() { ++resets_seen; }
-const vpc::ResetHook kCountingReset(&CountReset);
+// One part of the PC: what a first run leaves in it, and whether the next
+// run, from its very start, finds it as power-on leaves it.
+struct PowerOnCase {
+  const char* what;
+  std::function<void()> leave;
+  std::function<bool()> at_power_on;
+};
 
-TEST(RunStartTest, RegisteredResetsRunAtEveryStartBeforeTheProgram) {
-  resets_seen = 0;
-  int seen_by_program = -1;
-  ASSERT_EQ(RunHeadless("", [&] { seen_by_program = resets_seen; }), 0);
-  EXPECT_EQ(seen_by_program, 1);
-  ASSERT_EQ(RunHeadless("", [] {}), 0);
-  EXPECT_EQ(resets_seen, 2);
+void PrintTo(const PowerOnCase& row, std::ostream* out) { *out << row.what; }
+
+class PowerOnTest : public testing::TestWithParam<PowerOnCase> {};
+
+TEST_P(PowerOnTest, EveryRunStartsWithThePartAsPowerOnLeavesIt) {
+  TempWorkDir dir;
+  std::filesystem::create_directory("a");
+  vpc::MachineConfig first;
+  first.headless = true;
+  first.drives['A'] = "a";
+  ASSERT_EQ(vpc::RunMachine(first, GetParam().leave), 0);
+  bool reset = false;
+  ASSERT_EQ(RunHeadless("", [&] { reset = GetParam().at_power_on(); }), 0);
+  EXPECT_TRUE(reset) << GetParam().what;
 }
+
+const PowerOnCase kPowerOnCases[] = {
+    {"video",
+     [] {
+       GotoXY(9, 9);
+       Write("old");
+       Registers regs;
+       regs.AX = 0x0100;
+       regs.CX = vpc::kCursorHiddenBit;
+       Intr(0x10, regs);
+     },
+     [] {
+       const vpc::VideoState& video = vpc::Video();
+       return ScreenRow(9).empty() && video.cursor_col == 1 && video.cursor_row == 1 &&
+              video.CursorVisible() && !video.graphics_mode;
+     }},
+    {"keyboard",
+     [] {
+       vpc::TheKeyboard().Put(std::string{'\0', 59});
+       vpc::TheKeyboard().Put("left");
+       ReadKey();
+     },
+     [] { return !vpc::TheKeyboard().ScanCodePending() && !KeyPressed(); }},
+    {"console",
+     [] {
+       TextColor(12);
+       TextBackground(1);
+       GotoXY(80, 1);
+       Write("x");
+     },
+     [] {
+       Write("n");
+       return vpc::Video().Cell(1, 1).ch == 'n' && vpc::Video().Cell(1, 1).attr == 0x07;
+     }},
+    {"graphics library",
+     [] {
+       RegisterBGIdriver(&LinkedEgaVgaDriver);
+       int16_t driver = Detect, mode = 0;
+       InitGraph(driver, mode, "");
+       SetGraphMode(99);
+     },
+     [] {
+       const bool clean = GraphResult() == grOk && vpc::GraphHistory().empty();
+       int16_t driver = VGA, mode = 2;
+       InitGraph(driver, mode, "");
+       return clean && driver == grFileNotFound;
+     }},
+    {"drive table", [] { vpc::SetDiskFaults('C', {.write_protected = true}); },
+     [] {
+       SearchRec found;
+       return FindFirst("A:X", AnyFile, found) == dosPathNotFound &&
+              CreateTextFile("written.txt", "line") == dosOk;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Parts, PowerOnTest, testing::ValuesIn(kPowerOnCases), NameByWhat());
 
 TEST(RunStartTest, KeysLeftByAnEarlierRunAreGone) {
   ASSERT_EQ(RunHeadless("abc", [] { ReadKey(); }), 0);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "plot/plot_frame.h"
 #include "shell/equation.h"
 #include "support/plot_machine.h"

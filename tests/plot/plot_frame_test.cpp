@@ -10,7 +10,7 @@
 #include <string>
 
 #include "graphics/graph_config.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "plot/sweeps.h"
 #include "shell/equation.h"
 #include "support/plot_machine.h"

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/crt.h"
-#include "platform/graph.h"
-#include "platform/png_file.h"
-#include "platform/video.h"
+#include "platform/console/crt.h"
+#include "platform/display/png_file.h"
+#include "platform/graph/graph.h"
+#include "platform/video/video.h"
 #include "plot/plot_frame.h"
 #include "shell/equation.h"
 #include "support/headless_run.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
 #include "plot/plot_frame.h"
 #include "shell/equation.h"
 #include "support/plot_machine.h"

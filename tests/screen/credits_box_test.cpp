@@ -1,7 +1,7 @@
 // The credits box: its frame over rows 1 to 24 and the centred lines inside.
 #include <gtest/gtest.h>
 
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "screen/screen_kit.h"
 #include "support/scripted_screen.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "screen/screen_kit.h"
 #include "support/scripted_screen.h"
 

@@ -3,7 +3,7 @@
 // Esc clearing the line, and the message gone once a value is accepted.
 #include <gtest/gtest.h>
 
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "screen/real_io.h"
 #include "screen/screen_kit.h"
 #include "support/scripted_screen.h"

@@ -3,7 +3,7 @@
 // integer part, the WriteReal bound and the short exponent form.
 #include <gtest/gtest.h>
 
-#include "platform/crt.h"
+#include "platform/console/crt.h"
 #include "screen/real_io.h"
 #include "support/scripted_screen.h"
 

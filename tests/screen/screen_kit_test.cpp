@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/crt.h"
+#include "platform/console/crt.h"
+#include "platform/display/png_file.h"
+#include "platform/display/render.h"
 #include "platform/machine.h"
-#include "platform/png_file.h"
-#include "platform/render.h"
-#include "platform/video.h"
+#include "platform/video/video.h"
 #include "support/headless_run.h"
 #include "support/scripted_screen.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/video/video.h"
 #include "screen/screen_kit.h"
 #include "shell/equation.h"
 #include "support/scripted_screen.h"

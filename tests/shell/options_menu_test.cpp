@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/video/video.h"
 #include "shell/equation.h"
 #include "shell/shell.h"
 #include "support/scripted_screen.h"

@@ -1,8 +1,8 @@
 // The overflow notice: its three lines, the pause, and the flag cleared.
 #include <gtest/gtest.h>
 
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
 #include "shell/equation.h"
 #include "shell/shell.h"
 #include "support/scripted_screen.h"

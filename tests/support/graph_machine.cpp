@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "graphics/graph_config.h"
-#include "platform/graph.h"
-#include "platform/png_file.h"
-#include "platform/render.h"
-#include "platform/video.h"
+#include "platform/display/png_file.h"
+#include "platform/display/render.h"
+#include "platform/graph/graph.h"
+#include "platform/video/video.h"
 
 namespace vpc {
 

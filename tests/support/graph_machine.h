@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph_history.h"
+#include "platform/graph/graph_history.h"
 #include "platform/machine.h"
 
 namespace vpc {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/graph_config.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "support/graph_machine.h"
 
 namespace graphics_test {

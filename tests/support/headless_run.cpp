@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/cp437.h"
-#include "platform/video.h"
+#include "platform/video/cp437.h"
+#include "platform/video/video.h"
 
 namespace testing_vpc {
 

@@ -6,9 +6,9 @@
 
 #include "graphics/graph_config.h"
 #include "numeric/complex.h"
-#include "platform/graph.h"
-#include "platform/png_file.h"
-#include "platform/video.h"
+#include "platform/display/png_file.h"
+#include "platform/graph/graph.h"
+#include "platform/video/video.h"
 #include "plot/plot_frame.h"
 #include "shell/equation.h"
 

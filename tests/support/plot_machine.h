@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/render.h"
 #include "platform/machine.h"
-#include "platform/render.h"
 
 namespace plot_test {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/video.h"
+#include "platform/graph/graph.h"
+#include "platform/video/video.h"
 #include "plot/plot_frame.h"
 #include "shell/shell.h"
 #include "support/host_files.h"

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
+#include "platform/display/render.h"
 #include "platform/machine.h"
-#include "platform/render.h"
 #include "support/headless_run.h"
 
 namespace save_test {

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "platform/display/screen_files.h"
 #include "platform/machine.h"
+#include "platform/video/cp437.h"
 #include "support/headless_run.h"
 
 namespace screen_test {

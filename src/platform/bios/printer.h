@@ -1,0 +1,18 @@
+// The printer of the virtual PC: takes a picture of the display as a PNG file
+// and hands it on.
+#pragma once
+
+#include <string>
+
+#include "platform/display/render.h"
+
+namespace vpc {
+
+// Writes `image` to the next free print-NNNN.png (0001 upwards) in the
+// current directory and, when `print_command` is not empty, runs that program
+// with the file's absolute path as its one argument (no shell) and waits for
+// it. Returns the file written, or empty when nothing could be written (the
+// reason is reported on standard error).
+std::string PrintImage(const RgbImage& image, const std::string& print_command);
+
+}  // namespace vpc

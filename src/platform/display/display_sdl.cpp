@@ -1,0 +1,164 @@
+// The SDL2 window: shows the PC screen at 4:3 in a resizable window titled
+// "VELMORA", blinks the text cursor, and turns key events into PC characters.
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/display/display.h"
+#include "platform/display/key_map_sdl.h"
+#include "platform/display/monitor_fit.h"
+#include "platform/display/render.h"
+#include "platform/video/video.h"
+
+namespace vpc {
+namespace {
+
+constexpr int kStartWidthPx = 960;
+constexpr int kStartHeightPx = 720;
+constexpr Uint64 kBlinkHalfPeriodMs = 267;
+constexpr Uint64 kPollIntervalMs = 16;
+
+class SdlDisplay final : public Display {
+ public:
+  ~SdlDisplay() override { Close(); }
+
+  bool Open(std::string& error) override {
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY")) {
+      error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot open the display: ") + SDL_GetError();
+      return false;
+    }
+    video_started_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    window_ = SDL_CreateWindow("VELMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kStartWidthPx, kStartHeightPx, SDL_WINDOW_RESIZABLE);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+      error = std::string("cannot open the window: ") + SDL_GetError();
+      Close();
+      return false;
+    }
+    SDL_StartTextInput();
+    return true;
+  }
+
+  bool WaitForKeys(Keyboard& keyboard) override {
+    for (;;) {
+      Show();
+      const Uint64 now = SDL_GetTicks64();
+      const int timeout_ms = int(kBlinkHalfPeriodMs - now % kBlinkHalfPeriodMs) + 1;
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, timeout_ms)) {
+        Handle(event, keyboard);
+        while (SDL_PollEvent(&event)) Handle(event, keyboard);
+      }
+      if (quit_) return false;
+      if (!keyboard.Empty()) return true;
+    }
+  }
+
+  bool Poll(Keyboard& keyboard) override {
+    if (SDL_GetTicks64() - last_poll_ms_ < kPollIntervalMs) return true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, keyboard);
+    Show();
+    // Counted from the end of the redraw, so that a slow redraw still leaves
+    // the program the time between two of them.
+    last_poll_ms_ = SDL_GetTicks64();
+    return !quit_;
+  }
+
+  void Close() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
+    if (video_started_) SDL_Quit();
+    video_started_ = false;
+  }
+
+ private:
+  void Handle(const SDL_Event& event, Keyboard& keyboard) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& key = event.key.keysym;
+        drop_next_text_ = KeyDownSuppliesText(key.sym, key.mod);
+        keyboard.Put(PcCharsOfKeyDown(key.sym, key.mod));
+        break;
+      }
+      case SDL_TEXTINPUT:
+        if (drop_next_text_) {
+          drop_next_text_ = false;
+        } else {
+          for (char ch : PcCharsOfText(event.text.text)) keyboard.Put(std::string(1, ch));
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        must_redraw_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Draws the screen if it, the cursor's blink phase or the window changed.
+  void Show() {
+    const VideoState& video = Video();
+    const bool cursor_on = !video.graphics_mode && video.CursorVisible() &&
+                           (SDL_GetTicks64() / kBlinkHalfPeriodMs) % 2 == 0;
+    if (!must_redraw_ && video.generation == shown_generation_ && cursor_on == shown_cursor_on_)
+      return;
+    const RgbImage image = RenderScreen(video, cursor_on);
+    shown_generation_ = video.generation;
+    shown_cursor_on_ = cursor_on;
+    must_redraw_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (!image.pixels.empty() && UploadTexture(image)) {
+      int width_px = 0, height_px = 0;
+      SDL_GetRendererOutputSize(renderer_, &width_px, &height_px);
+      const PixelRect fit = FitMonitor(width_px, height_px);
+      const SDL_Rect target{fit.x, fit.y, fit.width_px, fit.height_px};
+      SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  bool UploadTexture(const RgbImage& image) {
+    if (!texture_ || texture_width_px_ != image.width_px || texture_height_px_ != image.height_px) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                   image.width_px, image.height_px);
+      texture_width_px_ = image.width_px;
+      texture_height_px_ = image.height_px;
+      if (!texture_) return false;
+    }
+    return SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width_px * 3) == 0;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_width_px_ = 0;
+  int texture_height_px_ = 0;
+  bool video_started_ = false;
+  bool quit_ = false;
+  bool drop_next_text_ = false;
+  bool must_redraw_ = true;
+  bool shown_cursor_on_ = false;
+  uint64_t shown_generation_ = 0;
+  Uint64 last_poll_ms_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> MakeWindowDisplay() { return std::make_unique<SdlDisplay>(); }
+
+}  // namespace vpc

@@ -1,0 +1,19 @@
+// Writing what the screen shows: its text dump, and both files a run can ask
+// for (the text dump, the PNG screenshot at native size).
+#pragma once
+
+#include <string>
+
+namespace vpc {
+
+// The text dump of the screen now shown: 25 rows of exactly 80 characters in
+// UTF-8 and a line "cursor COL ROW visible|hidden"; in a graphics mode the one
+// line "graphics WIDTHxHEIGHT driver D mode M".
+std::string TextDump();
+
+// Both return false, with a one-line reason in `error`, when the file cannot
+// be written.
+bool WriteTextDumpFile(const std::string& path, std::string& error);
+bool WriteScreenshotFile(const std::string& path, std::string& error);
+
+}  // namespace vpc

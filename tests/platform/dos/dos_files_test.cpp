@@ -1,0 +1,194 @@
+// The DOS file operations: whole files created or replaced without ever
+// leaving a partial one, lines appended to existing text files, first records
+// read, and every failure reported with the old contents kept.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/dos/dos.h"
+#include "support/case_name.h"
+#include "support/headless_run.h"
+#include "support/host_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// tmp/cwd is C:'s current directory, tmp/a is drive A:.
+class DosFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(tmp_ / "cwd");
+    fs::create_directories(tmp_ / "a");
+    vpc::ResetDos({{'A', (tmp_ / "a").string()}}, (tmp_ / "cwd").string());
+  }
+  fs::path A(const std::string& name) const { return tmp_ / "a" / name; }
+  testing_vpc::TempWorkDir work_;
+  fs::path tmp_ = work_.path();
+};
+
+TEST_F(DosFileTest, CreateWritesExactlyTheBytes) {
+  const std::string bytes("\x00\x01\xff\r\n\x1a", 6);
+  ASSERT_EQ(CreateFile("A:PIPPO.b11", bytes.data(), bytes.size()), dosOk);
+  EXPECT_EQ(ReadHostFile(A("PIPPO.b11")), bytes);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"PIPPO.b11"});
+}
+
+TEST_F(DosFileTest, CreateReplacesTheFileMatchedWithoutRegardToCase) {
+  WriteHostFile(A("pippo.b11"), "an older and longer picture");
+  ASSERT_EQ(CreateFile("A:PIPPO.B11", "new", 3), dosOk);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"pippo.b11"});
+  EXPECT_EQ(ReadHostFile(A("pippo.b11")), "new");
+}
+
+TEST_F(DosFileTest, CreateOnCGoesToTheStartDirectory) {
+  ASSERT_EQ(CreateFile("Default.NM", "\x01\x00\x00\x00", 4), dosOk);
+  EXPECT_EQ(ReadHostFile(tmp_ / "cwd/Default.NM"), std::string("\x01\x00\x00\x00", 4));
+}
+
+TEST_F(DosFileTest, CreateTextFileEndsTheLineWithCrLf) {
+  ASSERT_EQ(CreateTextFile("A:disegni.fil", "0.b11"), dosOk);
+  EXPECT_EQ(ReadHostFile(A("disegni.fil")), "0.b11\r\n");
+}
+
+// A write on drive A: that fails: the path, the disk's faults, the error.
+struct WriteFailure {
+  const char* what;
+  std::string path;
+  vpc::DiskFaults faults;
+  uint16_t error;
+};
+
+void PrintTo(const WriteFailure& row, std::ostream* out) { *out << row.what; }
+
+// A failed create leaves the directory exactly as it was: the old file whole,
+// no temporary file.
+class DosCreateFailures : public DosFileTest, public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(DosCreateFailures, OldFileKeptAndNothingElseLeft) {
+  WriteHostFile(A("OLD.b11"), "good old picture");
+  fs::create_directories(A("DIR.b11"));
+  vpc::SetDiskFaults('a', GetParam().faults);
+  const std::string bytes(5000, '\x5a');
+  EXPECT_EQ(CreateFile(GetParam().path, bytes.data(), bytes.size()), GetParam().error);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), (std::vector<std::string>{"DIR.b11", "OLD.b11"}));
+  EXPECT_EQ(ReadHostFile(A("OLD.b11")), "good old picture");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DosCreateFailures,
+    ::testing::Values(
+        WriteFailure{"write protected", "A:OLD.b11", {.write_protected = true}, dosAccessDenied},
+        WriteFailure{
+            "write protected, new", "A:NEW.b11", {.write_protected = true}, dosAccessDenied},
+        WriteFailure{"disk full", "A:OLD.b11", {.free_bytes = 4999}, dosDiskFull},
+        WriteFailure{"disk full at once", "A:NEW.b11", {.free_bytes = 0}, dosDiskFull},
+        WriteFailure{"a directory", "A:DIR.B11", {}, dosAccessDenied},
+        WriteFailure{"missing directory", "A:NODIR\\OLD.b11", {}, dosPathNotFound},
+        WriteFailure{"unmapped drive", "Q:OLD.b11", {}, dosPathNotFound},
+        WriteFailure{
+            "extended key in the name", std::string("A:OL\0;.b11", 10), {}, dosPathNotFound}),
+    NameByWhat());
+
+TEST_F(DosFileTest, CreateFitsExactlyTheFreeBytes) {
+  vpc::SetDiskFaults('A', {.free_bytes = 4});
+  EXPECT_EQ(CreateFile("A:X", "1234", 4), dosOk);
+  EXPECT_EQ(CreateFile("A:Y", "5", 1), dosDiskFull);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"X"});
+}
+
+TEST_F(DosFileTest, ResetClearsTheFaults) {
+  vpc::SetDiskFaults('A', {.write_protected = true, .read_fault = true});
+  vpc::ResetDos({{'A', (tmp_ / "a").string()}}, (tmp_ / "cwd").string());
+  EXPECT_EQ(CreateFile("A:X", "1234", 4), dosOk);
+  char record[4];
+  EXPECT_EQ(ReadFirstRecord("A:X", record, 4), dosOk);
+}
+
+TEST_F(DosFileTest, AppendAddsOneLineToTheFileFoundWithoutRegardToCase) {
+  WriteHostFile(A("disegni.fil"), "0.b11\r\n");
+  ASSERT_EQ(AppendToTextFile("A:DISEGNI.FIL", "PIPPO.b25"), dosOk);
+  ASSERT_EQ(AppendToTextFile("A:Disegni.fil", "PIPPO.b25"), dosOk);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"disegni.fil"});
+  EXPECT_EQ(ReadHostFile(A("disegni.fil")), "0.b11\r\nPIPPO.b25\r\nPIPPO.b25\r\n");
+}
+
+// A failed append leaves the names list as it was, not even part of a line.
+class DosAppendFailures : public DosFileTest, public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(DosAppendFailures, FileLeftAsItWas) {
+  WriteHostFile(A("disegni.fil"), "0.b11\r\n");
+  vpc::SetDiskFaults('A', GetParam().faults);
+  EXPECT_EQ(AppendToTextFile(GetParam().path, "PIPPO.b25"), GetParam().error) << GetParam().what;
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"disegni.fil"});
+  EXPECT_EQ(ReadHostFile(A("disegni.fil")), "0.b11\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DosAppendFailures,
+    ::testing::Values(
+        WriteFailure{"not there", "A:OTHER.FIL", {}, dosFileNotFound},
+        WriteFailure{"missing directory", "A:NODIR\\DISEGNI.FIL", {}, dosPathNotFound},
+        WriteFailure{
+            "write protected", "A:DISEGNI.FIL", {.write_protected = true}, dosAccessDenied},
+        WriteFailure{"disk full mid-line", "A:DISEGNI.FIL", {.free_bytes = 3}, dosDiskFull},
+        WriteFailure{"disk full", "A:DISEGNI.FIL", {.free_bytes = 0}, dosDiskFull}),
+    NameByWhat());
+
+TEST_F(DosFileTest, ReadFirstRecordTakesTheFirstBytesOnly) {
+  WriteHostFile(A("Default.NM"), std::string("\x07\x00\x00\x00\x09\x00\x00\x00", 8));
+  int32_t value = -1;
+  ASSERT_EQ(ReadFirstRecord("A:DEFAULT.NM", &value, sizeof value), dosOk);
+  unsigned char bytes[4];
+  std::memcpy(bytes, &value, 4);
+  EXPECT_EQ(bytes[0], 7);
+  EXPECT_EQ(bytes[1] | bytes[2] | bytes[3], 0);
+}
+
+// A file without write permission is read-only to DOS: it is neither
+// replaced nor appended to, even where the host would allow it (as root).
+TEST_F(DosFileTest, ReadOnlyFileIsNeitherReplacedNorAppendedTo) {
+  WriteHostFile(A("pippo.b11"), "protected picture");
+  WriteHostFile(A("disegni.fil"), "0.b11\r\n");
+  for (const char* name : {"pippo.b11", "disegni.fil"}) {
+    fs::permissions(A(name),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+  EXPECT_EQ(CreateFile("A:PIPPO.B11", "new", 3), dosAccessDenied);
+  EXPECT_EQ(CreateTextFile("A:DISEGNI.FIL", "1.b11"), dosAccessDenied);
+  EXPECT_EQ(AppendToTextFile("A:DISEGNI.FIL", "1.b11"), dosAccessDenied);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), (std::vector<std::string>{"disegni.fil", "pippo.b11"}));
+  EXPECT_EQ(ReadHostFile(A("pippo.b11")), "protected picture");
+  EXPECT_EQ(ReadHostFile(A("disegni.fil")), "0.b11\r\n");
+}
+
+struct ReadFailure {
+  const char* what;
+  std::string contents;  // of A:Default.NM; empty: no such file
+  vpc::DiskFaults faults;
+  uint16_t error;
+};
+
+void PrintTo(const ReadFailure& row, std::ostream* out) { *out << row.what; }
+
+class DosReadFailures : public DosFileTest, public ::testing::WithParamInterface<ReadFailure> {};
+
+TEST_P(DosReadFailures, Reported) {
+  if (!GetParam().contents.empty()) WriteHostFile(A("Default.NM"), GetParam().contents);
+  vpc::SetDiskFaults('A', GetParam().faults);
+  char record[4];
+  EXPECT_EQ(ReadFirstRecord("A:DEFAULT.NM", record, sizeof record), GetParam().error)
+      << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DosReadFailures,
+    ::testing::Values(ReadFailure{"no such file", "", {}, dosFileNotFound},
+                      ReadFailure{"shorter than a record", "\x01\x02", {}, dosHandleEof},
+                      ReadFailure{
+                          "read fault", "\x01\x02\x03\x04", {.read_fault = true}, dosReadFault}),
+    NameByWhat());
+
+}  // namespace
