@@ -56,7 +56,7 @@ const char* const kHelp =
     "  --help                   this text\n"
     "\n"
     "Exit code 0 when done; 1 when the picture cannot be written (nothing is left\n"
-    "behind); 2 for a wrong command line or equation, or a --screen picture that\n"
+    "behind) or the analysis fails; 2 for a wrong command line or equation, or a --screen picture that\n"
     "velmora cannot draw (a resolution the adapter lacks, a region or coefficient\n"
     "beyond its numbers or its scale).\n"
     "\n"
