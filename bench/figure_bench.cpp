@@ -35,11 +35,7 @@ CurveFacts FactsOf(const ExactCubic& cubic) {
 
 FigureRequest RequestFor(const ExactCubic& cubic, const CurveFacts& facts, int side_px) {
   FigureRequest request;
-  long double* fields[] = {&request.curve.X3,   &request.curve.XY2, &request.curve.X2Y,
-                           &request.curve.Y3,   &request.curve.X2,  &request.curve.XY,
-                           &request.curve.Y2,   &request.curve.X1,  &request.curve.Y1,
-                           &request.curve.Const};
-  for (int k = 0; k < kCoefficientCount; ++k) *fields[k] = NearestDouble(cubic.coefficients[k]);
+  request.curve = NearestCoefficients(cubic);
   request.x_min = request.y_min = -5;
   request.x_max = request.y_max = 5;
   request.width_px = request.height_px = side_px;

@@ -87,34 +87,26 @@ bool ScreenValues(const PlotCommand& command, const ExactCubic& cubic, ScreenReq
 
 bool DrawPicture(const PlotCommand& command, const ExactCubic& cubic, const CurveFacts& facts,
                  PalettePicture& picture, std::string& error) {
+  PictureChoices choices = command.choices;
+  choices.curve_facts = &facts;
   if (command.figure) {
     FigureRequest request;
-    long double* fields[kCoefficientCount] = {
-        &request.curve.X3, &request.curve.XY2,  &request.curve.X2Y, &request.curve.Y3,
-        &request.curve.X2, &request.curve.XY,   &request.curve.Y2,  &request.curve.X1,
-        &request.curve.Y1, &request.curve.Const};
-    for (int k = 0; k < kCoefficientCount; ++k) *fields[k] = NearestDouble(cubic.coefficients[k]);
+    static_cast<PictureChoices&>(request) = choices;
+    request.curve = NearestCoefficients(cubic);
     request.x_min = NearestDouble(command.region.x_min);
     request.x_max = NearestDouble(command.region.x_max);
     request.y_min = NearestDouble(command.region.y_min);
     request.y_max = NearestDouble(command.region.y_max);
     request.width_px = command.width_px;
     request.height_px = command.height_px;
-    request.axes = command.axes;
-    request.rows = command.rows;
-    request.facts = command.facts;
-    request.curve_facts = &facts;
     picture = DrawFigure(request);
     return true;
   }
   ScreenRequest request;
+  static_cast<PictureChoices&>(request) = choices;
   if (!ScreenValues(command, cubic, request, error)) return false;
   request.adapter = command.adapter;
   request.resolution_entry = command.resolution_entry;
-  request.axes = command.axes;
-  request.rows = command.rows;
-  request.facts = command.facts;
-  request.curve_facts = &facts;
   return DrawScreenPicture(request, picture, error);
 }
 
@@ -136,7 +128,8 @@ int main(int argc, char** argv) {
   }
   CurveFacts facts;
   std::string error;
-  if ((command.facts || command.report) && !AnalyseCurve(cubic, command.region, facts, error)) {
+  if ((command.choices.facts || command.report) &&
+      !AnalyseCurve(cubic, command.region, facts, error)) {
     return Fail(kExitFailed, "the analysis of the curve failed: " + error);
   }
   if (!command.output.empty()) {

@@ -26,21 +26,6 @@ using GiNaC::symbol;
 // double line, so at most three values of t can fail.
 constexpr int kShears[] = {0, 1, -1, 2, -2, 3, -3, 5, -5, 7};
 
-// An integer polynomial that clears itself.
-struct ZPoly {
-  fmpz_poly_t p;
-  ZPoly() { fmpz_poly_init(p); }
-  ZPoly(const ZPoly& other) {
-    fmpz_poly_init(p);
-    fmpz_poly_set(p, other.p);
-  }
-  ZPoly& operator=(const ZPoly& other) {
-    if (this != &other) fmpz_poly_set(p, other.p);
-    return *this;
-  }
-  ~ZPoly() { fmpz_poly_clear(p); }
-};
-
 // An irreducible factor with at least one real root, and its number field.
 struct RootFactor {
   ZPoly m;

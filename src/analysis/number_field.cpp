@@ -172,41 +172,49 @@ std::vector<RealBall> RealRoots(const fmpz_poly_t squarefree, slong bits) {
   // The real roots come first, ascending, with imaginary parts exactly 0.
   for (slong i = 0; i < degree && arb_is_zero(acb_imagref(roots + i)); ++i) {
     real.emplace_back();
-    arb_set(real.back().ball, acb_realref(roots + i));
+    arb_set(real.back().p, acb_realref(roots + i));
   }
   _acb_vec_clear(roots, degree);
   return real;
 }
 
+namespace {
+
+// Encloses the nonzero element at the root ever more tightly, from `bits`
+// bits on, until `enough` says the ball in hand settles the question (or the
+// precision runs out).
+template <typename Enough>
+void Refine(const QPoly& element, const fmpz_poly_t m, int index, slong bits, Enough enough) {
+  RealBall value;
+  for (; bits <= kMostBits; bits *= 2) {
+    const std::vector<RealBall> roots = RealRoots(m, bits);
+    EvaluateBall(value.p, element, roots[index].p, bits + 32);
+    if (enough(value.p, bits * 2 > kMostBits)) return;
+  }
+}
+
+}  // namespace
+
 int SignAt(const NumberField& k, const fmpz_poly_t m, int index, const QPoly& element) {
   const QPoly e = Reduce(k, element);
   if (IsZero(e)) return 0;
-  arb_t value;
-  arb_init(value);
   int sign = 0;
-  for (slong bits = 64; bits <= kMostBits && sign == 0; bits *= 2) {
-    const std::vector<RealBall> roots = RealRoots(m, bits);
-    EvaluateBall(value, e, roots[index].ball, bits + 32);
+  Refine(e, m, index, 64, [&](const arb_t value, bool last) {
     if (arb_is_positive(value)) sign = 1;
     if (arb_is_negative(value)) sign = -1;
-    if (sign == 0 && bits * 2 > kMostBits) sign = arf_sgn(arb_midref(value));
-  }
-  arb_clear(value);
+    if (sign == 0 && last) sign = arf_sgn(arb_midref(value));
+    return sign != 0;
+  });
   return sign;
 }
 
 double ValueAt(const NumberField& k, const fmpz_poly_t m, int index, const QPoly& element) {
   const QPoly e = Reduce(k, element);
   if (IsZero(e)) return 0.0;
-  arb_t value;
-  arb_init(value);
   double result = 0.0;
-  for (slong bits = 128; bits <= kMostBits; bits *= 2) {
-    const std::vector<RealBall> roots = RealRoots(m, bits);
-    EvaluateBall(value, e, roots[index].ball, bits + 32);
+  Refine(e, m, index, 128, [&](const arb_t value, bool) {
     result = arf_get_d(arb_midref(value), ARF_RND_NEAR);
-    if (arb_rel_accuracy_bits(value) >= 60) break;
-  }
-  arb_clear(value);
+    return arb_rel_accuracy_bits(value) >= 60;
+  });
   return result + 0.0;  // never -0
 }

@@ -16,20 +16,34 @@
 
 #include "analysis/exact_cubic.h"
 
-// A polynomial with rational coefficients that clears itself.
-struct QPoly {
-  fmpq_poly_t p;
-  QPoly() { fmpq_poly_init(p); }
-  QPoly(const QPoly& other) {
-    fmpq_poly_init(p);
-    fmpq_poly_set(p, other.p);
+// A FLINT or Arb value that initialises and clears itself and copies by
+// value; `p` is passed to the library's functions as its _t type.
+template <typename Struct, void (*Init)(Struct*), void (*Clear)(Struct*),
+          void (*Set)(Struct*, const Struct*)>
+struct Owned {
+  Struct p[1];
+  Owned() { Init(p); }
+  Owned(const Owned& other) {
+    Init(p);
+    Set(p, other.p);
   }
-  QPoly& operator=(const QPoly& other) {
-    if (this != &other) fmpq_poly_set(p, other.p);
+  Owned& operator=(const Owned& other) {
+    if (this != &other) Set(p, other.p);
     return *this;
   }
-  ~QPoly() { fmpq_poly_clear(p); }
+  ~Owned() { Clear(p); }
 };
+
+// Arb's own are static inline functions, whose addresses differ from one
+// source file to the next; these have one address everywhere.
+inline void InitBall(arb_struct* x) { arb_init(x); }
+inline void ClearBall(arb_struct* x) { arb_clear(x); }
+inline void SetBall(arb_struct* x, const arb_struct* y) { arb_set(x, y); }
+
+// Polynomials with rational and with integer coefficients, and real balls.
+using QPoly = Owned<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;
+using ZPoly = Owned<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear, fmpz_poly_set>;
+using RealBall = Owned<arb_struct, InitBall, ClearBall, SetBall>;
 
 QPoly ConstantPoly(const ExactRational& value);
 QPoly ConstantPoly(long value);
@@ -67,19 +81,6 @@ QPoly Evaluate(const NumberField& k, const QPolyPoly& p, const QPoly& s, const Q
 
 // The real roots of a squarefree integer polynomial, ascending, each
 // enclosed to at least `bits` accurate bits.
-struct RealBall {
-  arb_t ball;
-  RealBall() { arb_init(ball); }
-  RealBall(const RealBall& other) {
-    arb_init(ball);
-    arb_set(ball, other.ball);
-  }
-  RealBall& operator=(const RealBall& other) {
-    if (this != &other) arb_set(ball, other.ball);
-    return *this;
-  }
-  ~RealBall() { arb_clear(ball); }
-};
 std::vector<RealBall> RealRoots(const fmpz_poly_t squarefree, slong bits);
 
 // An element of Q(a) at the real root number `index` (ascending) of m.

@@ -48,28 +48,21 @@ struct Canvas {
   }
 };
 
-// A quarter of a pixel in the unknown of the line.
-long double Tolerance(long double span, int pixels) { return span / (pixels - 1) / 4; }
-
-// The curve on the column at x: a black pixel at each real root.
-void SweepColumnAt(Canvas& c, const LineFamily& family, long double x, long column) {
+// The curve on the column (or row) `line` at x (or y) = v: a black pixel at
+// each real root, the whole line when the curve contains it. The roots are
+// asked to a quarter of a pixel.
+void SweepLineAt(Canvas& c, bool column, const LineFamily& family, long double v, long line) {
+  const FigureRequest& r = c.request;
+  const long double span = column ? r.y_max - r.y_min : r.x_max - r.x_min;
+  const int pixels = column ? c.picture.height_px : c.picture.width_px;
   LineRoots roots;
-  if (!FindLineRoots(family, x, Tolerance(c.request.y_max - c.request.y_min, c.picture.height_px),
-                     nullptr, 0, roots)) {
-    return;
+  if (!FindLineRoots(family, v, span / (pixels - 1) / 4, nullptr, 0, roots)) return;
+  if (roots.IdenticallyZero)
+    column ? c.FillColumn(line, kFigureBlack) : c.FillRow(line, kFigureBlack);
+  for (int i = 0; i < roots.Count; ++i) {
+    const long double t = roots.Roots[i].Value;
+    column ? c.Set(line, c.Row(t), kFigureBlack) : c.Set(c.Column(t), line, kFigureBlack);
   }
-  if (roots.IdenticallyZero) c.FillColumn(column, kFigureBlack);
-  for (int i = 0; i < roots.Count; ++i) c.Set(column, c.Row(roots.Roots[i].Value), kFigureBlack);
-}
-
-void SweepRowAt(Canvas& c, const LineFamily& family, long double y, long row) {
-  LineRoots roots;
-  if (!FindLineRoots(family, y, Tolerance(c.request.x_max - c.request.x_min, c.picture.width_px),
-                     nullptr, 0, roots)) {
-    return;
-  }
-  if (roots.IdenticallyZero) c.FillRow(row, kFigureBlack);
-  for (int i = 0; i < roots.Count; ++i) c.Set(c.Column(roots.Roots[i].Value), row, kFigureBlack);
 }
 
 void DrawAxes(Canvas& c) {
@@ -96,14 +89,14 @@ void DrawFacts(Canvas& c, const CurveFacts& facts) {
   for (const CriticalLine& line : facts.critical_x) {
     const long column = c.Column(line.value);
     if (line.whole_line) c.FillColumn(column, kFigureBlack);
-    SweepColumnAt(c, columns, line.value, column);
+    SweepLineAt(c, true, columns, line.value, column);
     for (double y : line.touching) c.Set(column, c.Row(y), kFigureBlack);
   }
   if (c.request.rows) {
     for (const CriticalLine& line : facts.critical_y) {
       const long row = c.Row(line.value);
       if (line.whole_line) c.FillRow(row, kFigureBlack);
-      SweepRowAt(c, rows, line.value, row);
+      SweepLineAt(c, false, rows, line.value, row);
       for (double x : line.touching) c.Set(c.Column(x), row, kFigureBlack);
     }
   }
@@ -128,6 +121,15 @@ void DrawFacts(Canvas& c, const CurveFacts& facts) {
 
 }  // namespace
 
+CurveCoefficients NearestCoefficients(const ExactCubic& cubic) {
+  CurveCoefficients curve;
+  long double* fields[kCoefficientCount] = {&curve.X3, &curve.XY2,  &curve.X2Y, &curve.Y3,
+                                            &curve.X2, &curve.XY,   &curve.Y2,  &curve.X1,
+                                            &curve.Y1, &curve.Const};
+  for (int k = 0; k < kCoefficientCount; ++k) *fields[k] = NearestDouble(cubic.coefficients[k]);
+  return curve;
+}
+
 PalettePicture DrawFigure(const FigureRequest& request) {
   PalettePicture picture;
   picture.width_px = request.width_px;
@@ -142,10 +144,10 @@ PalettePicture DrawFigure(const FigureRequest& request) {
   if (facts) DrawRings(c, *request.curve_facts);
 
   const LineFamily columns = ColumnFamily(request.curve);
-  for (int k = 0; k < request.width_px; ++k) SweepColumnAt(c, columns, c.ColumnX(k), k);
+  for (int k = 0; k < request.width_px; ++k) SweepLineAt(c, true, columns, c.ColumnX(k), k);
   if (request.rows) {
     const LineFamily rows = RowFamily(request.curve);
-    for (int r = 0; r < request.height_px; ++r) SweepRowAt(c, rows, c.RowY(r), r);
+    for (int r = 0; r < request.height_px; ++r) SweepLineAt(c, false, rows, c.RowY(r), r);
   }
   if (facts) DrawFacts(c, *request.curve_facts);
   return picture;

@@ -6,23 +6,20 @@
 
 #include "analysis/curve_facts.h"
 #include "figure/palette_picture.h"
+#include "figure/picture_choices.h"
 #include "numeric/line_roots.h"
 
 // Palette indices of the figure.
 enum FigureColor : uint8_t { kFigureWhite, kFigureBlack, kFigureGrey, kFigureRed };
 
-struct FigureRequest {
+struct FigureRequest : PictureChoices {
   CurveCoefficients curve;
   long double x_min, x_max, y_min, y_max;
   int width_px, height_px;  // each 2 to 16384
-  bool axes = true;         // the axis lines through 0 where the region holds 0
-  bool rows = true;         // false: the column sweep alone
-  // The facts of the curve are drawn: the critical lines swept at their
-  // exact positions, the points where the curve only touches them, the
-  // double line, and the singular points with their rings.
-  bool facts = true;
-  const CurveFacts* curve_facts = nullptr;  // needed when facts is set
 };
+
+// The coefficients of the curve, each the double nearest to the exact one.
+CurveCoefficients NearestCoefficients(const ExactCubic& cubic);
 
 // One sound solve per pixel column (and per row unless rows is false), a
 // black pixel for every real root; then the facts.

@@ -56,7 +56,8 @@ const char* const kHelp =
     "  --help                   this text\n"
     "\n"
     "Exit code 0 when done; 1 when the picture cannot be written (nothing is left\n"
-    "behind) or the analysis fails; 2 for a wrong command line or equation, or a --screen picture that\n"
+    "behind) or the analysis fails; 2 for a wrong command line or equation, or a --screen picture "
+    "that\n"
     "velmora cannot draw (a resolution the adapter lacks, a region or coefficient\n"
     "beyond its numbers or its scale).\n"
     "\n"
@@ -215,11 +216,11 @@ void ReadOption(Parser& p, std::string arg) {
     }
     p.radius_given = true;
   } else if (arg == "--no-axes") {
-    c.axes = false;
+    c.choices.axes = false;
   } else if (arg == "--columns-only") {
-    c.rows = false;
+    c.choices.rows = false;
   } else if (arg == "--plain") {
-    c.facts = false;
+    c.choices.facts = false;
   } else if (arg == "--report") {
     c.report = true;
   }

@@ -7,6 +7,7 @@
 
 #include "analysis/curve_facts.h"
 #include "analysis/exact_cubic.h"
+#include "figure/picture_choices.h"
 #include "platform/machine.h"
 
 struct PlotCommand {
@@ -29,9 +30,8 @@ struct PlotCommand {
   vpc::Adapter adapter = vpc::Adapter::Vga;
   int resolution_entry = -1;  // -1: the adapter's start-up mode
 
-  bool axes = true;
-  bool rows = true;   // false with --columns-only
-  bool facts = true;  // false with --plain
+  // --no-axes, --columns-only, --plain.
+  PictureChoices choices;
   bool report = false;
   // Empty when only the report is asked for; "-" is standard output.
   std::string output = "plot.png";

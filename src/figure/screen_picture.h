@@ -9,24 +9,20 @@
 
 #include "analysis/curve_facts.h"
 #include "figure/palette_picture.h"
+#include "figure/picture_choices.h"
 #include "platform/machine.h"
 #include "shell/equation.h"
 
-struct ScreenRequest {
+struct ScreenRequest : PictureChoices {
   vpc::Adapter adapter = vpc::Adapter::Vga;
   // The entry of the resolution menu to choose, or -1 for the mode the
   // program starts in on that adapter.
   int resolution_entry = -1;
   // The values the program's variables take, as its entry fields would
-  // store them.
+  // store them; axes is DrawAxes, and rows adds "4=COMPLETA" after the
+  // column sweep.
   CubicEquation equation{};
   Real x_min, x_max, y_min, y_max;
-  bool axes = true;  // DrawAxes
-  bool rows = true;  // "4=COMPLETA" after the column sweep
-  // Draws the critical lines, touching points, double line and singular
-  // points over the program's picture (needs curve_facts).
-  bool facts = true;
-  const CurveFacts* curve_facts = nullptr;
 };
 
 // The whole screen in the mode's colour numbers and palette. False, with a

@@ -16,6 +16,7 @@
 #include "platform/display/render.h"
 #include "platform/graph/graph.h"
 #include "platform/machine.h"
+#include "platform/options.h"
 #include "plot/plot_frame.h"
 #include "screen/screen_kit.h"
 #include "shell/shell.h"
@@ -93,18 +94,10 @@ struct MenuArea {
 MenuArea MenuAreaOf(const ScreenCase& c) {
   vpc::MachineConfig config;
   config.headless = true;
-  config.adapter = [&] {
-    for (auto [name, adapter] :
-         {std::pair{"cga", vpc::Adapter::Cga}, std::pair{"mcga", vpc::Adapter::Mcga},
-          std::pair{"ega", vpc::Adapter::Ega}, std::pair{"ega64", vpc::Adapter::Ega64},
-          std::pair{"egamono", vpc::Adapter::EgaMono}, std::pair{"herc", vpc::Adapter::Herc},
-          std::pair{"att400", vpc::Adapter::Att400}, std::pair{"vga", vpc::Adapter::Vga},
-          std::pair{"pc3270", vpc::Adapter::Pc3270}, std::pair{"ibm8514", vpc::Adapter::Ibm8514}}) {
-      if (std::string(c.adapter) == name) return adapter;
-    }
-    ADD_FAILURE() << "no adapter " << c.adapter;
-    return vpc::Adapter::Vga;
-  }();
+  // The adapter as velmora's own --adapter option names it.
+  const vpc::CommandLine line = vpc::ParseCommandLine({"--adapter", c.adapter});
+  EXPECT_EQ(line.action, vpc::CommandLine::Action::kRun) << line.error;
+  config.adapter = line.config.adapter;
   config.key_script = "{Enter}" + (c.entry >= 0 ? std::to_string(c.entry) : std::string());
   MenuArea area;
   vpc::RunMachine(config, [&] {
