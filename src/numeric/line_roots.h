@@ -44,9 +44,9 @@ LineFamily RowFamily(const CurveCoefficients& curve);
 // One distinct real root of the exact line cubic.
 struct LineRoot {
   // The root lies in [Low, High], and Low <= Value <= High. High - Low is at
-  // most the tolerance asked for, or a few long double steps of Value when the
-  // tolerance is finer than that. A root beyond the long double range has all
-  // three at the infinity of its sign.
+  // most the tolerance asked for or, when the tolerance is finer than that,
+  // 2^-59 of the root's magnitude (a few dozen long double steps). A root
+  // beyond the long double range has all three at the infinity of its sign.
   long double Value;
   long double Low, High;
   // The exact multiplicity: 1 a simple root (the cubic changes sign), 2 a
@@ -82,6 +82,30 @@ struct LineRoots {
 // LineRootCounts).
 bool FindLineRoots(const LineFamily& family, long double v, long double tolerance,
                    const long double* hints, int hint_count, LineRoots& roots);
+
+// A family made ready once for many lines of it (a whole sweep): the checks
+// and conversions that do not depend on the line position, so that each line
+// costs less. Fill it with PrepareLineFamily only; the fields are its own.
+struct PreparedLineFamily {
+  LineFamily Family;
+  // The ten coefficients as doubles, in the order T3, T2, T1, T0.
+  double InDouble[10];
+  double LeadErrorInDouble;  // |T3 - InDouble[0]|
+  bool Finite;               // every coefficient is finite
+  bool DoubleExact;          // every coefficient is a double exactly
+  bool DoubleRange;          // every coefficient suits the double path
+  bool LongRange;            // every coefficient suits the long double path
+};
+void PrepareLineFamily(const LineFamily& family, PreparedLineFamily& prepared);
+
+// FindLineRoots for a prepared family: the same result, cheaper per line.
+bool FindPreparedLineRoots(const PreparedLineFamily& prepared, long double v, long double tolerance,
+                           const long double* hints, int hint_count, LineRoots& roots);
+// The same for a position, tolerance and hints that are doubles (every Real
+// is one): the same result as with their long double values, without the
+// cost of passing long doubles for every line.
+bool FindPreparedLineRoots(const PreparedLineFamily& prepared, double v, double tolerance,
+                           const double* hints, int hint_count, LineRoots& roots);
 
 // The same for the cubic a[0] t^3 + a[1] t^2 + a[2] t + a[3] = 0 whose four
 // coefficients are given exactly (each long double taken at its exact value).

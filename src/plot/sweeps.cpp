@@ -128,7 +128,7 @@ CurveCoefficients CurveOfEquation() {
 }
 
 // The sound roots are asked to a sixteenth of a pixel.
-constexpr long double kSoundTolerancePixels = 1.0L / 16;
+constexpr double kSoundTolerancePixels = 1.0 / 16;
 
 // Loads and solves the cubic with coefficients c. False, with nothing solved,
 // when a coefficient has left the Real range: that line gets no point.
@@ -146,9 +146,10 @@ bool SolveLine(const Real c[4], CubicPoly& p) {
 // says; the closed-form roots are drawn in slot order. False when Esc stopped
 // the sweep.
 bool Sweep(uint16_t last, Real per_pixel, Real min, const LineKind& kind) {
-  const LineFamily family = kind.family_of(CurveOfEquation());
-  const long double pixel = per_pixel.ToDouble();
-  const long double tolerance = pixel * kSoundTolerancePixels;
+  PreparedLineFamily family;
+  PrepareLineFamily(kind.family_of(CurveOfEquation()), family);
+  const double pixel = per_pixel.ToDouble();
+  const double tolerance = pixel * kSoundTolerancePixels;
   CubicPoly p;
   for (uint32_t k = 0; k <= last; ++k) {
     if (EscTyped()) return false;
@@ -158,7 +159,7 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, const LineKind& kind) {
     Real c[4];
     kind.coefficients_at(v, v2, v3, c);
     Real closed_form[3];
-    long double hints[3];
+    double hints[3];
     int real_slots = 0;
     if (SolveLine(c, p)) {
       for (const Complex* slot : {&p.Root1, &p.Root2, &p.Root3}) {
@@ -169,7 +170,7 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, const LineKind& kind) {
       }
     }
     LineRoots sound;
-    if (!FindLineRoots(family, v.ToDouble(), tolerance, hints, real_slots, sound)) {
+    if (!FindPreparedLineRoots(family, v.ToDouble(), tolerance, hints, real_slots, sound)) {
       // No sound answer for a line position or pixel size beyond the Real
       // range: the closed form alone, as it stands.
       for (int i = 0; i < real_slots; ++i) kind.plot_root(k, closed_form[i]);
