@@ -1,5 +1,6 @@
 // The plain figure: the sweeps over pixel columns and rows with the sound
-// real roots of numeric/line_roots.h, then the critical lines, the double
+// real roots of numeric/line_roots.h (its families prepared once for the
+// whole sweep), then the critical lines, the double
 // line and the singular points of the exact analysis.
 #include "figure/figure_picture.h"
 
@@ -18,6 +19,8 @@ struct Canvas {
   const FigureRequest& request;
   PalettePicture& picture;
   long double columns_per_x, rows_per_y;
+  // The curve along the columns and along the rows, made ready once.
+  PreparedLineFamily columns, rows;
 
   // The pixel column of x and row of y, nearest; far outside as -1.
   long Column(long double x) const {
@@ -51,12 +54,13 @@ struct Canvas {
 // The curve on the column (or row) `line` at x (or y) = v: a black pixel at
 // each real root, the whole line when the curve contains it. The roots are
 // asked to a quarter of a pixel.
-void SweepLineAt(Canvas& c, bool column, const LineFamily& family, long double v, long line) {
+void SweepLineAt(Canvas& c, bool column, const PreparedLineFamily& family, long double v,
+                 long line) {
   const FigureRequest& r = c.request;
   const long double span = column ? r.y_max - r.y_min : r.x_max - r.x_min;
   const int pixels = column ? c.picture.height_px : c.picture.width_px;
   LineRoots roots;
-  if (!FindLineRoots(family, v, span / (pixels - 1) / 4, nullptr, 0, roots)) return;
+  if (!FindPreparedLineRoots(family, v, span / (pixels - 1) / 4, nullptr, 0, roots)) return;
   if (roots.IdenticallyZero)
     column ? c.FillColumn(line, kFigureBlack) : c.FillRow(line, kFigureBlack);
   for (int i = 0; i < roots.Count; ++i) {
@@ -84,19 +88,17 @@ void DrawRings(Canvas& c, const CurveFacts& facts) {
 // The critical lines at their exact positions, the points where the curve
 // touches them, the double line, and the singular points.
 void DrawFacts(Canvas& c, const CurveFacts& facts) {
-  const LineFamily columns = ColumnFamily(c.request.curve);
-  const LineFamily rows = RowFamily(c.request.curve);
   for (const CriticalLine& line : facts.critical_x) {
     const long column = c.Column(line.value);
     if (line.whole_line) c.FillColumn(column, kFigureBlack);
-    SweepLineAt(c, true, columns, line.value, column);
+    SweepLineAt(c, true, c.columns, line.value, column);
     for (double y : line.touching) c.Set(column, c.Row(y), kFigureBlack);
   }
   if (c.request.rows) {
     for (const CriticalLine& line : facts.critical_y) {
       const long row = c.Row(line.value);
       if (line.whole_line) c.FillRow(row, kFigureBlack);
-      SweepLineAt(c, false, rows, line.value, row);
+      SweepLineAt(c, false, c.rows, line.value, row);
       for (double x : line.touching) c.Set(c.Column(x), row, kFigureBlack);
     }
   }
@@ -136,18 +138,22 @@ PalettePicture DrawFigure(const FigureRequest& request) {
   picture.height_px = request.height_px;
   picture.indices.assign(size_t(request.width_px) * size_t(request.height_px), kFigureWhite);
   picture.palette.assign(std::begin(kPalette), std::end(kPalette));
-  Canvas c{request, picture, (request.width_px - 1) / (request.x_max - request.x_min),
-           (request.height_px - 1) / (request.y_max - request.y_min)};
+  Canvas c{request,
+           picture,
+           (request.width_px - 1) / (request.x_max - request.x_min),
+           (request.height_px - 1) / (request.y_max - request.y_min),
+           {},
+           {}};
+  PrepareLineFamily(ColumnFamily(request.curve), c.columns);
+  PrepareLineFamily(RowFamily(request.curve), c.rows);
 
   if (request.axes) DrawAxes(c);
   const bool facts = request.facts && request.curve_facts;
   if (facts) DrawRings(c, *request.curve_facts);
 
-  const LineFamily columns = ColumnFamily(request.curve);
-  for (int k = 0; k < request.width_px; ++k) SweepLineAt(c, true, columns, c.ColumnX(k), k);
+  for (int k = 0; k < request.width_px; ++k) SweepLineAt(c, true, c.columns, c.ColumnX(k), k);
   if (request.rows) {
-    const LineFamily rows = RowFamily(request.curve);
-    for (int r = 0; r < request.height_px; ++r) SweepLineAt(c, false, rows, c.RowY(r), r);
+    for (int r = 0; r < request.height_px; ++r) SweepLineAt(c, false, c.rows, c.RowY(r), r);
   }
   if (facts) DrawFacts(c, *request.curve_facts);
   return picture;
