@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "shell/shell.h"
+#include "velmora_version.h"
 
 int main(int argc, char** argv) {
   const vpc::CommandLine command_line =

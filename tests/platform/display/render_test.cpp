@@ -83,7 +83,7 @@ TEST(FontTest, AccentedLettersAreTheLetterWithAnAccentAbove) {
   // è (8Ah) holds the lit pixels of e plus some above them.
   int extra_above = 0;
   for (int y = 0; y < 16; ++y) {
-    const uint8_t e = vpc::kFont8x16['e'][y], e_grave = vpc::kFont8x16[0x8A][y];
+    const uint8_t e = vpc::kFont8x16[uint8_t{'e'}][y], e_grave = vpc::kFont8x16[0x8A][y];
     if (e) {
       EXPECT_EQ(e, e_grave) << "line " << y;
     }
