@@ -68,12 +68,15 @@ constexpr F Gamma(int n) {
 // The line's cubic a[0] t^3 + a[1] t^2 + a[2] t + a[3] as computed, with
 // |exact - a[k]| <= e[k]; e[k] = 0 exactly when a[k] is exact (every term 0).
 // w[k] = gamma(6) |a[k]| + e[k] + tiny weighs |t|^(3-k) in the bound of an
-// evaluation.
+// evaluation. n[k] >= |a[k]| + e[k] is a magnitude with e[k] <= g n[k]: the
+// sum of the magnitudes of the terms of a[k], a little enlarged.
 template <typename F>
 struct BoundedCubic {
   F a[4];
   F e[4];
   F w[4];
+  F n[4];
+  F g;
   int lead;  // index of the first coefficient not exactly 0 (4: none)
 };
 
@@ -107,7 +110,7 @@ void SortAndMerge(Candidates<F>& c, F eta) {
 // error: 2 (n - 1) roundings, and `converted` more when the inputs had to be
 // rounded to F (each term c_j v^j then moves by at most gamma(4) of itself).
 template <typename F, int N>
-void EvaluateBounded(const F* c, F v, int converted, F& value, F& error) {
+void EvaluateBounded(const F* c, F v, int converted, F& value, F& error, F& magnitude) {
   const F magnitude_v = std::fabs(v);
   F s = c[0];
   F m = std::fabs(s);
@@ -117,6 +120,7 @@ void EvaluateBounded(const F* c, F v, int converted, F& value, F& error) {
   }
   value = s;
   error = m == 0 ? 0 : Gamma<F>(2 * (N - 1) + converted) * m * Working<F>::kBoundSafety;
+  magnitude = m;
 }
 
 bool InRange(long double x, long double smallest, long double largest) {
@@ -124,7 +128,6 @@ bool InRange(long double x, long double smallest, long double largest) {
   return x == 0 || (m >= smallest && m <= largest);
 }
 
-// The family's coefficients as F, and whether they had to be rounded.
 // The family's coefficients as F, whether they had to be rounded, and the
 // rounding error of the leading one.
 template <typename F>
@@ -133,7 +136,7 @@ bool FamilyIn(const PreparedLineFamily& prepared, F (&c)[10], bool& exact, F& le
 template <>
 bool FamilyIn(const PreparedLineFamily& prepared, double (&c)[10], bool& exact,
               double& lead_error) {
-  std::copy(prepared.InDouble, prepared.InDouble + 10, c);
+  for (int i = 0; i < 10; ++i) c[i] = prepared.InDouble[i];
   exact = prepared.DoubleExact;
   lead_error = prepared.LeadErrorInDouble;
   return prepared.DoubleRange;
@@ -166,15 +169,21 @@ bool FormCubic(const PreparedLineFamily& prepared, F v, bool exact_v, BoundedCub
     return false;
   }
   const int converted = exact && exact_v ? 0 : 5;
+  F m[4];
   p.a[0] = c[0];
   p.e[0] = lead_error;
-  EvaluateBounded<F, 2>(c + 1, v, converted, p.a[1], p.e[1]);
-  EvaluateBounded<F, 3>(c + 3, v, converted, p.a[2], p.e[2]);
-  EvaluateBounded<F, 4>(c + 6, v, converted, p.a[3], p.e[3]);
+  m[0] = std::fabs(c[0]) + lead_error;
+  EvaluateBounded<F, 2>(c + 1, v, converted, p.a[1], p.e[1], m[1]);
+  EvaluateBounded<F, 3>(c + 3, v, converted, p.a[2], p.e[2], m[2]);
+  EvaluateBounded<F, 4>(c + 6, v, converted, p.a[3], p.e[3], m[3]);
+  // Each e[k] is at most gamma(6 + converted) of m[k] (for k = 0 a single
+  // rounding), and |a[k]| at most m[k] (1 + 3 gamma): n[k] = m[k] (1 + 4 g).
+  p.g = Gamma<F>(6 + converted) * Working<F>::kBoundSafety;
   p.lead = 4;
   for (int k = 3; k >= 0; --k) {
     if (!(std::fabs(p.a[k]) + p.e[k] <= Working<F>::kLargestCoefficient)) return false;
     p.w[k] = Gamma<F>(6) * std::fabs(p.a[k]) + p.e[k] + Working<F>::kTiny;
+    p.n[k] = m[k] * (1 + 4 * p.g);
     if (p.a[k] != 0 || p.e[k] != 0) p.lead = k;
   }
   return true;
@@ -231,8 +240,10 @@ int QuadraticDiscriminantSign(const F q[3], const F e[3]) {
 
 // The sign of the discriminant of the cubic a t^3 + b t^2 + c t + d,
 //   18 abcd - 4 b^3 d + b^2 c^2 - 4 a c^3 - 27 a^2 d^2.
-// Its error from the coefficient errors is at most sum e_k dP/dx_k (M), where
-// P is the discriminant with every sign made positive and M_k = |x_k| + e_k.
+// Let P be the discriminant with every sign made positive. Its error from
+// the coefficient errors is at most sum e_k dP/dx_k (|x| + e), which, P
+// having positive coefficients and degree 4 (Euler: sum n_k dP/dx_k (n) =
+// 4 P(n)), is at most g sum n_k dP/dx_k (n) = 4 g P(n).
 template <typename F>
 int CubicDiscriminantSign(const BoundedCubic<F>& p) {
   const F a = p.a[0], b = p.a[1], c = p.a[2], d = p.a[3];
@@ -245,14 +256,11 @@ int CubicDiscriminantSign(const BoundedCubic<F>& p) {
   const F value = (((t1 - t2) + t3) - t4) - t5;
   const F rounding = Gamma<F>(10) * (std::fabs(t1) + std::fabs(t2) + t3 + std::fabs(t4) + t5);
 
-  const F ma = std::fabs(a) + p.e[0], mb = std::fabs(b) + p.e[1], mc = std::fabs(c) + p.e[2],
-          md = std::fabs(d) + p.e[3];
-  const F da = 18 * mb * mc * md + 4 * mc * mc * mc + 54 * ma * md * md;
-  const F db = 18 * ma * mc * md + 12 * mb * mb * md + 2 * mb * mc * mc;
-  const F dc = 18 * ma * mb * md + 2 * mb * mb * mc + 12 * ma * mc * mc;
-  const F dd = 18 * ma * mb * mc + 4 * mb * mb * mb + 54 * ma * ma * md;
-  const F propagated = p.e[0] * da + p.e[1] * db + p.e[2] * dc + p.e[3] * dd;
-  return CertainSign(value, rounding + propagated);
+  const F na = p.n[0], nb = p.n[1], nc = p.n[2], nd = p.n[3];
+  const F nbb = nb * nb, ncc = nc * nc, nad = na * nd;
+  const F positive = 18 * (na * nb) * (nc * nd) + 4 * (nbb * nb) * nd + nbb * ncc +
+                     4 * na * (ncc * nc) + 27 * (nad * nad);
+  return CertainSign(value, rounding + 4 * p.g * positive);
 }
 
 // Newton's method on the computed cubic from t, a few steps.

@@ -4,13 +4,15 @@
 // right: this one is the check that says which of its roots are really there
 // and which roots it missed.
 //
-// The line's cubic is formed in long double with a running bound of its
-// rounding error; its roots are counted by the sign of the discriminant and
-// each one is certified by a change of sign of the cubic, both decided only
-// where the error bound allows. Where the bounds cannot decide (a double root,
-// a near tangency, a cancellation beyond long double), the exact cubic is
-// built from the inputs (every long double is a dyadic rational) and its real
-// roots are isolated with FLINT/Arb. Leans on nothing else of the program.
+// The line's cubic is formed in floating point (double, then long double
+// where double cannot decide or its range is too small) with a running bound
+// of its rounding error; its roots are counted by the sign of the
+// discriminant and each one is certified by a change of sign of the cubic,
+// both decided only where the error bound allows. Where the bounds cannot
+// decide (a double root, a near tangency, a cancellation beyond long double),
+// the exact cubic is built from the inputs (every long double is a dyadic
+// rational) and its real roots are isolated with FLINT/Arb. Leans on nothing
+// else of the program.
 #pragma once
 
 #include <cstdint>
@@ -112,8 +114,8 @@ bool FindPreparedLineRoots(const PreparedLineFamily& prepared, double v, double 
 bool FindCubicRoots(const long double a[4], long double tolerance, const long double* hints,
                     int hint_count, LineRoots& roots);
 
-// How many lines were settled by the long double path and how many needed
-// the exact fall-back, since start-up (for benchmarks and tests).
+// How many lines were settled by the floating-point paths and how many
+// needed the exact fall-back, since start-up (for benchmarks and tests).
 struct LineRootStatistics {
   uint64_t Fast;
   uint64_t Exact;

@@ -121,6 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A small leading coefficient: 2^-30 (t + 2^30)(t^2 - 1), one root
         // very far out.
         KnownCase{"FarRoot", {0x1p-30L, 1, -0x1p-30L, -1}, {{-0x1p30L, 1}, {-1, 1}, {1, 1}}},
+        // Coefficients that are no doubles: the double path must allow for
+        // rounding them. (1 + 2^-60)(t - 1)(t - 2)(t - 3).
+        KnownCase{"CoefficientsNotDoubles",
+                  {1 + 0x1p-60L, -6 * (1 + 0x1p-60L), 11 * (1 + 0x1p-60L), -6 * (1 + 0x1p-60L)},
+                  {{1, 1}, {2, 1}, {3, 1}}},
+        // Beyond the double path's range, within the long double one's.
+        KnownCase{"HugeCoefficients",
+                  {0x1p300L, -6 * 0x1p300L, 11 * 0x1p300L, -6 * 0x1p300L},
+                  {{1, 1}, {2, 1}, {3, 1}}},
         // Coefficients far below the range of the fast paths.
         KnownCase{"TinyCoefficients",
                   {kScale, -6 * kScale, 11 * kScale, -6 * kScale},
