@@ -514,7 +514,9 @@ def main():
         first_screen_ms = load_page(driver, url)
         play(driver, FIRST_SESSION[:13], first_ref)
         plot_ms = drawing_ms(driver)
-        play(driver, FIRST_SESSION[13:], first_ref)
+        play(driver, FIRST_SESSION[13:14], first_ref)
+        complete_ms = drawing_ms(driver)
+        play(driver, FIRST_SESSION[14:], first_ref)
         wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the program")
         compare_screen(driver, "end", first_ref, blinking=False)
         if not driver.find_element(By.ID, "start-again").is_displayed():
@@ -540,7 +542,8 @@ def main():
         print(f"ok: all {requests} requests went to 127.0.0.1:{server.server_port}")
         print(f"figure: first screen {first_screen_ms:.0f} ms after the start of the page "
               f"({reload_screen_ms:.0f} ms after the reload)")
-        print(f"figure: the default drawing (MCGA 640x480) {plot_ms:.0f} ms from the key to the plot")
+        print(f"figure: the default drawing (MCGA 640x480) {plot_ms:.0f} ms from the key to the "
+              f"plot, its completion {complete_ms:.0f} ms")
     except RuntimeError as error:
         fail(str(error))
     finally:
