@@ -1,5 +1,4 @@
-// Mapping of browser key events to the PC keyboard's key table, and of the
-// characters they type to code page 437.
+// Mapping of browser key events to the PC keyboard's key table.
 #include "platform/display/key_map_dom.h"
 
 #include <utility>
@@ -35,13 +34,14 @@ std::string_view PcKeyNameOfDom(std::string_view code, std::string_view key) {
     if (key == dom_key) return name;
   // The keypad with Num Lock on types its digits and signs.
   if (code.starts_with(kKeypadCode)) return {};
+  // The digit row is named by its digits whatever Shift makes of them.
+  if (code.size() == kDigitCode.size() + 1 && code.starts_with(kDigitCode))
+    return kCharacterKeys.substr(kCharacterKeys.find(code.back()), 1);
   if (key.size() == 1) {
     const char ch = key[0] >= 'a' && key[0] <= 'z' ? char(key[0] - 'a' + 'A') : key[0];
     if (const size_t at = kCharacterKeys.find(ch); at != std::string_view::npos)
       return kCharacterKeys.substr(at, 1);
   }
-  if (code.size() == kDigitCode.size() + 1 && code.starts_with(kDigitCode))
-    return kCharacterKeys.substr(kCharacterKeys.find(code.back()), 1);
   return {};
 }
 
@@ -50,10 +50,8 @@ std::string PcCharsOfDomKey(std::string_view code, std::string_view key, KeyModi
   if (delivery.kind != KeyDelivery::Kind::kText) return delivery.chars;
   // The key's text: one character, or a name such as "Shift" or "Dead" that types nothing.
   size_t pos = 0;
-  const auto code_point = DecodeUtf8(key, pos);
-  if (!code_point || pos != key.size() || *code_point < 0x20 || *code_point == 0x7F) return {};
-  const auto byte = UnicodeToCp437(*code_point);
-  return byte ? std::string(1, char(*byte)) : std::string();
+  if (!DecodeUtf8(key, pos) || pos != key.size()) return {};
+  return PcCharsOfText(key);
 }
 
 }  // namespace vpc

@@ -16,8 +16,8 @@ namespace vpc {
 // `code` (the key's place) and `key` (what it means in the host's layout);
 // empty for a key the table lacks. Like the window's SDL key codes, a
 // character key is named by the character its layout gives it (so è is no
-// key of the table, wherever it sits), and a digit key by its digit also
-// when Shift changes its character. The keypad with Num Lock off is the
+// key of the table, wherever it sits), and the keys of the digit row by
+// their digits, whatever the layout and Shift put on them. The keypad with Num Lock off is the
 // cursor block (the browser reports it as the cursor keys); with Num Lock on
 // its keys only type.
 std::string_view PcKeyNameOfDom(std::string_view code, std::string_view key);
