@@ -43,7 +43,9 @@ except ImportError as error:
     sys.exit(SKIP)
 
 # Key script names and the keys selenium types for them.
-NAMED_KEYS = {"Enter": Keys.ENTER, "Esc": Keys.ESCAPE}
+NAMED_KEYS = {"Enter": Keys.ENTER, "Esc": Keys.ESCAPE, "Backspace": Keys.BACKSPACE,
+              "F2": Keys.F2}
+MODIFIER_KEYS = {"Alt": Keys.ALT, "Ctrl": Keys.CONTROL, "Shift": Keys.SHIFT}
 
 # One session: the keys from the title to the end, with the screens to
 # compare after some of them (the name of the screenshot taken there).
@@ -75,13 +77,19 @@ FIRST_SESSION = [
     ("{Esc}", None),
 ]
 
-# After the reload: the same way to the plot, one more save, the end.
+# After the reload: a digit typed and erased, the coefficients kept; Alt+1 in
+# the options menu, which is not 1 and changes nothing; the same way to the
+# plot; one more save with the default answers (F2), which takes the next
+# default name; a save named with an accented letter; the end with 6.
 SECOND_SESSION = [
     (None, "title"),
     ("x", None),
+    ("7", "digit-typed"),
+    ("{Backspace}", "digit-erased"),
     ("{Enter}", None),
     ("{Enter}", None),
     ("S", None),
+    ("{Alt+1}", "options-after-alt-1"),
     ("4", None),
     ("1", None),
     ("2", None),
@@ -90,10 +98,19 @@ SECOND_SESSION = [
     ("{Enter}", None),
     ("{Enter}", None),
     ("S", "plot"),
-    ("2", None),
+    ("{F2}", None),
     ("{Enter}", None),
     ("{Enter}", None),
     ("{Enter}", "saved"),
+    ("{F2}", None),
+    ("{Enter}", None),
+    ("c", None),
+    ("i", None),
+    ("t", None),
+    ("t", None),
+    ("à", "name-typed"),
+    ("{Enter}", None),
+    ("{Enter}", "saved-named"),
     ("1", None),
     ("6", None),
 ]
@@ -349,11 +366,16 @@ def compare_screen(driver, name, reference_dir, blinking=True):
 def type_key(driver, key):
     """Types one key into the canvas and waits until the program waits for the next one."""
     waits = driver.execute_script("return velmoraPage.waits")
-    if key.startswith("{"):
-        keys = NAMED_KEYS[key[1:-1]]
+    actions = ActionChains(driver)
+    name = key[1:-1] if key.startswith("{") else None
+    if name and "+" in name:
+        modifier, name = name.split("+", 1)
+        actions.key_down(MODIFIER_KEYS[modifier])
+        actions.send_keys(NAMED_KEYS.get(name, name.lower()))
+        actions.key_up(MODIFIER_KEYS[modifier])
     else:
-        keys = key
-    ActionChains(driver).send_keys(keys).perform()
+        actions.send_keys(NAMED_KEYS[name] if name else key)
+    actions.perform()
     wait_until(driver, f"return velmoraPage.waits > {waits} || velmoraPage.state !== 'running'",
                f"the key {key} read")
 
@@ -530,8 +552,8 @@ def main():
         play(driver, SECOND_SESSION, second_ref)
         wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the program")
         compare_screen(driver, "end", second_ref, blinking=False)
-        wait_until(driver, "return velmoraPage.keptFiles.length === 4", "four files kept")
-        compare_files(driver, args.velmora_view, work_dir, scratch, "after the second save")
+        wait_until(driver, "return velmoraPage.keptFiles.length === 5", "five files kept")
+        compare_files(driver, args.velmora_view, work_dir, scratch, "after two more saves")
 
         driver.find_element(By.ID, "start-again").click()
         wait_until(driver, "return velmoraPage.state === 'running' && velmoraPage.waits > 0 && "
