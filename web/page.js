@@ -212,7 +212,10 @@ function ended(exitCode) {
   element('start-again').focus();
 }
 
+// The program was aborted (a trap in the WebAssembly, say): only a reload
+// starts it again.
 function stopped(error) {
+  if (velmoraPage.state === 'stopped') return;
   persist();
   element('end-text').textContent = 'The program stopped: ' + error;
   element('ended').hidden = false;
@@ -245,9 +248,7 @@ Module.preRun = [function() {
   });
 }];
 Module.onRuntimeInitialized = start;
-Module.onAbort = function(what) {
-  report('The program stopped: ' + what);
-};
+Module.onAbort = stopped;
 
 window.addEventListener('resize', fitScreen);
 element('start-again').addEventListener('click', function() {
