@@ -3,8 +3,9 @@
 # takes keys typed into the window up to the options menu, ignores key
 # combinations there that a PC delivers as other keys, ends with exit
 # code 0 on Esc there, and ends cleanly with 0 on a close request (SIGTERM,
-# which SDL turns into its quit event). Screens are compared with the ones
-# the headless machine renders for the same keys.
+# which SDL turns into its quit event), and ends when its X server goes away.
+# Screens are compared with the ones the headless machine renders for the
+# same keys.
 # Usage: window_test.sh VELMORA_BINARY. Exit 77 (skipped) only when Xvfb
 # cannot start.
 set -uo pipefail
@@ -91,5 +92,22 @@ start_window
 expect_screen credits.png
 kill -TERM "$app_pid"
 expect_exit_zero "close request"
+
+# 3. The X server goes away under a waiting window: velmora ends (Xlib's
+# report, a non-zero exit code) instead of spinning in its clean-up.
+start_window
+expect_screen credits.png
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+for _ in $(seq 600); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && { kill -KILL "$app_pid"; fail "velmora still runs 60 s after the X server ended"; }
+wait "$app_pid"
+code=$?
+app_pid=""
+[[ $code -ne 0 ]] || fail "velmora ended with 0 after losing its X server"
 
 echo "PASS: window test"
