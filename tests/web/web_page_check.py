@@ -20,6 +20,7 @@ import functools
 import http.server
 import json
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -177,9 +178,11 @@ def read_png(data):
         if channels == 3:
             rgb += line
         else:
-            if any(line[i] != 0xFF for i in range(3, stride, 4)):
+            if line[3::4] != bytearray(b"\xff") * width:
                 raise ValueError("PNG with pixels that are not opaque")
-            rgb += bytes(b for i, b in enumerate(line) if i % 4 != 3)
+            colours = bytearray(line)
+            del colours[3::4]
+            rgb += colours
     return width, height, bytes(rgb)
 
 
@@ -328,8 +331,9 @@ return [canvas.width, canvas.height, btoa(text)];
 
 def canvas_picture(driver):
     width, height, text = driver.execute_script(CANVAS_PIXELS_JS)
-    rgba = base64.b64decode(text)
-    return width, height, bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
+    pixels = bytearray(base64.b64decode(text))
+    del pixels[3::4]
+    return width, height, bytes(pixels)
 
 
 def compare_screen(driver, name, reference_dir, blinking=True):
@@ -340,8 +344,11 @@ def compare_screen(driver, name, reference_dir, blinking=True):
     cursor = text_cursor(os.path.join(reference_dir, name + ".txt")) if blinking else None
     seen_equal = seen_cursor = False
     problem = None
-    # Two blink periods of the cursor (267 ms a phase) and a little more.
-    deadline = time.monotonic() + (1.3 if cursor else 0.0)
+    # Both blink phases of the cursor (267 ms each) show up well within this
+    # bound; the pauses between the samples vary, so that a slow machine's
+    # samples cannot all fall into the same phase.
+    deadline = time.monotonic() + (10.0 if cursor else 0.0)
+    pauses = random.Random(name)
     while True:
         got = canvas_picture(driver)
         problem = describe_difference(f"screen '{name}'", got, want)
@@ -353,7 +360,7 @@ def compare_screen(driver, name, reference_dir, blinking=True):
             break
         if time.monotonic() >= deadline or (seen_equal and (seen_cursor or not cursor)):
             break
-        time.sleep(0.05)
+        time.sleep(pauses.uniform(0.02, 0.2))
     if not seen_equal:
         fail(problem or f"screen '{name}': only ever shown with the cursor")
     elif cursor and not seen_cursor:
