@@ -28,6 +28,9 @@ tools/install-packages.sh
 step "Formatting of the hand-written sources (.clang-format)"
 tools/check-format.sh
 
+step "The web page: build-web/site (skipped without emscripten; its test then reports skipped)"
+tools/build-web.sh build-web || [[ $? -eq 77 ]]
+
 step "GCC with AddressSanitizer and UndefinedBehaviorSanitizer: build-test/"
 build build-test -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
 run_tests build-test

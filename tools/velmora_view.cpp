@@ -1,11 +1,9 @@
 // velmora-view: turns a picture saved by velmora (one image block of the
 // graphics library holding the whole screen) into a PNG, in the colours of
-// the graphics mode it was saved in. Leans on the mode table of the graphics
-// library and the PNG writer of the virtual PC.
-#include <array>
+// the graphics mode it was saved in. Leans on the virtual PC's decoder of
+// saved pictures and its PNG writer.
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -13,15 +11,12 @@
 #include <vector>
 
 #include "platform/display/png_file.h"
-#include "platform/display/render.h"
-#include "platform/graph/graph_modes.h"
+#include "platform/display/saved_picture.h"
 
 namespace {
 
 constexpr int kExitInvalid = 1;
 constexpr int kExitUsage = 2;
-constexpr size_t kHeaderBytes = 4;
-constexpr int kHighestDriver = 10;
 
 constexpr const char* kHelp =
     "Usage: velmora-view FILE [-o OUT.png] [--driver D --mode M]\n"
@@ -94,96 +89,6 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   return true;
 }
 
-struct BlockHeader {
-  int width_px = 0;
-  int height_px = 0;
-};
-
-BlockHeader HeaderOf(const std::vector<uint8_t>& bytes) {
-  return {(bytes[0] | bytes[1] << 8) + 1, (bytes[2] | bytes[3] << 8) + 1};
-}
-
-size_t RowBytes(int width_px, int bits_per_pixel) {
-  return (static_cast<size_t>(width_px) * bits_per_pixel + 7) / 8;
-}
-
-// The mode whose whole screen the block is. With --driver and --mode, that
-// mode; otherwise the one named by the last two characters of the file name
-// (driver digit, mode digit) whose screen has the block's size: the driver
-// digit 1 stands for driver 1 or driver 10.
-const vpc::GraphModeInfo* ModeOfPicture(const Options& options, const BlockHeader& header,
-                                        std::string& error) {
-  if (options.driver) {
-    const vpc::GraphModeInfo* mode = vpc::FindGraphMode(*options.driver, *options.mode);
-    if (!mode) {
-      error = "driver " + std::to_string(*options.driver) + " has no mode " +
-              std::to_string(*options.mode);
-    }
-    return mode;
-  }
-  const std::string name = std::filesystem::path(options.input).filename().string();
-  const auto digit = [&](size_t from_end) {
-    return name.size() >= 2 ? name[name.size() - from_end] : '\0';
-  };
-  if (digit(2) < '0' || digit(2) > '9' || digit(1) < '0' || digit(1) > '9') {
-    error = "the name does not end in the driver and mode digits; give --driver D --mode M";
-    return nullptr;
-  }
-  const vpc::GraphModeInfo* named = nullptr;
-  for (int driver = 1; driver <= kHighestDriver; ++driver) {
-    if (std::to_string(driver).front() != digit(2)) continue;
-    const vpc::GraphModeInfo* mode = vpc::FindGraphMode(driver, digit(1) - '0');
-    if (!mode) continue;
-    named = mode;
-    if (mode->width_px == header.width_px && mode->height_px == header.height_px) return mode;
-  }
-  error = named ? "a " + std::to_string(header.width_px) + "x" + std::to_string(header.height_px) +
-                      " block is not a whole screen of " + named->name
-                : std::string("the name's digits ") + digit(2) + digit(1) +
-                      " name no driver and mode; give --driver D --mode M";
-  return nullptr;
-}
-
-// Checks that the bytes are one block of the mode's whole screen.
-bool CheckBlock(const std::vector<uint8_t>& bytes, const BlockHeader& header,
-                const vpc::GraphModeInfo& mode, std::string& error) {
-  if (header.width_px != mode.width_px || header.height_px != mode.height_px) {
-    error = "the header gives " + std::to_string(header.width_px) + "x" +
-            std::to_string(header.height_px) + " pixels, but " + mode.name + " is " +
-            std::to_string(mode.width_px) + "x" + std::to_string(mode.height_px);
-    return false;
-  }
-  const size_t expected =
-      kHeaderBytes + RowBytes(header.width_px, mode.bits_per_pixel) * header.height_px;
-  if (bytes.size() != expected) {
-    error = "a " + std::to_string(header.width_px) + "x" + std::to_string(header.height_px) +
-            " block of " + std::to_string(mode.bits_per_pixel) + "-bit pixels holds " +
-            std::to_string(expected) + " bytes, the file has " + std::to_string(bytes.size());
-    return false;
-  }
-  return true;
-}
-
-vpc::RgbImage Decode(const std::vector<uint8_t>& bytes, const BlockHeader& header,
-                     const vpc::GraphModeInfo& mode) {
-  const std::array<vpc::Rgb, 256> palette = vpc::GraphModePalette(mode);
-  const int bits = mode.bits_per_pixel;
-  const size_t row_bytes = RowBytes(header.width_px, bits);
-  vpc::RgbImage image{
-      header.width_px, header.height_px,
-      std::vector<vpc::Rgb>(static_cast<size_t>(header.width_px) * header.height_px)};
-  for (int y = 0; y < header.height_px; ++y) {
-    const uint8_t* row = bytes.data() + kHeaderBytes + row_bytes * y;
-    for (int x = 0; x < header.width_px; ++x) {
-      const int bit = x * bits;
-      const int shift = 8 - bits - bit % 8;
-      const int color = (row[bit / 8] >> shift) & ((1 << bits) - 1);
-      image.At(x, y) = palette[color];
-    }
-  }
-  return image;
-}
-
 int Fail(const Options& options, const std::string& message) {
   std::fprintf(stderr, "velmora-view: %s: %s\n", options.input.c_str(), message.c_str());
   return kExitInvalid;
@@ -210,13 +115,12 @@ int main(int argc, char** argv) {
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
   if (in.bad()) return Fail(options, "cannot be read");
-  if (bytes.size() <= kHeaderBytes) {
-    return Fail(options, std::to_string(bytes.size()) + " bytes, too short for an image block");
-  }
-  const BlockHeader header = HeaderOf(bytes);
-  const vpc::GraphModeInfo* mode = ModeOfPicture(options, header, error);
-  if (!mode || !CheckBlock(bytes, header, *mode, error)) return Fail(options, error);
-  if (!vpc::WritePng(options.output, Decode(bytes, header, *mode), error)) {
+  std::optional<vpc::PictureMode> given;
+  if (options.driver) given = vpc::PictureMode{*options.driver, *options.mode};
+  const std::optional<vpc::RgbImage> picture =
+      vpc::DecodeSavedPicture(bytes, options.input, given, error);
+  if (!picture) return Fail(options, error);
+  if (!vpc::WritePng(options.output, *picture, error)) {
     std::fprintf(stderr, "velmora-view: %s\n", error.c_str());
     return kExitInvalid;
   }

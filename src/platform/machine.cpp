@@ -42,8 +42,11 @@ struct Machine {
   ScriptPlayer script;
 };
 
+// Never destroyed: a library that ends the process with exit() (Xlib when
+// the X server goes away) must not run the window's clean-up from an exit
+// handler, where SDL would wait for the lost server forever.
 Machine& TheMachine() {
-  static Machine machine;
+  static Machine& machine = *new Machine;
   return machine;
 }
 

@@ -155,8 +155,11 @@ std::string HelpText() {
          "The end of the run (also when the key script runs out) writes the files\n"
          "of --text-dump and --screenshot. Key script syntax: characters stand for\n"
          "themselves; {Enter} {Esc} {Backspace} {Tab} {Up} {Down} {Left} {Right}\n"
-         "{Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F10} {Shift+F1} {Ctrl+F1}\n"
-         "{Alt+F1} {Alt+A}..{Alt+Z}; {{ is a brace; {text:FILE} and {shot:FILE}\n"
+         "{Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F10}; a key with Shift+,\n"
+         "Ctrl+ or Alt+ before it types what that combination delivers on a PC:\n"
+         "{Shift+F1} {Ctrl+F1} {Alt+F1} {Alt+A}..{Alt+Z} {Ctrl+A}..{Ctrl+Z}\n"
+         "{Alt+1}..{Alt+0} {Alt+-} {Alt+=} {Ctrl+Enter} {Alt+Enter} {Alt+Esc}\n"
+         "{Shift+Tab} {Ctrl+Left} ...; {{ is a brace; {text:FILE} and {shot:FILE}\n"
          "write a dump or screenshot when the program next waits for a key;\n"
          "{during:KEY} types KEY as soon as the key before it has been read.\n";
 }

@@ -10,9 +10,13 @@ namespace vpc {
 
 // Writes `image` to the next free print-NNNN.png (0001 upwards) in the
 // current directory and, when `print_command` is not empty, runs that program
-// with the file's absolute path as its one argument (no shell) and waits for
-// it. Returns the file written, or empty when nothing could be written (the
+// with the file's absolute path as its one argument (no shell, none of the
+// program's descriptors but standard input, output and error) and waits for
+// it; a command that cannot start or ends unsuccessfully is reported in one
+// line on standard error. Returns the file written, or empty when nothing could be written (the
 // reason is reported on standard error).
+// In the web page (printer_web.cpp) the PNG goes to the page, which offers it
+// as a download; there is no print command there.
 std::string PrintImage(const RgbImage& image, const std::string& print_command);
 
 }  // namespace vpc

@@ -1,10 +1,13 @@
 // The printer on a POSIX host: claims the next free print-NNNN.png in the
-// current directory, writes the PNG there, then runs the print command (fork
-// and exec, no shell) and waits for it.
+// current directory, writes the PNG there, then runs the print command
+// (posix_spawnp, no shell, no descriptor of the program inherited) and waits
+// for it.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,23 +43,55 @@ std::string ClaimPrintFile() {
   return {};
 }
 
+// Closes every descriptor above standard error in the child, so the print
+// command inherits none of the program's files, sockets or pipes.
+bool CloseInheritedDescriptors(posix_spawn_file_actions_t& actions) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  return ::posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
+#else
+  const long open_max = std::min<long>(::sysconf(_SC_OPEN_MAX), 65536);
+  for (int fd = 3; fd < open_max; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 && ::posix_spawn_file_actions_addclose(&actions, fd) != 0)
+      return false;
+  }
+  return true;
+#endif
+}
+
+// Runs the print command with the path as its one argument (no shell) and
+// waits for it; a failure to start it or an unsuccessful end is reported in
+// one line on standard error. The program goes on either way: the print
+// screen service reports nothing back.
 void RunPrintCommand(const std::string& command, const std::string& path) {
   std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) {
-    std::fprintf(stderr, "velmora: print screen: cannot start %s: %s\n", command.c_str(),
-                 std::strerror(errno));
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawn_file_actions_init(&actions) != 0) {
+    std::fprintf(stderr, "velmora: print screen: cannot start %s\n", command.c_str());
     return;
   }
-  if (child == 0) {
-    char* argv[] = {const_cast<char*>(command.c_str()), const_cast<char*>(path.c_str()), nullptr};
-    ::execvp(argv[0], argv);
+  pid_t child = -1;
+  int error = CloseInheritedDescriptors(actions) ? 0 : ENOMEM;
+  char* argv[] = {const_cast<char*>(command.c_str()), const_cast<char*>(path.c_str()), nullptr};
+  if (error == 0) error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv, environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
     std::fprintf(stderr, "velmora: print screen: cannot run %s: %s\n", command.c_str(),
-                 std::strerror(errno));
-    ::_exit(127);
+                 std::strerror(error));
+    return;
   }
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  pid_t waited = 0;
+  while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (waited < 0) {
+    std::fprintf(stderr, "velmora: print screen: lost %s: %s\n", command.c_str(),
+                 std::strerror(errno));
+  } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "velmora: print screen: %s ended with exit code %d\n", command.c_str(),
+                 WEXITSTATUS(status));
+  } else if (WIFSIGNALED(status)) {
+    std::fprintf(stderr, "velmora: print screen: %s was ended by signal %d (%s)\n", command.c_str(),
+                 WTERMSIG(status), strsignal(WTERMSIG(status)));
   }
 }
 

@@ -89,14 +89,14 @@ class SdlDisplay final : public Display {
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& key = event.key.keysym;
-        drop_next_text_ = KeyDownSuppliesText(key.sym, key.mod);
-        keyboard.Put(PcCharsOfKeyDown(key.sym, key.mod));
+        const KeyDelivery delivery = PcKeyOfKeyDown(key.sym, key.mod);
+        // The text events up to the next key press belong to this one.
+        text_typed_ = delivery.kind == KeyDelivery::Kind::kText;
+        keyboard.Put(delivery.chars);
         break;
       }
       case SDL_TEXTINPUT:
-        if (drop_next_text_) {
-          drop_next_text_ = false;
-        } else {
+        if (text_typed_) {
           for (char ch : PcCharsOfText(event.text.text)) keyboard.Put(std::string(1, ch));
         }
         break;
@@ -150,7 +150,7 @@ class SdlDisplay final : public Display {
   int texture_height_px_ = 0;
   bool video_started_ = false;
   bool quit_ = false;
-  bool drop_next_text_ = false;
+  bool text_typed_ = true;
   bool must_redraw_ = true;
   bool shown_cursor_on_ = false;
   uint64_t shown_generation_ = 0;

@@ -1,95 +1,75 @@
-// Mapping of SDL key events to PC characters and scan codes.
+// Mapping of SDL key events to the PC keyboard's key table.
 #include "platform/display/key_map_sdl.h"
 
-#include <array>
-#include <string_view>
 #include <utility>
-
-#include "platform/keyboard/keyboard.h"
-#include "platform/keyboard/pc_keys.h"
-#include "platform/video/cp437.h"
 
 namespace vpc {
 namespace {
 
-struct NavigationKey {
+struct NamedKey {
   SDL_Keycode key;
   SDL_Keycode keypad_key;  // the same key on the keypad with Num Lock off
-  uint8_t scan_code;
+  std::string_view name;
 };
 
-constexpr NavigationKey kNavigationKeys[] = {
-    {SDLK_UP, SDLK_KP_8, kScanUp},       {SDLK_DOWN, SDLK_KP_2, kScanDown},
-    {SDLK_LEFT, SDLK_KP_4, kScanLeft},   {SDLK_RIGHT, SDLK_KP_6, kScanRight},
-    {SDLK_HOME, SDLK_KP_7, kScanHome},   {SDLK_END, SDLK_KP_1, kScanEnd},
-    {SDLK_PAGEUP, SDLK_KP_9, kScanPgUp}, {SDLK_PAGEDOWN, SDLK_KP_3, kScanPgDn},
-    {SDLK_INSERT, SDLK_KP_0, kScanIns},  {SDLK_DELETE, SDLK_KP_PERIOD, kScanDel},
+constexpr NamedKey kNamedKeys[] = {
+    {SDLK_UP, SDLK_KP_8, "Up"},
+    {SDLK_DOWN, SDLK_KP_2, "Down"},
+    {SDLK_LEFT, SDLK_KP_4, "Left"},
+    {SDLK_RIGHT, SDLK_KP_6, "Right"},
+    {SDLK_HOME, SDLK_KP_7, "Home"},
+    {SDLK_END, SDLK_KP_1, "End"},
+    {SDLK_PAGEUP, SDLK_KP_9, "PgUp"},
+    {SDLK_PAGEDOWN, SDLK_KP_3, "PgDn"},
+    {SDLK_INSERT, SDLK_KP_0, "Ins"},
+    {SDLK_DELETE, SDLK_KP_PERIOD, "Del"},
+    {SDLK_RETURN, SDLK_RETURN, "Enter"},
+    {SDLK_ESCAPE, SDLK_ESCAPE, "Esc"},
+    {SDLK_BACKSPACE, SDLK_BACKSPACE, "Backspace"},
+    {SDLK_TAB, SDLK_TAB, "Tab"},
+    {SDLK_SPACE, SDLK_SPACE, "Space"},
 };
 
-// Ctrl with [ \ ] delivers the control characters 27 to 29 (Ctrl+[ is Esc).
-constexpr std::pair<SDL_Keycode, char> kControlPunctuation[] = {
-    {SDLK_LEFTBRACKET, 27}, {SDLK_BACKSLASH, 28}, {SDLK_RIGHTBRACKET, 29}};
+constexpr std::string_view kFunctionKeyNames[] = {"F1", "F2", "F3", "F4", "F5",
+                                                  "F6", "F7", "F8", "F9", "F10"};
+
+// Keys whose SDL key code is the character they type unshifted, named in
+// the table by that character (letters in capitals).
+constexpr std::string_view kCharacterKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-=[]\\;'`,./";
 
 }  // namespace
 
-std::string PcCharsOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
-  const bool shift = modifiers & KMOD_SHIFT;
-  const bool ctrl = modifiers & KMOD_CTRL;
-  const bool alt = modifiers & KMOD_LALT;
+std::string_view PcKeyName(SDL_Keycode key, Uint16 modifiers) {
   const bool num_lock = modifiers & KMOD_NUM;
-
-  if (key >= SDLK_F1 && key <= SDLK_F10) {
-    const int index = int(key - SDLK_F1);
-    const int first = alt ? kScanAltF1 : ctrl ? kScanCtrlF1 : shift ? kScanShiftF1 : kScanF1;
-    return ExtendedKey(uint8_t(first + index));
-  }
-  for (const NavigationKey& nav : kNavigationKeys) {
-    if (key == nav.key || (key == nav.keypad_key && !num_lock)) return ExtendedKey(nav.scan_code);
-  }
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return std::string(1, kEnterChar);
-    case SDLK_ESCAPE:
-      return std::string(1, kEscChar);
-    case SDLK_BACKSPACE:
-      return std::string(1, kBackspaceChar);
-    case SDLK_TAB:
-      return std::string(1, kTabChar);
-    default:
-      break;
-  }
-  if (key >= SDLK_a && key <= SDLK_z) {
-    const int index = int(key - SDLK_a);
-    if (alt) return ExtendedKey(kLetterScanCodes[index]);
-    if (ctrl) return std::string(1, char(index + 1));
-  }
-  if (ctrl && !alt) {
-    for (auto [bracket_key, control_char] : kControlPunctuation)
-      if (key == bracket_key) return std::string(1, control_char);
+  if (key == SDLK_KP_ENTER) return "Enter";
+  for (const NamedKey& named : kNamedKeys)
+    if (key == named.key || (key == named.keypad_key && !num_lock)) return named.name;
+  if (key >= SDLK_F1 && key <= SDLK_F10) return kFunctionKeyNames[key - SDLK_F1];
+  if (key > 0 && key < 0x7F) {
+    const char ch = char(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
+    if (const size_t at = kCharacterKeys.find(ch); at != std::string_view::npos)
+      return kCharacterKeys.substr(at, 1);
   }
   return {};
 }
 
-bool KeyDownSuppliesText(SDL_Keycode key, Uint16 modifiers) {
-  return (modifiers & KMOD_LALT) && !PcCharsOfKeyDown(key, modifiers).empty();
+KeyModifiers PcModifiers(Uint16 modifiers) {
+  const bool alt_gr = modifiers & KMOD_RALT;
+  return {.shift = (modifiers & KMOD_SHIFT) != 0,
+          .ctrl = (modifiers & KMOD_CTRL) != 0 && !alt_gr,
+          .alt = (modifiers & KMOD_LALT) != 0};
 }
 
-std::string PcCharsOfText(const char* utf8) {
-  const std::string_view text(utf8);
-  std::string chars;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t before = pos;
-    auto code_point = DecodeUtf8(text, pos);
-    if (!code_point) {
-      pos = before + 1;
-      continue;
-    }
-    if (*code_point < 0x20 || *code_point == 0x7F) continue;
-    if (auto byte = UnicodeToCp437(*code_point)) chars += char(*byte);
-  }
-  return chars;
+KeyDelivery PcKeyOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
+  return PcKeyPress(PcKeyName(key, modifiers), PcModifiers(modifiers));
+}
+
+std::string PcCharsOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
+  return PcKeyOfKeyDown(key, modifiers).chars;
+}
+
+bool KeyDownTypesText(SDL_Keycode key, Uint16 modifiers) {
+  return PcKeyOfKeyDown(key, modifiers).kind == KeyDelivery::Kind::kText;
 }
 
 }  // namespace vpc

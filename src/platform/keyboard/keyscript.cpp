@@ -6,32 +6,30 @@
 #include <array>
 #include <utility>
 
-#include "platform/keyboard/keyboard.h"
-#include "platform/keyboard/pc_keys.h"
+#include "platform/keyboard/key_map.h"
 #include "platform/video/cp437.h"
 
 namespace vpc {
 namespace {
 
-// Scan codes of the cursor and editing keys.
-constexpr std::pair<std::string_view, uint8_t> kExtendedKeys[] = {
-    {"Up", kScanUp},     {"Down", kScanDown}, {"Left", kScanLeft}, {"Right", kScanRight},
-    {"Home", kScanHome}, {"End", kScanEnd},   {"PgUp", kScanPgUp}, {"PgDn", kScanPgDn},
-    {"Ins", kScanIns},   {"Del", kScanDel},
+// The modifier prefixes of a key name ({Alt+1}, {Ctrl+Enter}, {Shift+Tab}).
+constexpr std::pair<std::string_view, KeyModifiers> kModifierPrefixes[] = {
+    {"Shift+", {.shift = true}}, {"Ctrl+", {.ctrl = true}}, {"Alt+", {.alt = true}}};
+
+// A braced key name: the key of the PC key table and its modifier, if the
+// name has that form.
+struct KeyName {
+  std::string_view key;
+  KeyModifiers modifiers;
 };
 
-constexpr std::pair<std::string_view, char> kPlainKeys[] = {
-    {"Enter", kEnterChar}, {"Esc", kEscChar}, {"Backspace", kBackspaceChar}, {"Tab", kTabChar}};
-
-// First scan code of F1 with each modifier (F1..F10 follow in order).
-constexpr std::pair<std::string_view, uint8_t> kFunctionKeyRows[] = {
-    {"", kScanF1}, {"Shift+", kScanShiftF1}, {"Ctrl+", kScanCtrlF1}, {"Alt+", kScanAltF1}};
-
-std::optional<int> FunctionKeyNumber(std::string_view name) {
-  if (name.size() < 2 || name[0] != 'F') return std::nullopt;
-  if (name == "F10") return kFunctionKeyCount;
-  if (name.size() == 2 && name[1] >= '1' && name[1] <= '9') return name[1] - '0';
-  return std::nullopt;
+std::optional<KeyName> SplitKeyName(std::string_view name) {
+  KeyName split{name, {}};
+  for (auto [prefix, modifiers] : kModifierPrefixes) {
+    if (name.starts_with(prefix)) split = {name.substr(prefix.size()), modifiers};
+  }
+  if (!IsPcKeyName(split.key)) return std::nullopt;
+  return split;
 }
 
 class Parser {
@@ -104,11 +102,7 @@ class Parser {
 
     const size_t colon = body.find(':');
     if (colon == std::string_view::npos) {
-      if (auto key = NamedKeyChars(body)) {
-        steps.push_back({ScriptStep::Kind::kKey, *key});
-      } else {
-        Fail(start_chars, std::string("unknown key {").append(body).append("}"));
-      }
+      if (auto key = KeyChars(body, start_chars)) steps.push_back({ScriptStep::Kind::kKey, *key});
       return;
     }
     const std::string_view action = body.substr(0, colon);
@@ -129,11 +123,37 @@ class Parser {
     }
   }
 
+  // The characters of a braced key name, or a fault: an unknown name (a key
+  // that types a character is no key name of its own: {A}, {Space}), a
+  // combination that delivers nothing, a shifted key that types a character.
+  std::optional<std::string> KeyChars(std::string_view name, size_t at) {
+    const std::optional<KeyName> split = SplitKeyName(name);
+    KeyDelivery delivery;
+    if (split) delivery = PcKeyPress(split->key, split->modifiers);
+    if (!split || (split->key == name && delivery.kind != KeyDelivery::Kind::kChars)) {
+      Fail(at, std::string("unknown key {").append(name).append("}"));
+      return std::nullopt;
+    }
+    switch (delivery.kind) {
+      case KeyDelivery::Kind::kChars:
+        return std::move(delivery.chars);
+      case KeyDelivery::Kind::kNothing:
+        Fail(at, std::string("{").append(name).append("} delivers nothing on a PC keyboard"));
+        return std::nullopt;
+      case KeyDelivery::Kind::kText:
+        break;
+    }
+    Fail(at, std::string("{").append(name).append("} types a character: write the character"));
+    return std::nullopt;
+  }
+
   std::optional<std::string> DuringKey(std::string_view argument, size_t at) {
     if (auto key = NamedKeyChars(argument)) return key;
     size_t pos = 0;
     auto ch = DecodeUtf8(argument, pos);
     if (ch && pos == argument.size()) return TypedChar(*ch, at);
+    // A combination that delivers nothing gets the named key's fault.
+    if (SplitKeyName(argument)) return KeyChars(argument, at);
     Fail(at, std::string("{during:KEY} needs a key name or one character, not \"")
                  .append(argument)
                  .append("\""));
@@ -164,18 +184,11 @@ class Parser {
 }  // namespace
 
 std::optional<std::string> NamedKeyChars(std::string_view name) {
-  for (auto [key_name, ch] : kPlainKeys)
-    if (name == key_name) return std::string(1, ch);
-  for (auto [key_name, scan] : kExtendedKeys)
-    if (name == key_name) return ExtendedKey(scan);
-  for (auto [prefix, first_scan] : kFunctionKeyRows) {
-    if (!name.starts_with(prefix)) continue;
-    if (auto number = FunctionKeyNumber(name.substr(prefix.size())))
-      return ExtendedKey(uint8_t(first_scan + *number - 1));
-  }
-  if (name.size() == 5 && name.starts_with("Alt+") && name[4] >= 'A' && name[4] <= 'Z')
-    return ExtendedKey(kLetterScanCodes[name[4] - 'A']);
-  return std::nullopt;
+  const std::optional<KeyName> split = SplitKeyName(name);
+  if (!split) return std::nullopt;
+  KeyDelivery delivery = PcKeyPress(split->key, split->modifiers);
+  if (delivery.kind != KeyDelivery::Kind::kChars) return std::nullopt;
+  return std::move(delivery.chars);
 }
 
 KeyScript ParseKeyScript(std::string_view script) { return Parser(script).Run(); }

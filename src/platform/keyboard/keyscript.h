@@ -3,9 +3,14 @@
 // Syntax: a character stands for itself (UTF-8, typed as its code page 437
 // byte); line breaks only lay the script out and type nothing; "{{" types
 // "{". Named keys in braces: {Enter} {Esc} {Backspace} {Tab} {Up} {Down}
-// {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F10}
-// {Shift+F1}..{Shift+F10} {Ctrl+F1}..{Ctrl+F10} {Alt+F1}..{Alt+F10}
-// {Alt+A}..{Alt+Z}. Actions: {text:FILE} and {shot:FILE} write a text dump or
+// {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F10}, and any
+// key of the PC key table (key_map.h) with one modifier written before it,
+// Shift+, Ctrl+ or Alt+: {Shift+F1} {Ctrl+Enter} {Alt+1}..{Alt+0} {Alt+-}
+// {Alt+=} {Alt+A}..{Alt+Z} {Ctrl+A} {Alt+Esc} ... A key name stands for what
+// that press delivers on a PC keyboard; a combination that delivers nothing
+// ({Ctrl+1}) and a shifted key that only types its character ({Shift+5}) are
+// faults, and a key that types a character has no name of its own ({A} is
+// unknown: write A). Actions: {text:FILE} and {shot:FILE} write a text dump or
 // a PNG screenshot when the program next waits for a key, before it gets one;
 // {during:KEY} (KEY a key name such as Esc, or one character) puts KEY into the
 // keyboard as soon as the key before it has been read, so that work polling
@@ -43,7 +48,8 @@ struct KeyScript {
 // Parses a whole script; on a fault `error` is set and `steps` is empty.
 KeyScript ParseKeyScript(std::string_view script);
 
-// The characters of a named key ("Enter", "Alt+F3", ...), if the name is known.
+// The characters of a named key ("Enter", "Alt+F3", "Ctrl+Enter", ...), if the
+// name is known and the key delivers characters.
 std::optional<std::string> NamedKeyChars(std::string_view name);
 
 // One line for the user: "key script, character N: MESSAGE", where N counts the

@@ -1,11 +1,15 @@
 // BIOS services: the cursor shape and print screen.
 #include "platform/bios/bios.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <string>
 
 #include "platform/console/crt.h"
 #include "platform/display/png_file.h"
@@ -143,6 +147,79 @@ TEST(PrintScreenTest, MissingPrintCommandReportsButTheProgramGoesOn) {
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(went_on);
   EXPECT_NE(err.find("no-such-printer"), std::string::npos) << err;
+}
+
+// A print command that fails: the program goes on, and standard error holds
+// exactly one line saying what went wrong.
+struct FailingPrinterCase {
+  const char* name;
+  const char* script;  // the printer program's shell script, empty: no program at all
+  const char* reported;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailingPrinterCase& c) { return out << c.name; }
+
+class FailingPrinterTest : public ::testing::TestWithParam<FailingPrinterCase> {};
+
+TEST_P(FailingPrinterTest, IsReportedInOneLineAndTheProgramGoesOn) {
+  TempWorkDir dir;
+  const std::string printer = dir.path() + "/printer";
+  if (*GetParam().script) {
+    std::ofstream(printer) << "#!/bin/sh\n" << GetParam().script << "\n";
+    ::chmod(printer.c_str(), 0755);
+  }
+  vpc::MachineConfig config;
+  config.headless = true;
+  config.print_command = printer;
+  bool went_on = false;
+  testing::internal::CaptureStderr();
+  const int code = vpc::RunMachine(config, [&] {
+    PrintScreenNow();
+    went_on = true;
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(went_on);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.rfind("velmora: print screen: ", 0), 0u) << err;
+  EXPECT_NE(err.find(printer), std::string::npos) << err;
+  EXPECT_NE(err.find(GetParam().reported), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, FailingPrinterTest,
+                         ::testing::Values(FailingPrinterCase{"missing", "", "cannot run"},
+                                           FailingPrinterCase{"exit3", "exit 3", "exit code 3"},
+                                           FailingPrinterCase{"killed", "kill -KILL $$",
+                                                              "signal 9"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintScreenTest, SuccessfulPrintCommandReportsNothing) {
+  TempWorkDir dir;
+  vpc::MachineConfig config;
+  config.headless = true;
+  config.print_command = WriteRecorder(dir.path());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vpc::RunMachine(config, [] { PrintScreenNow(); }), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The print command gets standard input, output and error and nothing else
+// the program has open.
+TEST(PrintScreenTest, PrintCommandInheritsNoOtherDescriptor) {
+  TempWorkDir dir;
+  const int open_file = ::open((dir.path() + "/held-open").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(open_file, 3);
+  const std::string printer = dir.path() + "/printer";
+  std::ofstream(printer) << "#!/bin/sh\nif [ -e /dev/fd/" << open_file
+                         << " ]; then echo inherited; else echo clean; fi > \"" << dir.path()
+                         << "/fds.txt\"\n";
+  ::chmod(printer.c_str(), 0755);
+  vpc::MachineConfig config;
+  config.headless = true;
+  config.print_command = printer;
+  EXPECT_EQ(vpc::RunMachine(config, [] { PrintScreenNow(); }), 0);
+  ::close(open_file);
+  EXPECT_EQ(testing_vpc::ReadTextFile(dir.path() + "/fds.txt"), "clean\n");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Window key events -> PC characters, as a PC keyboard delivers them.
+// Window key events -> PC characters, as a PC keyboard delivers them, and
+// which key presses let the text that follows them be typed.
 #include "platform/display/key_map_sdl.h"
 
 #include <gtest/gtest.h>
@@ -52,22 +53,52 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{SDLK_q, KMOD_LALT, Ext(16)}, KeyCase{SDLK_m, KMOD_LALT, Ext(50)},
         // Plain letters come as text; AltGr (right Alt) types characters.
         KeyCase{SDLK_a, 0, ""}, KeyCase{SDLK_a, KMOD_LSHIFT, ""}, KeyCase{SDLK_q, KMOD_RALT, ""},
-        KeyCase{SDLK_1, 0, ""}, KeyCase{SDLK_SPACE, 0, ""}, KeyCase{SDLK_LSHIFT, KMOD_LSHIFT, ""}));
+        KeyCase{SDLK_1, 0, ""}, KeyCase{SDLK_SPACE, 0, ""}, KeyCase{SDLK_LSHIFT, KMOD_LSHIFT, ""},
+        // Combinations deliver their own codes, never the plain key: Alt with
+        // the digit row 0 and 120 ... 131, Ctrl+Enter a line feed, Alt+Enter
+        // and Alt+Esc extended codes, Ctrl with most digits nothing.
+        KeyCase{SDLK_1, KMOD_LALT, Ext(120)}, KeyCase{SDLK_3, KMOD_LALT, Ext(122)},
+        KeyCase{SDLK_6, KMOD_LALT, Ext(125)}, KeyCase{SDLK_0, KMOD_LALT, Ext(129)},
+        KeyCase{SDLK_MINUS, KMOD_LALT, Ext(130)}, KeyCase{SDLK_EQUALS, KMOD_LALT, Ext(131)},
+        KeyCase{SDLK_RETURN, KMOD_LCTRL, "\n"}, KeyCase{SDLK_KP_ENTER, KMOD_RCTRL, "\n"},
+        KeyCase{SDLK_RETURN, KMOD_LALT, Ext(0x1C)}, KeyCase{SDLK_ESCAPE, KMOD_LALT, Ext(0x01)},
+        KeyCase{SDLK_1, KMOD_LCTRL, ""}, KeyCase{SDLK_2, KMOD_LCTRL, Ext(3)},
+        KeyCase{SDLK_6, KMOD_RCTRL, "\x1E"}, KeyCase{SDLK_LEFT, KMOD_LCTRL, Ext(0x73)},
+        KeyCase{SDLK_KP_4, KMOD_LCTRL, Ext(0x73)}, KeyCase{SDLK_TAB, KMOD_LSHIFT, Ext(0x0F)},
+        // AltGr arriving as Ctrl with right Alt types characters, as AltGr alone does.
+        KeyCase{SDLK_1, KMOD_LCTRL | KMOD_RALT, ""}));
 
-TEST(KeyTextTest, TextBecomesCodePage437Characters) {
-  EXPECT_EQ(vpc::PcCharsOfText("a"), "a");
-  EXPECT_EQ(vpc::PcCharsOfText("è"), "\x8A");
-  EXPECT_EQ(vpc::PcCharsOfText("ò+"), "\x95+");
-  EXPECT_EQ(vpc::PcCharsOfText("€"), "");  // no code page 437 form
-  EXPECT_EQ(vpc::PcCharsOfText("\x7F"), "");
+// A key press decides whether the text that SDL sends after it is typed: a
+// Ctrl or left-Alt combination never types its bare character.
+TEST(KeyTextTest, OnlyPressesWithoutCtrlOrAltTypeTheirText) {
+  EXPECT_FALSE(vpc::KeyDownTypesText(SDLK_x, KMOD_LALT));
+  EXPECT_FALSE(vpc::KeyDownTypesText(SDLK_F2, KMOD_LALT));
+  EXPECT_TRUE(vpc::KeyDownTypesText(SDLK_x, 0));
+  EXPECT_TRUE(vpc::KeyDownTypesText(SDLK_x, KMOD_LSHIFT));
+  EXPECT_FALSE(vpc::KeyDownTypesText(SDLK_x, KMOD_LCTRL));
+  EXPECT_TRUE(vpc::KeyDownTypesText(SDLK_x, KMOD_RALT));
+  // Alt+1, Alt+5, Ctrl+1: SDL also sends the digit as text; it is not typed.
+  EXPECT_FALSE(vpc::KeyDownTypesText(SDLK_1, KMOD_LALT));
+  EXPECT_FALSE(vpc::KeyDownTypesText(SDLK_5, KMOD_LALT));
+  EXPECT_FALSE(vpc::KeyDownTypesText(SDLK_1, KMOD_LCTRL));
+  EXPECT_TRUE(vpc::KeyDownTypesText(SDLK_1, 0));
+  // A key of the host's layout that the PC table lacks (è on an Italian keyboard).
+  EXPECT_TRUE(vpc::KeyDownTypesText(0xE8, 0));
+  EXPECT_FALSE(vpc::KeyDownTypesText(0xE8, KMOD_LALT));
+  EXPECT_TRUE(vpc::KeyDownTypesText(0xE8, KMOD_RALT | KMOD_LCTRL));
+  EXPECT_TRUE(vpc::KeyDownTypesText(SDLK_KP_5, KMOD_NUM));
 }
 
-TEST(KeyTextTest, OnlyAltLetterKeysRepeatThemselvesAsText) {
-  EXPECT_TRUE(vpc::KeyDownSuppliesText(SDLK_x, KMOD_LALT));
-  EXPECT_TRUE(vpc::KeyDownSuppliesText(SDLK_F2, KMOD_LALT));
-  EXPECT_FALSE(vpc::KeyDownSuppliesText(SDLK_x, 0));
-  EXPECT_FALSE(vpc::KeyDownSuppliesText(SDLK_x, KMOD_LCTRL));
-  EXPECT_FALSE(vpc::KeyDownSuppliesText(SDLK_x, KMOD_RALT));
+TEST(KeyNameTest, WindowKeysAreNamedAsInThePcTable) {
+  EXPECT_EQ(vpc::PcKeyName(SDLK_a, 0), "A");
+  EXPECT_EQ(vpc::PcKeyName(SDLK_7, 0), "7");
+  EXPECT_EQ(vpc::PcKeyName(SDLK_BACKSLASH, 0), "\\");
+  EXPECT_EQ(vpc::PcKeyName(SDLK_KP_ENTER, 0), "Enter");
+  EXPECT_EQ(vpc::PcKeyName(SDLK_KP_7, 0), "Home");
+  EXPECT_EQ(vpc::PcKeyName(SDLK_KP_7, KMOD_NUM), "");
+  EXPECT_EQ(vpc::PcKeyName(SDLK_F10, 0), "F10");
+  EXPECT_EQ(vpc::PcKeyName(SDLK_F11, 0), "");
+  EXPECT_EQ(vpc::PcKeyName(SDLK_PLUS, 0), "");
 }
 
 }  // namespace

@@ -137,6 +137,20 @@ TEST(RenderTest, GraphicsModeGoesThroughThePalette) {
   for (int i = 0; i < 12; ++i) EXPECT_EQ(image.pixels[i], video.palette[video.pixels[i]]) << i;
 }
 
+TEST(RenderTest, RgbaPixelsKeepEachPixelsColourAndAreOpaque) {
+  vpc::RgbImage image{3, 2, std::vector<Rgb>(6)};
+  for (int i = 0; i < 6; ++i)
+    image.pixels[i] = {uint8_t(10 + i), uint8_t(100 + i), uint8_t(200 + i)};
+  const std::vector<uint8_t> rgba = vpc::RgbaPixels(image);
+  ASSERT_EQ(rgba.size(), 24u);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(rgba[4 * i], 10 + i) << i;
+    EXPECT_EQ(rgba[4 * i + 1], 100 + i) << i;
+    EXPECT_EQ(rgba[4 * i + 2], 200 + i) << i;
+    EXPECT_EQ(rgba[4 * i + 3], 0xFF) << i;
+  }
+}
+
 TEST(PngTest, WrittenPictureReadsBackPixelForPixel) {
   testing_vpc::TempWorkDir dir;
   vpc::RgbImage image{7, 5, std::vector<Rgb>(35)};

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: velmora opens "VELMORA", shows the credits box,
-# takes keys typed into the window up to the options menu, ends with exit
+# takes keys typed into the window up to the options menu, ignores key
+# combinations there that a PC delivers as other keys, ends with exit
 # code 0 on Esc there, and ends cleanly with 0 on a close request (SIGTERM,
-# which SDL turns into its quit event). Screens are compared with the ones
-# the headless machine renders for the same keys.
+# which SDL turns into its quit event), and ends when its X server goes away.
+# Screens are compared with the ones the headless machine renders for the
+# same keys.
 # Usage: window_test.sh VELMORA_BINARY. Exit 77 (skipped) only when Xvfb
 # cannot start.
 set -uo pipefail
@@ -75,6 +77,13 @@ expect_screen credits.png
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 xdotool key --delay 100 space Return Return s
 expect_screen menu.png
+# Combinations are not the plain key: Alt+1 and Ctrl+1 do not open the
+# coefficient view, Alt+3 not the ranges dialog, Alt+6 and Alt+Esc do not end
+# the program, Ctrl+Enter and Alt+Enter do not open the neighbourhood dialog.
+xdotool key --delay 100 alt+1 ctrl+1 alt+3 alt+6 alt+Escape ctrl+Return alt+Return
+sleep 0.5
+expect_screen menu.png
+kill -0 "$app_pid" 2>/dev/null || fail "a key combination ended the program"
 xdotool key Escape
 expect_exit_zero "Esc in the options menu"
 
@@ -83,5 +92,22 @@ start_window
 expect_screen credits.png
 kill -TERM "$app_pid"
 expect_exit_zero "close request"
+
+# 3. The X server goes away under a waiting window: velmora ends (Xlib's
+# report, a non-zero exit code) instead of spinning in its clean-up.
+start_window
+expect_screen credits.png
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+for _ in $(seq 600); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && { kill -KILL "$app_pid"; fail "velmora still runs 60 s after the X server ended"; }
+wait "$app_pid"
+code=$?
+app_pid=""
+[[ $code -ne 0 ]] || fail "velmora ended with 0 after losing its X server"
 
 echo "PASS: window test"

@@ -56,7 +56,20 @@ std::vector<NamedKeyCase> AllNamedKeys() {
                        33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
   for (int i = 0; i < 26; ++i) {
     cases.push_back({std::string("Alt+") + letters[i], Ext(scans[i])});
+    cases.push_back({std::string("Ctrl+") + char('A' + i), std::string(1, char(i + 1))});
   }
+  // Alt with the digit row 1 ... 9 0 - = is 0 and 120 ... 131.
+  const char* digit_row = "1234567890-=";
+  for (int i = 0; i < 12; ++i) cases.push_back({std::string("Alt+") + digit_row[i], Ext(120 + i)});
+  const std::vector<NamedKeyCase> combinations = {
+      {"Ctrl+Enter", "\n"},         {"Alt+Enter", Ext(0x1C)},   {"Shift+Enter", "\r"},
+      {"Alt+Esc", Ext(0x01)},       {"Ctrl+Esc", "\x1B"},       {"Ctrl+2", Ext(3)},
+      {"Ctrl+6", "\x1E"},           {"Ctrl+-", "\x1F"},         {"Ctrl+[", "\x1B"},
+      {"Alt+Backspace", Ext(0x0E)}, {"Ctrl+Backspace", "\x7F"}, {"Shift+Tab", Ext(0x0F)},
+      {"Alt+Space", " "},           {"Shift+Up", Ext(72)},      {"Ctrl+Left", Ext(0x73)},
+      {"Alt+Del", Ext(0xA3)},       {"Alt+/", Ext(0x35)},
+  };
+  cases.insert(cases.end(), combinations.begin(), combinations.end());
   return cases;
 }
 
@@ -105,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"{during:F3}", {{Kind::kDuringKey, Ext(61)}}},
         ScriptCase{"{during:q}", {{Kind::kDuringKey, "q"}}},
         ScriptCase{"{during:ò}", {{Kind::kDuringKey, "\x95"}}},
+        ScriptCase{"{during:1}", {{Kind::kDuringKey, "1"}}},
+        ScriptCase{"{during:Alt+1}", {{Kind::kDuringKey, Ext(120)}}},
         ScriptCase{"1{Enter}{during:Esc}{text:t}",
                    {{Kind::kKey, "1"},
                     {Kind::kKey, "\r"},
@@ -135,29 +150,35 @@ TEST_P(MalformedScriptTest, IsRefusedAtItsPosition) {
             std::string("key script, ").size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, MalformedScriptTest,
-                         ::testing::Values(MalformedCase{"ab{Enter", 2, "without '}'"},
-                                           MalformedCase{"{Foo}", 0, "unknown key {Foo}"},
-                                           MalformedCase{"xy{}", 2, "unknown key {}"},
-                                           MalformedCase{"{enter}", 0, "unknown key"},
-                                           MalformedCase{"{F11}", 0, "unknown key"},
-                                           MalformedCase{"{F0}", 0, "unknown key"},
-                                           MalformedCase{"{Alt+1}", 0, "unknown key"},
-                                           MalformedCase{"{Shift+Up}", 0, "unknown key"},
-                                           // Offsets count characters, not bytes: è is two bytes.
-                                           MalformedCase{"èè{Nope}", 2, "unknown key"},
-                                           MalformedCase{"a€", 1, "not in code page 437"},
-                                           MalformedCase{"ab\tc", 2, "control character"},
-                                           MalformedCase{"a\xFF", 1, "malformed UTF-8"},
-                                           MalformedCase{"{text:\xC3}", 6, "malformed UTF-8"},
-                                           MalformedCase{"{text:}", 0, "needs a file name"},
-                                           MalformedCase{"x{shot:}", 1, "needs a file name"},
-                                           MalformedCase{"{during:}", 0, "{during:KEY}"},
-                                           MalformedCase{"{during:ab}", 0, "{during:KEY}"},
-                                           MalformedCase{"{during:€}", 0, "not in code page 437"},
-                                           MalformedCase{"{wait:1}", 0, "unknown action"},
-                                           // The first fault is the one reported.
-                                           MalformedCase{"{Enter}{X}{Y}", 7, "unknown key {X}"}));
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MalformedScriptTest,
+    ::testing::Values(
+        MalformedCase{"ab{Enter", 2, "without '}'"}, MalformedCase{"{Foo}", 0, "unknown key {Foo}"},
+        MalformedCase{"xy{}", 2, "unknown key {}"}, MalformedCase{"{enter}", 0, "unknown key"},
+        MalformedCase{"{F11}", 0, "unknown key"}, MalformedCase{"{F0}", 0, "unknown key"},
+        MalformedCase{"{Alt+F11}", 0, "unknown key"}, MalformedCase{"{Alt+a}", 0, "unknown key"},
+        MalformedCase{"{Ctrl+Alt+1}", 0, "unknown key"},
+        // Combinations a PC keyboard delivers nothing for.
+        MalformedCase{"x{Ctrl+1}", 1, "delivers nothing"},
+        MalformedCase{"{Ctrl+=}", 0, "delivers nothing"},
+        MalformedCase{"{during:Ctrl+7}", 0, "delivers nothing"},
+        // Keys that only type their character.
+        MalformedCase{"{A}", 0, "unknown key {A}"}, MalformedCase{"{Space}", 0, "unknown key"},
+        MalformedCase{"{Shift+5}", 0, "write the character"},
+        MalformedCase{"{Shift+A}", 0, "write the character"},
+        // Offsets count characters, not bytes: è is two bytes.
+        MalformedCase{"èè{Nope}", 2, "unknown key"}, MalformedCase{"a€", 1, "not in code page 437"},
+        MalformedCase{"ab\tc", 2, "control character"},
+        MalformedCase{"a\xFF", 1, "malformed UTF-8"},
+        MalformedCase{"{text:\xC3}", 6, "malformed UTF-8"},
+        MalformedCase{"{text:}", 0, "needs a file name"},
+        MalformedCase{"x{shot:}", 1, "needs a file name"},
+        MalformedCase{"{during:}", 0, "{during:KEY}"},
+        MalformedCase{"{during:ab}", 0, "{during:KEY}"},
+        MalformedCase{"{during:€}", 0, "not in code page 437"},
+        MalformedCase{"{wait:1}", 0, "unknown action"},
+        // The first fault is the one reported.
+        MalformedCase{"{Enter}{X}{Y}", 7, "unknown key {X}"}));
 
 }  // namespace
 }  // namespace vpc
