@@ -1,4 +1,4 @@
-// Real: the rare halfway cases of the arithmetic, the integer conversions
+// Real: the rare cases of the arithmetic, the integer conversions
 // and the elementary functions, each rounded to a six-byte real. The
 // elementary functions lean on MPFR for the rare results that lie too close
 // to a rounding boundary for the double result to decide.
@@ -29,19 +29,21 @@ Real Corrected(double d, ErrorOf error_of) {
 
 }  // namespace
 
-Real Real::SumAtHalfway(double x, double y, double s) {
+Real Real::RareSum(double x, double y, double s) {
   // Two-sum: the exact error of the double sum.
-  const double y_part = s - x;
-  return Real(TowardsExact(s, (x - (s - y_part)) + (y - y_part)));
+  return Corrected(s, [x, y, s] {
+    const double y_part = s - x;
+    return (x - (s - y_part)) + (y - y_part);
+  });
 }
 
-Real Real::ProductAtHalfway(double x, double y, double p) {
-  return Real(TowardsExact(p, std::fma(x, y, -p)));
+Real Real::RareProduct(double x, double y, double p) {
+  return Corrected(p, [x, y, p] { return std::fma(x, y, -p); });
 }
 
-Real Real::QuotientAtHalfway(double x, double y, double q) {
+Real Real::RareQuotient(double x, double y, double q) {
   // x - q*y is exact; the exact quotient lies above q when it has the sign of y.
-  return Real(TowardsExact(q, std::fma(-q, y, x) * y));
+  return Corrected(q, [x, y, q] { return std::fma(-q, y, x) * y; });
 }
 
 Real::Real(int64_t value) {

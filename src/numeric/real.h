@@ -6,8 +6,9 @@
 //
 // The value is carried in a double. Each result is computed in double
 // precision and rounded to 40 bits by a few integer operations on its bit
-// pattern, inline, since the curve sweeps do this for every pixel; the
-// marker is a quiet NaN, which IEEE arithmetic already propagates.
+// pattern, inline, since the curve sweeps do this for every pixel, with one
+// test for all the rare cases; the marker is a quiet NaN, which IEEE
+// arithmetic already propagates.
 #pragma once
 
 #include <bit>
@@ -40,21 +41,24 @@ constexpr double RoundToSixByte(double d) {
   return std::bit_cast<double>(magnitude | (bits & kSignBit));
 }
 
-// RoundToSixByte for a d that is not halfway between two six-byte reals,
-// where rounding halves up costs one step less than ties to even.
-constexpr double RoundNotHalfway(double d) {
-  const uint64_t bits = std::bit_cast<uint64_t>(d);
-  const uint64_t magnitude = ((bits & ~kSignBit) + kHalfDropped) & ~kDroppedMask;
-  if (magnitude < kSmallestBits) return 0.0;
-  if (magnitude > kLargestBits) return kMarker;
-  return std::bit_cast<double>(magnitude | (bits & kSignBit));
-}
-
 // True when d lies exactly halfway between two six-byte reals: if d is an
 // exact result already rounded to a double, that first rounding may have
 // hidden on which side the exact value lies.
 constexpr bool IsHalfway(double d) {
   return (std::bit_cast<uint64_t>(d) & kDroppedMask) == kHalfDropped;
+}
+
+// RoundToSixByte of the double result d of an operation, into `rounded`,
+// unless d is one of the rare cases: halfway between two six-byte reals
+// (see IsHalfway), or rounding beyond the largest magnitude (or NaN). Then
+// false, and the caller decides. Away from halfway, rounding halves up is
+// ties to even; both rare cases are told apart with one branch, and a tiny
+// magnitude becomes +0 without one.
+constexpr bool RoundUsually(double d, double& rounded) {
+  const uint64_t bits = std::bit_cast<uint64_t>(d);
+  const uint64_t magnitude = ((bits & ~kSignBit) + kHalfDropped) & ~kDroppedMask;
+  rounded = std::bit_cast<double>(magnitude < kSmallestBits ? 0 : magnitude | (bits & kSignBit));
+  return ((bits & kDroppedMask) != kHalfDropped) & (magnitude <= kLargestBits);
 }
 
 }  // namespace real_bits
@@ -79,13 +83,15 @@ class Real {
   friend Real operator-(Real a, Real b) { return Sum(a.value_, -b.value_); }
   friend Real operator*(Real a, Real b) {
     const double p = a.value_ * b.value_;
-    return real_bits::IsHalfway(p) ? ProductAtHalfway(a.value_, b.value_, p)
-                                   : Exact(real_bits::RoundNotHalfway(p));
+    double rounded;
+    return real_bits::RoundUsually(p, rounded) ? Exact(rounded)
+                                               : RareProduct(a.value_, b.value_, p);
   }
   friend Real operator/(Real a, Real b) {
     const double q = a.value_ / b.value_;
-    return real_bits::IsHalfway(q) ? QuotientAtHalfway(a.value_, b.value_, q)
-                                   : Exact(real_bits::RoundNotHalfway(q));
+    double rounded;
+    return real_bits::RoundUsually(q, rounded) ? Exact(rounded)
+                                               : RareQuotient(a.value_, b.value_, q);
   }
   // 0 - x negates exactly and keeps 0 positive.
   friend Real operator-(Real a) { return Exact(0.0 - a.value_); }
@@ -112,13 +118,14 @@ class Real {
   }
   static Real Sum(double x, double y) {
     const double s = x + y;
-    return real_bits::IsHalfway(s) ? SumAtHalfway(x, y, s) : Exact(real_bits::RoundNotHalfway(s));
+    double rounded;
+    return real_bits::RoundUsually(s, rounded) ? Exact(rounded) : RareSum(x, y, s);
   }
-  // The rare halfway cases, resolved with the exact error of the double
-  // result (s, p or q).
-  static Real SumAtHalfway(double x, double y, double s);
-  static Real ProductAtHalfway(double x, double y, double p);
-  static Real QuotientAtHalfway(double x, double y, double q);
+  // The rare cases of a double result s, p or q: halfway, resolved with its
+  // exact error; beyond the largest magnitude, the marker.
+  static Real RareSum(double x, double y, double s);
+  static Real RareProduct(double x, double y, double p);
+  static Real RareQuotient(double x, double y, double q);
 
   double value_ = 0.0;
 };
