@@ -66,8 +66,7 @@ void WritePng(benchmark::State& state) {
   std::FILE* sink = std::fopen("/dev/null", "wb");
   for (auto _ : state) {
     std::string error;
-    if (!vpc::WritePalettePng(sink, "/dev/null", picture.width_px, picture.height_px,
-                              picture.indices, picture.palette, error)) {
+    if (!vpc::WritePalettePng(sink, "/dev/null", picture, error)) {
       state.SkipWithError(error.c_str());
     }
   }

@@ -46,10 +46,10 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* velmora_decode_picture(const char* path, int
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
   std::string error;
-  const std::optional<vpc::RgbImage> picture =
+  const std::optional<vpc::PaletteImage> picture =
       vpc::DecodeSavedPicture(bytes, path, std::nullopt, error);
   if (!picture) return nullptr;
-  rgba = vpc::RgbaPixels(*picture);
+  rgba = vpc::RgbaPixels(vpc::RgbOf(*picture));
   size[0] = picture->width_px;
   size[1] = picture->height_px;
   return rgba.data();

@@ -117,10 +117,10 @@ int main(int argc, char** argv) {
   if (in.bad()) return Fail(options, "cannot be read");
   std::optional<vpc::PictureMode> given;
   if (options.driver) given = vpc::PictureMode{*options.driver, *options.mode};
-  const std::optional<vpc::RgbImage> picture =
+  const std::optional<vpc::PaletteImage> picture =
       vpc::DecodeSavedPicture(bytes, options.input, given, error);
   if (!picture) return Fail(options, error);
-  if (!vpc::WritePng(options.output, *picture, error)) {
+  if (!vpc::WritePalettePng(options.output, *picture, error)) {
     std::fprintf(stderr, "velmora-view: %s\n", error.c_str());
     return kExitInvalid;
   }

@@ -6,11 +6,11 @@
 
 #include "figure/palette_picture.h"
 
-// Writes the picture as an 8-bit palette PNG. "-" is standard output. A
-// regular file (or a name not yet taken) is written to a temporary file in
-// the same directory, which is then renamed over it, so that a failure
-// leaves no partial file and the old one, if any, as it was; the new file
-// gets the permissions of a file created under the current umask. Anything
-// else that exists under the name (a device, a pipe) is written directly.
-// False with a one-line reason when it cannot be written.
+// Writes the picture as an 8-bit palette PNG. "-" is standard output; any
+// other name is written whole (platform/display/whole_file.h): a regular
+// file (or a name not yet taken) through a temporary file in the same
+// directory, renamed over it once complete, so that a failure leaves no
+// partial file and the old one, if any, as it was; anything else that
+// exists under the name (a device, a pipe) is written directly. False with a
+// one-line reason when it cannot be written.
 bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error);

@@ -19,6 +19,6 @@ void Intr(uint8_t interrupt_number, Registers& regs) {
     vpc::Video().cursor_shape = regs.CX;
     ++vpc::Video().generation;
   } else if (interrupt_number == kPrintScreen) {
-    vpc::PrintImage(vpc::RenderScreen(vpc::Video()), vpc::Config().print_command);
+    vpc::PrintImage(vpc::RenderScreenColors(vpc::Video()), vpc::Config().print_command);
   }
 }

@@ -1,5 +1,5 @@
-// The printer of the virtual PC: takes a picture of the display as a PNG file
-// and hands it on.
+// The printer of the virtual PC: takes a picture of the display as a palette
+// PNG file and hands it on.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace vpc {
 
-// Writes `image` to the next free print-NNNN.png (0001 upwards) in the
+// Writes `picture` to the next free print-NNNN.png (0001 upwards) in the
 // current directory and, when `print_command` is not empty, runs that program
 // with the file's absolute path as its one argument (no shell, none of the
 // program's descriptors but standard input, output and error) and waits for
@@ -17,6 +17,6 @@ namespace vpc {
 // reason is reported on standard error).
 // In the web page (printer_web.cpp) the PNG goes to the page, which offers it
 // as a download; there is no print command there.
-std::string PrintImage(const RgbImage& image, const std::string& print_command);
+std::string PrintImage(const PaletteImage& picture, const std::string& print_command);
 
 }  // namespace vpc

@@ -1,5 +1,5 @@
 // The printer on a POSIX host: claims the next free print-NNNN.png in the
-// current directory, writes the PNG there, then runs the print command
+// current directory, writes the PNG in its place, then runs the print command
 // (posix_spawnp, no shell, no descriptor of the program inherited) and waits
 // for it.
 #include <fcntl.h>
@@ -97,12 +97,13 @@ void RunPrintCommand(const std::string& command, const std::string& path) {
 
 }  // namespace
 
-std::string PrintImage(const RgbImage& image, const std::string& print_command) {
+std::string PrintImage(const PaletteImage& picture, const std::string& print_command) {
   const std::string name = ClaimPrintFile();
   if (name.empty()) return {};
   std::string error;
-  if (!WritePng(name, image, error)) {
+  if (!WritePalettePng(name, picture, error)) {
     std::fprintf(stderr, "velmora: print screen: %s\n", error.c_str());
+    // The empty file that claimed the number.
     std::remove(name.c_str());
     return {};
   }

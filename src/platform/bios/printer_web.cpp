@@ -38,12 +38,12 @@ constexpr const char* kPrintFolder = "/tmp/";
 
 }  // namespace
 
-std::string PrintImage(const RgbImage& image, const std::string&) {
+std::string PrintImage(const PaletteImage& picture, const std::string&) {
   char name[32];
   std::snprintf(name, sizeof name, "print-%04d.png", velmora_next_print_number());
   const std::string path = kPrintFolder + std::string(name);
   std::string error;
-  if (!WritePng(path, image, error)) {
+  if (!WritePalettePng(path, picture, error)) {
     std::fprintf(stderr, "velmora: print screen: %s\n", error.c_str());
     return {};
   }

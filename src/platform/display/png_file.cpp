@@ -1,13 +1,17 @@
 // PNG reading and writing through libpng: its simplified API for RGB
 // pictures, its full API for palette pictures, which the simplified one
-// cannot write with an exact palette of our own.
+// cannot write with an exact palette of our own. Files are written through
+// WriteWholeFile.
 #include "platform/display/png_file.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+
+#include "platform/display/whole_file.h"
 
 namespace vpc {
 
@@ -55,38 +59,42 @@ bool EncodePalettePng(std::FILE* file, int width_px, int height_px, const uint8_
   return true;
 }
 
-bool CheckPalettePicture(const std::string& name, int width_px, int height_px,
-                         const std::vector<uint8_t>& indices, const std::vector<Rgb>& palette,
-                         std::string& error) {
-  if (width_px <= 0 || height_px <= 0 || indices.size() != size_t(width_px) * size_t(height_px)) {
+bool CheckPalettePicture(const std::string& name, const PaletteImage& picture, std::string& error) {
+  if (picture.width_px <= 0 || picture.height_px <= 0 ||
+      picture.indices.size() != size_t(picture.width_px) * size_t(picture.height_px)) {
     error = name + ": no picture to write";
     return false;
   }
-  if (palette.empty() || palette.size() > 256) {
-    error = name + ": a palette of " + std::to_string(palette.size()) + " colours";
+  if (picture.palette.empty() || picture.palette.size() > 256) {
+    error = name + ": a palette of " + std::to_string(picture.palette.size()) + " colours";
     return false;
   }
-  for (uint8_t index : indices) {
-    if (index >= palette.size()) {
-      error = name + ": colour number " + std::to_string(index) + " is not in the palette";
-      return false;
-    }
+  const uint8_t highest = *std::max_element(picture.indices.begin(), picture.indices.end());
+  if (highest >= picture.palette.size()) {
+    error = name + ": colour number " + std::to_string(highest) + " is not in the palette";
+    return false;
   }
   return true;
 }
 
+// The reason for a failed write to `file`: the system's when the stream
+// failed, else what libpng said.
+std::string WriteFailure(std::FILE* file, const char* png_message) {
+  return std::ferror(file) && errno != 0 ? std::strerror(errno) : png_message;
+}
+
 }  // namespace
 
-bool WritePalettePng(std::FILE* file, const std::string& name, int width_px, int height_px,
-                     const std::vector<uint8_t>& indices, const std::vector<Rgb>& palette,
+bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteImage& picture,
                      std::string& error) {
-  if (!CheckPalettePicture(name, width_px, height_px, indices, palette, error)) return false;
+  if (!CheckPalettePicture(name, picture, error)) return false;
   std::vector<png_color> colors;
-  for (const Rgb& c : palette) colors.push_back({c.r, c.g, c.b});
+  for (const Rgb& c : picture.palette) colors.push_back({c.r, c.g, c.b});
   PngFailure failure{};
-  if (!EncodePalettePng(file, width_px, height_px, indices.data(), colors.data(),
-                        int(colors.size()), failure)) {
-    error = name + ": " + failure.message;
+  errno = 0;
+  if (!EncodePalettePng(file, picture.width_px, picture.height_px, picture.indices.data(),
+                        colors.data(), int(colors.size()), failure)) {
+    error = name + ": " + WriteFailure(file, failure.message);
     return false;
   }
   if (std::fflush(file) != 0 || std::ferror(file)) {
@@ -96,21 +104,12 @@ bool WritePalettePng(std::FILE* file, const std::string& name, int width_px, int
   return true;
 }
 
-bool WritePalettePng(const std::string& path, int width_px, int height_px,
-                     const std::vector<uint8_t>& indices, const std::vector<Rgb>& palette,
-                     std::string& error) {
-  if (!CheckPalettePicture(path, width_px, height_px, indices, palette, error)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = WritePalettePng(file, path, width_px, height_px, indices, palette, error);
-  if (std::fclose(file) != 0 && written) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  return written;
+bool WritePalettePng(const std::string& path, const PaletteImage& picture, std::string& error) {
+  if (!CheckPalettePicture(path, picture, error)) return false;
+  return WriteWholeFile(
+      path,
+      [&](std::FILE* file, std::string& why) { return WritePalettePng(file, path, picture, why); },
+      error);
 }
 
 static_assert(sizeof(Rgb) == 3, "Rgb pixels are handed to libpng as packed RGB bytes");
@@ -121,18 +120,20 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string& error
     error = path + ": no picture to write";
     return false;
   }
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = png_uint_32(image.width_px);
-  png.height = png_uint_32(image.height_px);
-  png.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
-    error = path + ": " + png.message;
+  const auto encode = [&](std::FILE* file, std::string& why) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width_px);
+    png.height = png_uint_32(image.height_px);
+    png.format = PNG_FORMAT_RGB;
+    errno = 0;
+    if (png_image_write_to_stdio(&png, file, 0, image.pixels.data(), 0, nullptr)) return true;
+    why = path + ": " + WriteFailure(file, png.message);
     png_image_free(&png);
     return false;
-  }
-  return true;
+  };
+  return WriteWholeFile(path, encode, error);
 }
 
 std::optional<RgbImage> ReadPng(const std::string& path, std::string& error) {

@@ -1,22 +1,22 @@
 // PNG files in the web build: the browser's own PNG encoder (a canvas's
-// toBlob) writes them into emscripten's file system, so the page needs no
-// libpng. Nothing in the page reads PNG files, so ReadPng is not part of this
-// build. Leans on emscripten (EM_ASYNC_JS, Asyncify, FS).
+// toBlob) turns the picture into PNG bytes, which go into emscripten's file
+// system whole (whole_file.h), so the page needs no libpng. Nothing in the
+// page reads PNG files or writes RGB ones, so ReadPng and WritePng are not
+// part of this build. Leans on emscripten (EM_ASYNC_JS, Asyncify).
 #include <emscripten.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/display/png_file.h"
+#include "platform/display/whole_file.h"
 
 // The JavaScript half is laid out as JavaScript, which clang-format would not keep.
 // clang-format off
 
-// Encodes the RGBA picture as a PNG and writes it to `path`; 0 when the
-// browser cannot encode it or the file cannot be written.
-EM_ASYNC_JS(int, velmora_write_png, (const char* path, const uint8_t* rgba, int width,
-                                     int height), {
-  var file = UTF8ToString(path);
+// Encodes the RGBA picture as a PNG and keeps its bytes for
+// velmora_take_png; their count, or 0 when the browser cannot encode it.
+EM_ASYNC_JS(int, velmora_encode_png, (const uint8_t* rgba, int width, int height), {
   var canvas = document.createElement('canvas');
   canvas.width = width;
   canvas.height = height;
@@ -24,31 +24,40 @@ EM_ASYNC_JS(int, velmora_write_png, (const char* path, const uint8_t* rgba, int 
   canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
   var blob = await new Promise(function(resolve) { canvas.toBlob(resolve, 'image/png'); });
   if (!blob) return 0;
-  var bytes = new Uint8Array(await blob.arrayBuffer());
-  try {
-    FS.writeFile(file, bytes);
-    return 1;
-  } catch (e) {
-    return 0;
-  }
+  Module.velmoraEncodedPng = new Uint8Array(await blob.arrayBuffer());
+  return Module.velmoraEncodedPng.length;
+});
+
+// Copies the bytes that velmora_encode_png kept to `bytes` and lets them go.
+EM_JS(void, velmora_take_png, (uint8_t* bytes), {
+  HEAPU8.set(Module.velmoraEncodedPng, bytes);
+  Module.velmoraEncodedPng = null;
 });
 
 // clang-format on
 
 namespace vpc {
 
-bool WritePng(const std::string& path, const RgbImage& image, std::string& error) {
-  if (image.width_px <= 0 || image.height_px <= 0 ||
-      image.pixels.size() != size_t(image.width_px) * size_t(image.height_px)) {
+bool WritePalettePng(const std::string& path, const PaletteImage& picture, std::string& error) {
+  if (picture.width_px <= 0 || picture.height_px <= 0 ||
+      picture.indices.size() != size_t(picture.width_px) * size_t(picture.height_px)) {
     error = path + ": no picture to write";
     return false;
   }
-  const std::vector<uint8_t> rgba = RgbaPixels(image);
-  if (!velmora_write_png(path.c_str(), rgba.data(), image.width_px, image.height_px)) {
-    error = path + ": the browser cannot encode or write the PNG";
+  const std::vector<uint8_t> rgba = RgbaPixels(RgbOf(picture));
+  std::vector<uint8_t> png(
+      size_t(velmora_encode_png(rgba.data(), picture.width_px, picture.height_px)));
+  if (png.empty()) {
+    error = path + ": the browser cannot encode the PNG";
     return false;
   }
-  return true;
+  velmora_take_png(png.data());
+  return WriteWholeFile(
+      path,
+      [&](std::FILE* file, std::string&) {
+        return std::fwrite(png.data(), 1, png.size(), file) == png.size();
+      },
+      error);
 }
 
 }  // namespace vpc

@@ -1,6 +1,7 @@
 // Decoding a saved picture: the block header's size, the mode named by the
 // file name or given, the check that the block is that mode's whole screen,
-// then the packed rows through the mode's palette.
+// then the packed rows unpacked into colour numbers, with the mode's
+// palette.
 #include "platform/display/saved_picture.h"
 
 #include <array>
@@ -86,20 +87,21 @@ bool CheckBlock(const std::vector<uint8_t>& bytes, const BlockHeader& header,
   return true;
 }
 
-RgbImage Decode(const std::vector<uint8_t>& bytes, const BlockHeader& header,
-                const GraphModeInfo& mode) {
+PaletteImage Decode(const std::vector<uint8_t>& bytes, const BlockHeader& header,
+                    const GraphModeInfo& mode) {
   const std::array<Rgb, 256> palette = GraphModePalette(mode);
   const int bits = mode.bits_per_pixel;
   const size_t row_bytes = RowBytes(header.width_px, bits);
-  RgbImage image{header.width_px, header.height_px,
-                 std::vector<Rgb>(static_cast<size_t>(header.width_px) * header.height_px)};
+  PaletteImage image{header.width_px, header.height_px,
+                     std::vector<uint8_t>(static_cast<size_t>(header.width_px) * header.height_px),
+                     std::vector<Rgb>(palette.begin(), palette.begin() + (1 << bits))};
   for (int y = 0; y < header.height_px; ++y) {
     const uint8_t* row = bytes.data() + kHeaderBytes + row_bytes * y;
     for (int x = 0; x < header.width_px; ++x) {
       const int bit = x * bits;
       const int shift = 8 - bits - bit % 8;
       const int color = (row[bit / 8] >> shift) & ((1 << bits) - 1);
-      image.At(x, y) = palette[color];
+      image.At(x, y) = uint8_t(color);
     }
   }
   return image;
@@ -107,10 +109,10 @@ RgbImage Decode(const std::vector<uint8_t>& bytes, const BlockHeader& header,
 
 }  // namespace
 
-std::optional<RgbImage> DecodeSavedPicture(const std::vector<uint8_t>& bytes,
-                                           const std::string& file_name,
-                                           const std::optional<PictureMode>& given,
-                                           std::string& error) {
+std::optional<PaletteImage> DecodeSavedPicture(const std::vector<uint8_t>& bytes,
+                                               const std::string& file_name,
+                                               const std::optional<PictureMode>& given,
+                                               std::string& error) {
   if (bytes.size() <= kHeaderBytes) {
     error = std::to_string(bytes.size()) + " bytes, too short for an image block";
     return std::nullopt;

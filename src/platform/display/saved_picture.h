@@ -1,6 +1,7 @@
 // Pictures that velmora saves, one image block of the graphics library
-// holding the whole screen, turned back into the RGB picture the screen
-// showed, in the colours of the graphics mode the picture was saved in. The
+// holding the whole screen, turned back into the picture the screen showed:
+// its colour numbers with the palette of the graphics mode the picture was
+// saved in. The
 // picture viewer (velmora-view) and the web page's PNG downloads use it.
 // Leans on the mode table of the graphics library.
 #pragma once
@@ -26,9 +27,9 @@ struct PictureMode {
 // driver 1 or 10, told apart by the block's size). Empty, with a one-line
 // reason in `error`, when the bytes are not one image block of that mode's
 // whole screen.
-std::optional<RgbImage> DecodeSavedPicture(const std::vector<uint8_t>& bytes,
-                                           const std::string& file_name,
-                                           const std::optional<PictureMode>& given,
-                                           std::string& error);
+std::optional<PaletteImage> DecodeSavedPicture(const std::vector<uint8_t>& bytes,
+                                               const std::string& file_name,
+                                               const std::optional<PictureMode>& given,
+                                               std::string& error);
 
 }  // namespace vpc

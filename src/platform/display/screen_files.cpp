@@ -1,29 +1,25 @@
-// Text dumps and screenshots of the current screen.
+// Text dumps and screenshots of the current screen, each written whole.
 #include "platform/display/screen_files.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include "platform/display/png_file.h"
 #include "platform/display/render.h"
+#include "platform/display/whole_file.h"
 #include "platform/video/video.h"
 
 namespace vpc {
 
 bool WriteTextDumpFile(const std::string& path, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << TextDump();
-  out.close();
-  if (!out) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  const std::string dump = TextDump();
+  return WriteWholeFile(
+      path,
+      [&](std::FILE* file, std::string&) {
+        return std::fwrite(dump.data(), 1, dump.size(), file) == dump.size();
+      },
+      error);
 }
 
 bool WriteScreenshotFile(const std::string& path, std::string& error) {
-  return WritePng(path, RenderScreen(Video()), error);
+  return WritePalettePng(path, RenderScreenColors(Video()), error);
 }
 
 }  // namespace vpc

@@ -1,5 +1,6 @@
 // Writing what the screen shows: its text dump, and both files a run can ask
-// for (the text dump, the PNG screenshot at native size).
+// for (the text dump, the screenshot at native size as a palette PNG of the
+// screen's colour numbers), each written whole (whole_file.h).
 #pragma once
 
 #include <string>

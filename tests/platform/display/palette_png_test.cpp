@@ -45,7 +45,7 @@ TEST(PalettePng, RoundTripKeepsEveryPixelAndThePalette) {
   testing_vpc::TempWorkDir work;
   const std::vector<uint8_t> indices = Stripes(7, 5);
   std::string error;
-  ASSERT_TRUE(vpc::WritePalettePng("p.png", 7, 5, indices, kPalette, error)) << error;
+  ASSERT_TRUE(vpc::WritePalettePng("p.png", {7, 5, indices, kPalette}, error)) << error;
   EXPECT_EQ(ColormapEntries("p.png"), 4);
   const auto image = vpc::ReadPng("p.png", error);
   ASSERT_TRUE(image) << error;
@@ -61,7 +61,7 @@ TEST(PalettePng, WritesToAnOpenStreamAndLeavesItOpen) {
   std::FILE* file = std::fopen("s.png", "wb");
   ASSERT_NE(file, nullptr);
   std::string error;
-  ASSERT_TRUE(vpc::WritePalettePng(file, "the stream", 7, 5, Stripes(7, 5), kPalette, error))
+  ASSERT_TRUE(vpc::WritePalettePng(file, "the stream", {7, 5, Stripes(7, 5), kPalette}, error))
       << error;
   EXPECT_GT(std::ftell(file), 0);  // still open, after the picture
   std::fclose(file);
@@ -84,7 +84,7 @@ TEST_P(PalettePngRefusal, NamesTheReasonAndWritesNothing) {
   testing_vpc::TempWorkDir work;
   const RefusedCase& c = GetParam();
   std::string error;
-  EXPECT_FALSE(vpc::WritePalettePng("r.png", c.width, c.height, c.indices, c.palette, error));
+  EXPECT_FALSE(vpc::WritePalettePng("r.png", {c.width, c.height, c.indices, c.palette}, error));
   EXPECT_EQ(error, std::string("r.png: ") + c.reason);
   EXPECT_FALSE(fs::exists("r.png"));
 }
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PalettePng, AFileThatCannotBeCreatedIsNamed) {
   testing_vpc::TempWorkDir work;
   std::string error;
-  EXPECT_FALSE(vpc::WritePalettePng("missing/p.png", 7, 5, Stripes(7, 5), kPalette, error));
+  EXPECT_FALSE(vpc::WritePalettePng("missing/p.png", {7, 5, Stripes(7, 5), kPalette}, error));
   EXPECT_EQ(error, "missing/p.png: No such file or directory");
 }
 
