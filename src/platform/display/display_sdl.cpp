@@ -1,5 +1,7 @@
 // The SDL2 window: shows the PC screen at 4:3 in a resizable window titled
 // "VELMORA", blinks the text cursor, and turns key events into PC characters.
+// Built as the window module (window_module.h), which the program opens
+// when it shows a window.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include "platform/display/key_map_sdl.h"
 #include "platform/display/monitor_fit.h"
 #include "platform/display/render.h"
+#include "platform/display/window_module.h"
 #include "platform/video/video.h"
 
 namespace vpc {
@@ -23,11 +26,6 @@ class SdlDisplay final : public Display {
   ~SdlDisplay() override { Close(); }
 
   bool Open(std::string& error) override {
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY")) {
-      error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-      return false;
-    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       error = std::string("cannot open the display: ") + SDL_GetError();
       return false;
@@ -159,6 +157,6 @@ class SdlDisplay final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> MakeWindowDisplay() { return std::make_unique<SdlDisplay>(); }
-
 }  // namespace vpc
+
+vpc::Display* velmora_new_window_display() { return new vpc::SdlDisplay; }

@@ -1,0 +1,18 @@
+// The SDL window as a module of its own (display_sdl.cpp), which the program
+// opens only when it shows a window, so that a run without one loads neither
+// SDL2 nor the libraries SDL2 needs. The module takes the rest of the
+// virtual PC (the video state, rendering, the key table) from the program
+// that opens it.
+#pragma once
+
+#include "platform/display/display.h"
+
+// The module's one entry point, looked up by this name: a new SDL window
+// display, not open yet.
+extern "C" vpc::Display* velmora_new_window_display();
+
+namespace vpc {
+
+constexpr const char* kWindowModuleEntry = "velmora_new_window_display";
+
+}  // namespace vpc
