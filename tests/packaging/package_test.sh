@@ -3,7 +3,9 @@
 # from this build, with its dependencies and nothing outside /usr; lintian
 # finds no errors in it. Unpacked with dpkg -x into a temporary root, its
 # velmora says the package's version and draws the default picture headless
-# exactly as the built velmora does, its velmora-view turns a picture that
+# exactly as the built velmora does, and so in a window on SDL's dummy video
+# driver, through the window module of the package that it finds relative to
+# itself (velmora links no SDL), its velmora-view turns a picture that
 # velmora saved into the same pixels as the built velmora-view, man -l renders
 # a page of every program, without warnings, naming every option of its
 # --help, the desktop entry starts an installed program with an installed
@@ -61,6 +63,18 @@ mkdir "$work/draw-built" "$work/draw-unpacked"
   fail "unpacked velmora cannot draw"
 python3 "$pixels" same "$work/draw-built/plot.png" "$work/draw-unpacked/plot.png" ||
   fail "unpacked velmora draws another default picture"
+
+modules=$(find "$root" -name velmora-window.so)
+[[ $(wc -w <<<"$modules") -eq 1 ]] || fail "the package holds the window module ${modules:-nowhere}"
+! ldd "$usr/bin/velmora" | grep -i sdl || fail "unpacked velmora links SDL"
+mkdir "$work/window-unpacked"
+(cd "$work/window-unpacked" && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy LD_DEBUG=files \
+  LD_DEBUG_OUTPUT="$work/window.ld" timeout 120 "$usr/bin/velmora" \
+  --keys "$draw_keys{shot:plot.png}1{Esc}" </dev/null) || fail "unpacked velmora cannot draw in a window"
+grep -q "file=$modules .*generating link map" "$work"/window.ld.* ||
+  fail "unpacked velmora did not load its own window module $modules"
+python3 "$pixels" same "$work/draw-built/plot.png" "$work/window-unpacked/plot.png" ||
+  fail "unpacked velmora draws another default picture in a window"
 
 mkdir "$work/save"
 (cd "$work/save" && "$usr/bin/velmora" --headless --keys "$save_keys") || fail "unpacked velmora cannot save"

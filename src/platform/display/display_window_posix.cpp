@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -70,7 +71,8 @@ std::unique_ptr<Display> MakeWindowDisplay() {
   if (dir.empty())
     return Refused(std::string("cannot find the program's own file: ") + std::strerror(errno));
   const std::string beside = dir + kModuleFile;
-  const std::string installed = dir + kModuleDirFromProgram + "/" + kModuleFile;
+  const std::string installed =
+      std::filesystem::path(dir + kModuleDirFromProgram + "/" + kModuleFile).lexically_normal();
   const std::string& module = IsFile(beside) ? beside : installed;
   // Opened once for the rest of the run: SDL keeps threads and handlers.
   void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);

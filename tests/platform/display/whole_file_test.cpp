@@ -60,7 +60,7 @@ TEST(WholeFile, ANewFileGetsTheContentsAndTheUmasksPermissions) {
 
 TEST(WholeFile, AnOldFileIsReplacedWhole) {
   TempWorkDir dir;
-  WriteHostFile("p.png", "an old picture, longer than the new one");
+  WriteHostFile("./p.png", "an old picture, longer than the new one");
   std::string error;
   ASSERT_TRUE(vpc::WriteWholeFile("p.png", Text("new"), error)) << error;
   EXPECT_EQ(ReadHostFile("p.png"), "new");
@@ -69,7 +69,7 @@ TEST(WholeFile, AnOldFileIsReplacedWhole) {
 
 TEST(WholeFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {
   TempWorkDir dir;
-  WriteHostFile("p.png", "the old picture");
+  WriteHostFile("./p.png", "the old picture");
   std::string error;
   EXPECT_FALSE(vpc::WriteWholeFile("p.png", HalfAndFail, error));
   EXPECT_EQ(error, "p.png: the encoder gave up");
