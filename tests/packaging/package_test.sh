@@ -4,9 +4,11 @@
 # finds no errors in it. Unpacked with dpkg -x into a temporary root, its
 # velmora says the package's version and draws the default picture headless
 # exactly as the built velmora does, and so in a window on SDL's dummy video
-# driver, through the window module of the package that it finds relative to
-# itself (velmora links no SDL), its velmora-view turns a picture that
-# velmora saved into the same pixels as the built velmora-view, man -l renders
+# driver through the package's window module, and a picture whose lines need
+# the exact roots through the package's module of those (it links neither
+# SDL nor FLINT, and finds the modules relative to itself); its velmora-view
+# turns a picture that velmora saved into the same pixels as the built
+# velmora-view, man -l renders
 # a page of every program, without warnings, naming every option of its
 # --help, the desktop entry starts an installed program with an installed
 # icon, and appstreamcli accepts the metainfo with the desktop entry and
@@ -66,7 +68,10 @@ python3 "$pixels" same "$work/draw-built/plot.png" "$work/draw-unpacked/plot.png
 
 modules=$(find "$root" -name velmora-window.so)
 [[ $(wc -w <<<"$modules") -eq 1 ]] || fail "the package holds the window module ${modules:-nowhere}"
-! ldd "$usr/bin/velmora" | grep -i sdl || fail "unpacked velmora links SDL"
+exact_module=$(find "$root" -name velmora-exact-roots.so)
+[[ $(wc -w <<<"$exact_module") -eq 1 ]] ||
+  fail "the package holds the exact roots module ${exact_module:-nowhere}"
+! ldd "$usr/bin/velmora" | grep -i -e sdl -e flint || fail "unpacked velmora links SDL or FLINT"
 mkdir "$work/window-unpacked"
 (cd "$work/window-unpacked" && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy LD_DEBUG=files \
   LD_DEBUG_OUTPUT="$work/window.ld" timeout 120 "$usr/bin/velmora" \
@@ -75,6 +80,19 @@ grep -q "file=$modules .*generating link map" "$work"/window.ld.* ||
   fail "unpacked velmora did not load its own window module $modules"
 python3 "$pixels" same "$work/draw-built/plot.png" "$work/window-unpacked/plot.png" ||
   fail "unpacked velmora draws another default picture in a window"
+
+# The node of the default curve at radius 1e-7, whose lines need the exact roots.
+zoom_keys='{Enter}{Enter}0.10761892890562{Enter}S20.250505246465{Enter}0.972484787135{Enter}0.0000001{Enter}S4'
+mkdir "$work/zoom-built" "$work/zoom-unpacked"
+(cd "$work/zoom-built" && "$velmora" --headless --keys "$zoom_keys" --screenshot zoom.png) ||
+  fail "built velmora cannot draw the zoom"
+(cd "$work/zoom-unpacked" && LD_DEBUG=files LD_DEBUG_OUTPUT="$work/zoom.ld" \
+  "$usr/bin/velmora" --headless --keys "$zoom_keys" --screenshot zoom.png) ||
+  fail "unpacked velmora cannot draw the zoom"
+grep -q "file=$exact_module .*generating link map" "$work"/zoom.ld.* ||
+  fail "unpacked velmora did not load its own exact roots module $exact_module"
+python3 "$pixels" same "$work/zoom-built/zoom.png" "$work/zoom-unpacked/zoom.png" ||
+  fail "unpacked velmora draws another zoom"
 
 mkdir "$work/save"
 (cd "$work/save" && "$usr/bin/velmora" --headless --keys "$save_keys") || fail "unpacked velmora cannot save"
