@@ -136,10 +136,10 @@ def paeth(a, b, c):
 
 
 def read_png(data):
-    """8-bit RGB or RGBA PNG bytes -> (width, height, RGB bytes)."""
+    """8-bit RGB, RGBA or palette PNG bytes -> (width, height, RGB bytes)."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG")
-    pos, idat = 8, b""
+    pos, idat, palette = 8, b"", None
     width = height = channels = None
     while pos < len(data):
         (length,) = struct.unpack(">I", data[pos : pos + 4])
@@ -147,9 +147,11 @@ def read_png(data):
         pos += 12 + length
         if kind == b"IHDR":
             width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or interlace != 0 or color not in (2, 6):
+            if depth != 8 or interlace != 0 or color not in (2, 3, 6):
                 raise ValueError(f"PNG of depth {depth}, colour type {color}, interlace {interlace}")
-            channels = 3 if color == 2 else 4
+            channels = {2: 3, 3: 1, 6: 4}[color]
+        elif kind == b"PLTE":
+            palette = body
         elif kind == b"IDAT":
             idat += body
         elif kind == b"IEND":
@@ -175,7 +177,10 @@ def read_png(data):
                 upper_left = previous[i - channels] if i >= channels else 0
                 line[i] = (line[i] + paeth(left, up, upper_left)) & 0xFF
         previous = line
-        if channels == 3:
+        if channels == 1:
+            for index in line:
+                rgb += palette[3 * index : 3 * index + 3]
+        elif channels == 3:
             rgb += line
         else:
             if line[3::4] != bytearray(b"\xff") * width:
