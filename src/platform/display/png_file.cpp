@@ -50,8 +50,11 @@ bool EncodePalettePng(std::FILE* file, int width_px, int height_px, const uint8_
   png_init_io(png, file);
   // Screens and figures are long runs of one colour: run-length matching
   // alone compresses them about as well as the default search, in a third
-  // of the time.
+  // of the time. It looks one byte back, so the smallest window and a small
+  // hash table do: less memory to set up for each file.
   png_set_compression_strategy(png, Z_RLE);
+  png_set_compression_window_bits(png, 9);
+  png_set_compression_mem_level(png, 4);
   png_set_IHDR(png, info, png_uint_32(width_px), png_uint_32(height_px), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colors, color_count);
