@@ -3,9 +3,10 @@
 #include "platform/options.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -19,11 +20,37 @@ constexpr std::pair<std::string_view, Adapter> kAdapterNames[] = {
     {"ibm8514", Adapter::Ibm8514},
 };
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+// The longest key script file read; a longer one is refused rather than
+// read without end (a device such as /dev/zero).
+constexpr std::streamsize kMaxScriptFileBytes = std::streamsize(16) << 20;
+
+// The whole file, or nothing with the reason in `reason`.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string& reason) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    reason = "it is a directory";
+    return std::nullopt;
+  }
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  if (!in) {
+    reason = errno != 0 ? std::strerror(errno) : "it cannot be opened";
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[1 << 16];
+  // The stream's own read catches what its buffer throws and sets badbit.
+  while (in.read(buffer, sizeof buffer), in.gcount() > 0) {
+    text.append(buffer, size_t(in.gcount()));
+    if (std::streamsize(text.size()) > kMaxScriptFileBytes) {
+      reason = "longer than 16 MiB";
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    reason = errno != 0 ? std::strerror(errno) : "read error";
+    return std::nullopt;
+  }
   return text;
 }
 
@@ -64,10 +91,10 @@ class Parser {
           Fail("give the key script once, with --keys or --keys-file");
         } else if (arg == "--keys") {
           config.key_script = *text;
-        } else if (auto script = ReadWholeFile(*text)) {
+        } else if (std::string reason; auto script = ReadWholeFile(*text, reason)) {
           config.key_script = *script;
         } else {
-          Fail("--keys-file: cannot read " + *text);
+          Fail("--keys-file: cannot read " + *text + ": " + reason);
         }
         keys_given = true;
       } else if (arg == "--text-dump" || arg == "--screenshot" || arg == "--print-command") {

@@ -16,7 +16,7 @@ namespace vpc {
 // directory that is C:'s current directory, and the faults given to drives.
 struct DriveTable {
   std::map<char, std::filesystem::path> mapped;
-  std::filesystem::path start_dir = std::filesystem::current_path();
+  std::filesystem::path start_dir;
   std::map<char, DiskFaults> faults;
 };
 

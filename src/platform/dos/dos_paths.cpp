@@ -37,8 +37,9 @@ std::string MatchInDirectory(const fs::path& dir, const std::string& name, uint1
   }
   const std::string wanted = FoldCase(name);
   std::string best;
-  for (const fs::directory_entry& entry : entries) {
-    const std::string host_name = entry.path().filename().string();
+  for (; entries != fs::directory_iterator(); entries.increment(ec)) {
+    if (ec) break;
+    const std::string host_name = entries->path().filename().string();
     if (host_name == name) return host_name;
     if (FoldCase(host_name) == wanted && (best.empty() || host_name < best)) best = host_name;
   }
