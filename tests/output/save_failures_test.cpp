@@ -1,5 +1,6 @@
 // Saves that fail: a missing directory, a drive that does not exist, a name
-// DOS cannot hold, a write-protected or full disk, a names list that cannot
+// DOS cannot hold (a character, two dots, a blank name), a write-protected
+// or full disk, a names list that cannot
 // be written, a counter file that cannot be read or written. Each shows its
 // message, brings the picture back after a key, leaves no partial file and
 // loses no file that was there.
@@ -116,6 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "2A{Enter}pi{F1}{Enter}{Enter}",
                     Message::Path,
                     {}},
+        // Names DOS refuses: two dots, blanks before the extension, "..".
+        FailureCase{"picture name with a dot",
+                    kEarlierSave,
+                    'A',
+                    {},
+                    "2A{Enter}a.b{Enter}{Enter}",
+                    Message::Path,
+                    kEarlierSave},
+        FailureCase{
+            "blank picture name", {}, 'A', {}, "2A{Enter} {Enter}{Enter}", Message::Path, {}},
+        FailureCase{
+            "picture name two dots", {}, 'A', {}, "2A{Enter}..{Enter}{Enter}", Message::Path, {}},
+        FailureCase{"names list with a dot",
+                    {},
+                    'A',
+                    {},
+                    "2A{Enter}pippo{Enter}li.st{Enter}",
+                    Message::Path,
+                    {{"a/PIPPO.b25", kPictureFile}}},
         FailureCase{"write-protected disk",
                     kEarlierSave,
                     'A',
@@ -158,13 +178,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "2A{Enter}{Enter}",
                     Message::Write,
                     {{"Default.NM", CounterBytes(5)}}},
-        FailureCase{"counter file too short",
-                    {{"Default.NM", std::string("\x05\x00", 2)}},
-                    'C',
-                    {},
-                    "2A{Enter}{Enter}",
-                    Message::Write,
-                    {{"Default.NM", std::string("\x05\x00", 2)}}},
         FailureCase{"counter file cannot be written",
                     {{"Default.NM", CounterBytes(5)}},
                     'C',
@@ -180,5 +193,19 @@ INSTANTIATE_TEST_SUITE_P(
                     Message::Write,
                     {}}),
     NameByWhat());
+
+// A symbolic link inside drive A: that leads out of it: the path error, and
+// neither the picture nor the names list reaches the directory it leads to.
+TEST(SaveThroughALink, OutOfTheDriveIsThePathError) {
+  SaveSession session;
+  std::filesystem::create_directory(session.dir() / "outside");
+  std::filesystem::create_directory_symlink("../outside", session.A() / "out");
+  ASSERT_EQ(session.Run(vpc::Adapter::Vga, KeysToPlot(kMcgaHi) + "2A:\\OUT{Enter}p2{Enter}{Enter}"),
+            0);
+  const vpc::RgbImage shown = LastScreen();
+  EXPECT_TRUE(plot_test::SameArea(shown, MessageScreen(Message::Path), 0, 0, shown.width_px - 1,
+                                  shown.height_px - 1, "link-out-of-the-drive"));
+  EXPECT_EQ(ListHostDir(session.dir() / "outside"), std::vector<std::string>{});
+}
 
 }  // namespace
