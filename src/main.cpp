@@ -1,11 +1,10 @@
 // velmora: parses the options of the virtual PC and runs the program on it.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "platform/host_file.h"
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "shell/shell.h"
@@ -15,11 +14,9 @@ namespace {
 // Writes `text` to standard output; 0 when all of it got there, otherwise 2
 // with the reason on standard error (a full device, a closed pipe).
 int WriteOutput(const std::string& text) {
-  errno = 0;
-  std::fputs(text.c_str(), stdout);
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "velmora: cannot write to standard output: %s\n",
-               errno != 0 ? std::strerror(errno) : "write error");
+  std::string reason;
+  if (vpc::WriteStandardOutput(text, reason)) return 0;
+  std::fprintf(stderr, "velmora: cannot write to standard output: %s\n", reason.c_str());
   return 2;
 }
 

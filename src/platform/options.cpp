@@ -1,14 +1,14 @@
 // Command line parsing for velmora: the options into a machine
-// configuration, --keys-file read at once, and the --help text.
+// configuration, --keys-file read at once (through the bounded host file
+// reader), and the --help text.
 #include "platform/options.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <utility>
+
+#include "platform/host_file.h"
 
 namespace vpc {
 namespace {
@@ -22,37 +22,7 @@ constexpr std::pair<std::string_view, Adapter> kAdapterNames[] = {
 
 // The longest key script file read; a longer one is refused rather than
 // read without end (a device such as /dev/zero).
-constexpr std::streamsize kMaxScriptFileBytes = std::streamsize(16) << 20;
-
-// The whole file, or nothing with the reason in `reason`.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& reason) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    reason = "it is a directory";
-    return std::nullopt;
-  }
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    reason = errno != 0 ? std::strerror(errno) : "it cannot be opened";
-    return std::nullopt;
-  }
-  std::string text;
-  char buffer[1 << 16];
-  // The stream's own read catches what its buffer throws and sets badbit.
-  while (in.read(buffer, sizeof buffer), in.gcount() > 0) {
-    text.append(buffer, size_t(in.gcount()));
-    if (std::streamsize(text.size()) > kMaxScriptFileBytes) {
-      reason = "longer than 16 MiB";
-      return std::nullopt;
-    }
-  }
-  if (in.bad()) {
-    reason = errno != 0 ? std::strerror(errno) : "read error";
-    return std::nullopt;
-  }
-  return text;
-}
+constexpr size_t kMaxScriptFileBytes = size_t(16) << 20;
 
 class Parser {
  public:
@@ -91,10 +61,13 @@ class Parser {
           Fail("give the key script once, with --keys or --keys-file");
         } else if (arg == "--keys") {
           config.key_script = *text;
-        } else if (std::string reason; auto script = ReadWholeFile(*text, reason)) {
-          config.key_script = *script;
+        } else if (HostFileRead read = ReadHostFileAtMost(*text, kMaxScriptFileBytes);
+                   read.result == HostFileRead::Result::kRead) {
+          config.key_script = std::move(read.bytes);
         } else {
-          Fail("--keys-file: cannot read " + *text + ": " + reason);
+          Fail(
+              "--keys-file: cannot read " + *text + ": " +
+              (read.result == HostFileRead::Result::kTooLong ? "longer than 16 MiB" : read.reason));
         }
         keys_given = true;
       } else if (arg == "--text-dump" || arg == "--screenshot" || arg == "--print-command") {
