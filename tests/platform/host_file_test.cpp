@@ -17,14 +17,15 @@ using Result = vpc::HostFileRead::Result;
 TEST(HostFileRead, ReadsUpToTheBoundAndNoFurther) {
   testing_vpc::TempWorkDir dir;
   const std::string bytes(70000, '\x7f');
-  WriteHostFile("file", bytes);
+  const std::filesystem::path here = dir.path();
+  WriteHostFile(here / "file", bytes);
   const vpc::HostFileRead whole = vpc::ReadHostFileAtMost("file", bytes.size());
   EXPECT_EQ(whole.result, Result::kRead);
   EXPECT_EQ(whole.bytes, bytes);
   const vpc::HostFileRead longer = vpc::ReadHostFileAtMost("file", bytes.size() - 1);
   EXPECT_EQ(longer.result, Result::kTooLong);
   EXPECT_TRUE(longer.bytes.empty());
-  WriteHostFile("empty", "");
+  WriteHostFile(here / "empty", "");
   EXPECT_EQ(vpc::ReadHostFileAtMost("empty", 0).result, Result::kRead);
   EXPECT_EQ(vpc::ReadHostFileAtMost("/dev/zero", 1 << 20).result, Result::kTooLong);
 }
