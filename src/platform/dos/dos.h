@@ -69,8 +69,8 @@ uint16_t FindFirst(const std::string& path, uint8_t attr, SearchRec& found);
 
 // Creates the file, or replaces the file of that name, with exactly
 // `size_bytes` bytes. On failure the old file, if any, is left unchanged;
-// a read-only file (ReadOnly in its search record) is not replaced:
-// dosAccessDenied.
+// a read-only file (ReadOnly in its search record) is not replaced, nor is a
+// directory, a device or a pipe of that name: dosAccessDenied.
 uint16_t CreateFile(const std::string& path, const void* data, size_t size_bytes);
 
 // The line ending of DOS text files.
@@ -86,7 +86,8 @@ uint16_t CreateNewTextFile(const std::string& path, const std::string& line);
 
 // Appends `line` and a line ending to an existing text file in one write.
 // dosFileNotFound when the file does not exist, dosAccessDenied when it is
-// read-only. On failure the file is left as it was.
+// read-only or no ordinary file (a device, a pipe). On failure the file is
+// left as it was.
 uint16_t AppendToTextFile(const std::string& path, const std::string& line);
 
 // Reads the first `record_bytes` bytes of the file into `record`.

@@ -207,6 +207,28 @@ bool IsReadOnlyFile(const fs::path& target) {
   return stat(target.c_str(), &entry) == 0 && IsReadOnly(entry);
 }
 
+// Whether `target` (its links followed) is an ordinary file.
+bool IsRegularFile(const fs::path& target) {
+  struct stat entry;
+  return stat(target.c_str(), &entry) == 0 && S_ISREG(entry.st_mode);
+}
+
+// Opens an existing ordinary file; -1 with errno EACCES for a directory, a
+// device or a pipe, which is never opened for long enough to wait on it.
+int OpenOrdinaryFile(const fs::path& target, int flags) {
+  const int fd = open(target.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENXIO ? (errno = EACCES, -1) : -1;
+  struct stat entry;
+  if (fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+    close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  // Reads and writes of the file itself wait as usual.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 // Makes the rename durable. The new file is already in place when this runs,
 // so a failure here is not reported: the save itself has succeeded.
 void FlushDirectory(const fs::path& dir) {
@@ -268,8 +290,9 @@ uint16_t WriteWholeFile(const std::string& path, const void* data, size_t size_b
   vpc::DiskFaults& faults = vpc::FaultsOfDrive(host.drive);
   if (faults.write_protected) return dosAccessDenied;
   const fs::path target = host.dir / host.name;
-  std::error_code ec;
-  if (host.exists && fs::is_directory(target, ec)) return dosAccessDenied;
+  // Only an ordinary file is replaced: a directory, a device or a pipe of
+  // that name is left alone.
+  if (host.exists && !IsRegularFile(target)) return dosAccessDenied;
   if (host.exists && IsReadOnlyFile(target)) return dosAccessDenied;
 
   RemoveLeftOverTemporaries(host.dir);
@@ -315,7 +338,7 @@ uint16_t AppendToTextFile(const std::string& path, const std::string& line) {
   vpc::DiskFaults& faults = vpc::FaultsOfDrive(host.drive);
   if (faults.write_protected) return dosAccessDenied;
   if (IsReadOnlyFile(host.dir / host.name)) return dosAccessDenied;
-  const int fd = open((host.dir / host.name).c_str(), O_WRONLY | O_APPEND);
+  const int fd = OpenOrdinaryFile(host.dir / host.name, O_WRONLY | O_APPEND);
   if (fd < 0) return DosErrorOf(errno, dosWriteFault);
   struct stat before;
   if (fstat(fd, &before) != 0) {
@@ -348,7 +371,7 @@ uint16_t ReadFirstRecord(const std::string& path, void* record, size_t record_by
   if (host.error != dosOk) return host.error;
   if (!host.exists) return dosFileNotFound;
   if (vpc::FaultsOfDrive(host.drive).read_fault) return dosReadFault;
-  const int fd = open((host.dir / host.name).c_str(), O_RDONLY);
+  const int fd = OpenOrdinaryFile(host.dir / host.name, O_RDONLY);
   if (fd < 0) return DosErrorOf(errno, dosReadFault);
   char* into = static_cast<char*>(record);
   size_t done = 0;
@@ -381,8 +404,9 @@ uint16_t LockFile(const std::string& path, FileLock& lock) {
     if (host.error != dosOk) return host.error;
     const fs::path target = host.dir / host.name;
     if (!host.exists && vpc::FaultsOfDrive(host.drive).write_protected) return dosAccessDenied;
-    const int flags = O_RDONLY | O_CLOEXEC | (host.exists ? 0 : O_CREAT | O_EXCL);
-    const int fd = open(target.c_str(), flags, NewFileMode(target));
+    const int fd = host.exists ? OpenOrdinaryFile(target, O_RDONLY)
+                               : open(target.c_str(), O_RDONLY | O_CLOEXEC | O_CREAT | O_EXCL,
+                                      NewFileMode(target));
     if (fd < 0) {
       if (errno == EEXIST || errno == ENOENT) continue;
       return DosErrorOf(errno, dosGeneralFailure);

@@ -5,8 +5,11 @@
 // with the old contents kept.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -298,5 +301,60 @@ TEST_F(DosFileTest, LockOnAWriteProtectedDiskCreatesNothing) {
   EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{});
   EXPECT_EQ(LockFile("A:NODIR\\DEFAULT.NM", lock), dosPathNotFound);
 }
+
+// Entries that are no ordinary files: a pipe (made by anyone) and a device
+// node (made only by root; skipped otherwise). None is replaced, appended to,
+// read or locked, none makes an operation wait, and none is removed.
+struct SpecialEntry {
+  const char* what;
+  bool (*make)(const fs::path& where, std::string& why_not);
+};
+
+void PrintTo(const SpecialEntry& row, std::ostream* out) { *out << row.what; }
+
+class DosSpecialEntries : public DosFileTest, public ::testing::WithParamInterface<SpecialEntry> {};
+
+TEST_P(DosSpecialEntries, AreLeftAloneWithoutWaiting) {
+  std::string why_not;
+  for (const char* name : {"PIC.b11", "disegni.fil", "DEFAULT.NM"}) {
+    if (!GetParam().make(A(name), why_not)) GTEST_SKIP() << why_not;
+  }
+  const std::string bytes(100, 'x');
+  EXPECT_EQ(CreateFile("A:PIC.b11", bytes.data(), bytes.size()), dosAccessDenied);
+  EXPECT_EQ(CreateNewTextFile("A:DISEGNI.FIL", "P.b11"), dosFileExists);
+  EXPECT_EQ(AppendToTextFile("A:DISEGNI.FIL", "P.b11"), dosAccessDenied);
+  char record[4];
+  EXPECT_EQ(ReadFirstRecord("A:DEFAULT.NM", record, sizeof record), dosAccessDenied);
+  FileLock lock;
+  EXPECT_NE(LockFile("A:DEFAULT.NM", lock), dosOk);
+  UnlockFile(lock);
+  SearchRec found;
+  EXPECT_EQ(FindFirst("A:PIC.b11", Archive, found), dosFileNotFound);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"),
+            (std::vector<std::string>{"DEFAULT.NM", "PIC.b11", "disegni.fil"}));
+  for (const char* name : {"PIC.b11", "disegni.fil", "DEFAULT.NM"}) {
+    std::error_code ec;
+    EXPECT_FALSE(fs::is_regular_file(A(name), ec)) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DosSpecialEntries,
+    ::testing::Values(SpecialEntry{"pipe",
+                                   [](const fs::path& where, std::string& why_not) {
+                                     if (mkfifo(where.c_str(), 0644) == 0) return true;
+                                     why_not = std::string("mkfifo: ") + std::strerror(errno);
+                                     return false;
+                                   }},
+                      SpecialEntry{"device node",
+                                   [](const fs::path& where, std::string& why_not) {
+                                     // A private null device, as /dev/null is.
+                                     if (mknod(where.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+                                       return true;
+                                     why_not = std::string("needs root to make a device node: ") +
+                                               std::strerror(errno);
+                                     return false;
+                                   }}),
+    NameByWhat());
 
 }  // namespace
