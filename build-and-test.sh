@@ -1,18 +1,53 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds velmora and its tests with AddressSanitizer
-# and UndefinedBehaviorSanitizer, and runs every test headless; then runs each
-# fuzz harness for a few seconds.
+# The test command (CI runs it through .ci/run). Installs the Debian packages
+# that are missing, then runs the steps below in order, warnings being errors
+# in every build; the first step that fails ends the run with its exit code.
+# VELMORA_JOBS sets the number of parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-packages.sh
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
-cmake --build build-test -j"$(nproc)"
-cd build-test
-ctest --output-on-failure -j"$(nproc)" </dev/null
-cd ..
+jobs=${VELMORA_JOBS:-$(nproc)}
 
-# Fuzz harnesses: a clang build with libFuzzer (-DVELMORA_FUZZ=ON); each runs
-# a few seconds on its seed corpus in fuzz/corpus (README: running them longer).
-cmake -S . -B build-fuzz -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz
+step() { printf '\n=== %s\n' "$*"; }
+
+# Configures and builds DIR with the CMake options that follow it.
+build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DVELMORA_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+}
+
+# Every test of the build in DIR, headless and without standard input.
+run_tests() {
+  (cd "$1" && ctest --output-on-failure -j"$jobs" </dev/null)
+}
+
+step "Debian packages of tools/debian-packages.txt"
+tools/install-packages.sh
+
+step "Formatting of the hand-written sources (.clang-format)"
+tools/check-format.sh
+
+step "The web page: build-web/site (skipped without emscripten; its test then reports skipped)"
+tools/build-web.sh build-web || [[ $? -eq 77 ]]
+
+step "GCC with AddressSanitizer and UndefinedBehaviorSanitizer: build-test/"
+build build-test -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
+run_tests build-test
+
+step "Clang, optimised: build-test-clang/"
+build build-test-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+run_tests build-test-clang
+
+step "The Release build that is packaged: build-release/, its Debian package"
+build build-release -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
+VELMORA_BUILD_DIR="$PWD/build-release" tests/packaging/package_test.sh \
+  build-release/velmora build-release/tools/velmora-view </dev/null
+
+step "Fuzz harnesses, clang with libFuzzer: build-fuzz/, each 5 seconds on its seed corpus"
+cmake -S . -B build-fuzz -DVELMORA_WERROR=ON -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz
 tools/run-fuzzers.sh build-fuzz 5
+
+step "Every step passed"

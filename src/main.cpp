@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "shell/shell.h"
+#include "velmora_version.h"
 
 namespace {
 

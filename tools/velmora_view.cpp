@@ -1,16 +1,17 @@
 // velmora-view: turns a picture saved by velmora (one image block of the
 // graphics library holding the whole screen) into a PNG, in the colours of
-// the graphics mode it was saved in. Leans on the picture file reader and the
-// bounded host file reader of the virtual PC, and on its PNG writer.
+// the graphics mode it was saved in. Leans on the virtual PC's decoder of
+// saved pictures, its bounded host file reader and its PNG writer.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/display/picture_file.h"
 #include "platform/display/png_file.h"
+#include "platform/display/saved_picture.h"
 #include "platform/graph/graph_modes.h"
 #include "platform/host_file.h"
 
@@ -104,15 +105,6 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   return true;
 }
 
-// The modes the picture may be of: the one given, or those its name names.
-// Empty, with a message, when the name names none.
-std::vector<const vpc::GraphModeInfo*> CandidateModes(const Options& options, std::string& error) {
-  if (options.driver) return {vpc::FindGraphMode(*options.driver, *options.mode)};
-  std::vector<const vpc::GraphModeInfo*> modes = vpc::ModesNamedBy(options.input, error);
-  if (modes.empty()) error = options.input + ": " + error;
-  return modes;
-}
-
 int Fail(const Options& options, const std::string& message) {
   std::fprintf(stderr, "velmora-view: %s: %s\n", options.input.c_str(), message.c_str());
   return kExitInvalid;
@@ -134,13 +126,16 @@ int View(int argc, char** argv) {
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) return Usage(error);
-  const std::vector<const vpc::GraphModeInfo*> modes = CandidateModes(options, error);
-  if (modes.empty()) return Usage(error);
+  std::optional<vpc::PictureMode> given;
+  if (options.driver) given = vpc::PictureMode{*options.driver, *options.mode};
+  const std::vector<const vpc::GraphModeInfo*> modes =
+      vpc::SavedPictureModes(options.input, given, error);
+  if (modes.empty()) return Usage(options.input + ": " + error);
 
   // No more than a whole screen of the largest of the modes is read.
   size_t max_bytes = 0;
   for (const vpc::GraphModeInfo* mode : modes)
-    max_bytes = std::max(max_bytes, vpc::WholeScreenBlockBytes(*mode));
+    max_bytes = std::max(max_bytes, vpc::SavedPictureBytes(*mode));
   const vpc::HostFileRead read = vpc::ReadHostFileAtMost(options.input, max_bytes);
   if (read.result == vpc::HostFileRead::Result::kTooLong) {
     return Fail(options, "more than the " + std::to_string(max_bytes) +
@@ -149,7 +144,9 @@ int View(int argc, char** argv) {
   if (read.result == vpc::HostFileRead::Result::kFailed) {
     return Fail(options, "cannot be read: " + read.reason);
   }
-  const std::optional<vpc::RgbImage> image = vpc::DecodePictureFile(read.bytes, modes, error);
+  const std::vector<uint8_t> bytes(read.bytes.begin(), read.bytes.end());
+  const std::optional<vpc::RgbImage> image =
+      vpc::DecodeSavedPicture(bytes, options.input, given, error);
   if (!image) return Fail(options, error);
   if (!vpc::WritePng(options.output, *image, error)) {
     std::fprintf(stderr, "velmora-view: %s\n", error.c_str());

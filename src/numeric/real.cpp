@@ -1,6 +1,10 @@
 // Real: the rare halfway cases of the arithmetic, the integer conversions
-// and the elementary functions, each rounded to a six-byte real.
+// and the elementary functions, each rounded to a six-byte real. The
+// elementary functions lean on MPFR for the rare results that lie too close
+// to a rounding boundary for the double result to decide.
 #include "numeric/real.h"
+
+#include <mpfr.h>
 
 #include <cmath>
 
@@ -55,17 +59,66 @@ Real Sqrt(Real x) {
   return Corrected(s, [v, s] { return std::fma(-s, s, v); });
 }
 
+namespace {
+
+// The double results of the C library's log, exp, cos and atan lie within one
+// double step of the exact value. Rounding such a result to 40 bits gives the
+// Real nearest to the exact value unless the result lies within that step of
+// a halfway point between two Reals; kSettleSteps double steps on each side
+// are settled exactly, which leaves a wide margin.
+constexpr uint64_t kSettleSteps = 4;
+
+bool NearHalfway(double d) {
+  const uint64_t dropped = std::bit_cast<uint64_t>(d) & real_bits::kDroppedMask;
+  // Unsigned wrap-around: dropped in [half - steps, half + steps].
+  return dropped - (real_bits::kHalfDropped - kSettleSteps) <= 2 * kSettleSteps;
+}
+
+using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
+// f(v) rounded once, from its exact value, to the 40-bit significand of a
+// Real (ties to even, as the arithmetic rounds).
+double CorrectlyRounded(MpfrFunction f, double v) {
+  mpfr_t argument, result;
+  mpfr_init2(argument, 53);
+  mpfr_init2(result, 40);
+  mpfr_set_d(argument, v, MPFR_RNDN);
+  f(result, argument, MPFR_RNDN);
+  const double rounded = mpfr_get_d(result, MPFR_RNDN);
+  mpfr_clear(argument);
+  mpfr_clear(result);
+  return rounded;
+}
+
+// d = f(v) from the C library, as a Real: settled by MPFR next to a halfway
+// point, rounded directly everywhere else.
+Real Rounded(double d, MpfrFunction f, double v) {
+  if (std::isfinite(d) && NearHalfway(d)) return Real(CorrectlyRounded(f, v));
+  return Real(d);
+}
+
+}  // namespace
+
 Real Ln(Real x) {
   const double v = x.ToDouble();
   if (!(v > 0.0)) return Real::OutOfRange();
-  return Real(std::log(v));
+  return Rounded(std::log(v), mpfr_log, v);
 }
 
-Real Exp(Real x) { return Real(std::exp(x.ToDouble())); }
+Real Exp(Real x) {
+  const double v = x.ToDouble();
+  return Rounded(std::exp(v), mpfr_exp, v);
+}
 
-Real Cos(Real x) { return Real(std::cos(x.ToDouble())); }
+Real Cos(Real x) {
+  const double v = x.ToDouble();
+  return Rounded(std::cos(v), mpfr_cos, v);
+}
 
-Real ArcTan(Real x) { return Real(std::atan(x.ToDouble())); }
+Real ArcTan(Real x) {
+  const double v = x.ToDouble();
+  return Rounded(std::atan(v), mpfr_atan, v);
+}
 
 namespace {
 

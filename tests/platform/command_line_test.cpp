@@ -15,6 +15,7 @@
 #include "platform/display/png_file.h"
 #include "support/headless_run.h"
 #include "support/subprocess.h"
+#include "velmora_version.h"
 
 namespace {
 

@@ -33,9 +33,6 @@ struct Region {
 const CubicEquation kDefaultCubic{1, 3, -2, -1, 4, 2, 0, -6, 1, 0.1076};
 const Region kDefaultRegion{-5, 5, -5, 5};
 
-// Coefficients below the solver's threshold count as 0 in both computations.
-long double Flushed(long double c) { return std::fabs(c) < 1e-10L ? 0 : c; }
-
 // How far (in pixels) a root computed in Real may stand from the long double
 // one: the rounding of the coefficients (about 1e-12 of the terms), through
 // the slope of the polynomial at the root, plus a tiny margin for the mapping.
@@ -73,14 +70,22 @@ ExpectedPixels ExpectedSweep(const CubicEquation& e, const Region& r, bool row_s
       c[3] = a * x * x * x + ee * x * x + h * x + l;
       root_min = r.y_min, root_per_pixel = y_per_pixel;
     }
-    for (long double& coefficient : c) coefficient = Flushed(coefficient);
 
     std::vector<ReferenceRoot> roots;
     std::vector<long double> margins;
     if (c[0] == 0 && c[1] == 0 && c[2] == 0) {
-      // No terms in the unknown: the solver reports a real root at 0.
-      roots.push_back({0, 0});
-      margins.push_back(1e-6L);
+      // No terms in the unknown: no root, or the whole line when the
+      // equation vanishes on it.
+      if (c[3] == 0) {
+        const int across = row_sweep ? w.LastColumn : w.LastRow;
+        for (int p = 0; p <= across; ++p) {
+          if (row_sweep) {
+            expected.Add({p}, {w.PlotBottom - k});
+          } else {
+            expected.Add({k}, {p});
+          }
+        }
+      }
     } else {
       roots = ReferenceRealRoots(c[0], c[1], c[2], c[3]);
       for (const ReferenceRoot& root : roots)
@@ -187,10 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"ThreeBranchesColumns", {0, 0, 0, 1, 0, 0, 0, -1, -4, 0}, kDefaultRegion, false},
         // x^3 - 3x y^2 = 1 + y: lines in every direction.
         SweepCase{"ThreeAsymptotesRows", {1, -3, 0, 0, 0, 0, 0, 0, -1, -1}, {-3, 3, -2, 2}, true},
-        // x^2 - 1 = 0 has no y terms: every column gets a pixel at height 0.
-        SweepCase{"NoYTermsColumns", {0, 0, 0, 0, 1, 0, 0, 0, 0, -1}, {-5, 5, -4, 6}, false},
-        // y^2 - 1 = 0 read as a cubic in x: a pixel at x = 0 in every row.
-        SweepCase{"NoXTermsRows", {0, 0, 0, 0, 0, 0, 1, 0, 0, -1}, {-4, 6, -5, 5}, true}));
+        // x^2 - 1 = 0 has no y terms: no root in a column, except the two
+        // columns at x = -1 and x = 1 exactly (a step of 1/64 from -4), where
+        // the equation vanishes and the whole column is drawn.
+        SweepCase{"NoYTermsColumns", {0, 0, 0, 0, 1, 0, 0, 0, 0, -1}, {-4, 3.453125, -4, 6}, false},
+        // y^2 - 1 = 0 read as a cubic in x: the rows at y = -1 and y = 1 whole.
+        SweepCase{"NoXTermsRows", {0, 0, 0, 0, 0, 0, 1, 0, 0, -1}, {-4, 6, -4, 3.453125}, true}));
 
 // Where a column crosses the curve three times, it gets three pixels.
 TEST(SweepColumns, AColumnWithThreeRealRootsGetsThreePixels) {
@@ -221,22 +228,36 @@ TEST(SweepColumns, RootsFarOutsideTheRegionSetNoPixel) {
   EXPECT_TRUE(run.pixels.empty());
 }
 
-// A column where a term leaves the Real range draws nothing; the others are
-// drawn as usual. 1e37 x^3 = 0 has no y terms, so every column whose term
-// fits the Real range (|x| up to about 2.57) gets its pixel at height 0.
-TEST(SweepColumns, ColumnsWithATermBeyondTheRealRangeDrawNothing) {
-  const CubicEquation huge{1e37, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+// A column where a term leaves the Real range still gets its root, from the
+// sound computation: 1e37 x^3 - 1e37 y^3 = 0 is the line y = x, and its
+// constant term 1e37 x^3 is beyond the Real range for |x| above about 2.57.
+// There the line's pixel is the only one; elsewhere the closed form draws
+// its roots, each within a pixel of the line (near x = 0 it takes y = x for
+// a double root and draws the two roots it gives beside the line's pixel).
+TEST(SweepColumns, ColumnsWithATermBeyondTheRealRangeGetTheirRoots) {
+  const CubicEquation huge{1e37, 0, 0, -1e37, 0, 0, 0, 0, 0, 0};
   const Region region{-5, 5, -4, 6};
   const SweepRun run = RunSweep(huge, region, false);
-  PixelSet expected;
-  const int zero_row = PlotWindow.PlotBottom - 191;  // 0 lies 190.8 rows above YMin
+  int beyond_range = 0;
   for (int column = 0; column <= PlotWindow.LastColumn; ++column) {
+    SCOPED_TRACE(testing::Message() << "column " << column);
     const long double x = region.x_min + column * (region.x_max - region.x_min) / 477.0L;
-    if (1e37L * std::fabs(x * x * x) < 1.7014e38L) expected.insert({column, zero_row});
+    // y = x lies column - 47.7 rows above YMin, well away from a half.
+    const int row = PlotWindow.PlotBottom - static_cast<int>(std::lround(column - 47.7));
+    std::vector<int> rows;
+    for (const auto& [c, r] : run.pixels)
+      if (c == column) rows.push_back(r);
+    if (row < 0 || row > PlotWindow.LastRow) {
+      EXPECT_TRUE(rows.empty());
+    } else if (1e37L * std::fabs(x * x * x) > 1.7015e38L) {
+      ++beyond_range;
+      EXPECT_EQ(rows, std::vector<int>{row});
+    } else {
+      ASSERT_FALSE(rows.empty());
+      for (int r : rows) EXPECT_LE(std::abs(r - row), 1);
+    }
   }
-  ASSERT_GT(expected.size(), 200u);
-  ASSERT_LT(expected.size(), 300u);
-  EXPECT_EQ(run.pixels, expected);
+  EXPECT_GT(beyond_range, 150);
 }
 
 // ---- Keys during a sweep.

@@ -15,6 +15,8 @@ namespace vpc {
 // it; a command that cannot start or ends unsuccessfully is reported in one
 // line on standard error. Returns the file written, or empty when nothing could be written (the
 // reason is reported on standard error).
+// In the web page (printer_web.cpp) the PNG goes to the page, which offers it
+// as a download; there is no print command there.
 std::string PrintImage(const RgbImage& image, const std::string& print_command);
 
 }  // namespace vpc

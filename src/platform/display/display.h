@@ -50,7 +50,8 @@ class Display {
 // key comes from the key script.
 std::unique_ptr<Display> MakeHeadlessDisplay();
 
-// The SDL2 window.
+// The window the user sees: the SDL2 window (display_sdl.cpp), or in the web
+// build the page's canvas (display_canvas.cpp); the build links one of them.
 std::unique_ptr<Display> MakeWindowDisplay();
 
 }  // namespace vpc

@@ -1,10 +1,7 @@
-// Mapping of SDL key events to the PC keyboard's key table, and of typed
-// text to code page 437.
+// Mapping of SDL key events to the PC keyboard's key table.
 #include "platform/display/key_map_sdl.h"
 
 #include <utility>
-
-#include "platform/video/cp437.h"
 
 namespace vpc {
 namespace {
@@ -73,23 +70,6 @@ std::string PcCharsOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
 
 bool KeyDownTypesText(SDL_Keycode key, Uint16 modifiers) {
   return PcKeyOfKeyDown(key, modifiers).kind == KeyDelivery::Kind::kText;
-}
-
-std::string PcCharsOfText(const char* utf8) {
-  const std::string_view text(utf8);
-  std::string chars;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t before = pos;
-    auto code_point = DecodeUtf8(text, pos);
-    if (!code_point) {
-      pos = before + 1;
-      continue;
-    }
-    if (*code_point < 0x20 || *code_point == 0x7F) continue;
-    if (auto byte = UnicodeToCp437(*code_point)) chars += char(*byte);
-  }
-  return chars;
 }
 
 }  // namespace vpc

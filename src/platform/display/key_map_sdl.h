@@ -35,8 +35,4 @@ std::string PcCharsOfKeyDown(SDL_Keycode key, Uint16 modifiers);
 // never types.
 bool KeyDownTypesText(SDL_Keycode key, Uint16 modifiers);
 
-// Typed text (UTF-8) as code page 437 characters, one per key; characters
-// that code page 437 lacks are dropped.
-std::string PcCharsOfText(const char* utf8);
-
 }  // namespace vpc

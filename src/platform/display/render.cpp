@@ -50,4 +50,16 @@ RgbImage RenderScreen(const VideoState& video, bool draw_cursor) {
   return video.graphics_mode ? RenderGraphics(video) : RenderText(video, draw_cursor);
 }
 
+std::vector<uint8_t> RgbaPixels(const RgbImage& image) {
+  std::vector<uint8_t> rgba(image.pixels.size() * 4);
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    const Rgb& pixel = image.pixels[i];
+    rgba[4 * i] = pixel.r;
+    rgba[4 * i + 1] = pixel.g;
+    rgba[4 * i + 2] = pixel.b;
+    rgba[4 * i + 3] = 0xFF;
+  }
+  return rgba;
+}
+
 }  // namespace vpc

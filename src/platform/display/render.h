@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/video/video.h"
@@ -27,5 +28,9 @@ constexpr int kTextScreenHeightPx = 400;
 // visible text cursor is drawn as an underline in its cell's text colour.
 // A graphics mode with no framebuffer gives an empty image.
 RgbImage RenderScreen(const VideoState& video, bool draw_cursor = false);
+
+// The picture as RGBA bytes, row-major, every pixel opaque: the layout that
+// a web page's canvas takes.
+std::vector<uint8_t> RgbaPixels(const RgbImage& image);
 
 }  // namespace vpc

@@ -1,7 +1,8 @@
 // The PC keyboard's key table: one row a key, one column a modifier, the
 // values as the keyboard BIOS delivers them (the grey cursor keys deliver 0
-// and their scan code, as the keypad's do). Leans on pc_keys.h for the codes
-// that the rest of the PC names.
+// and their scan code, as the keypad's do); and typed text in code page 437.
+// Leans on pc_keys.h for the codes that the rest of the PC names, and on the
+// code page 437 table for the text.
 #include "platform/keyboard/key_map.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/pc_keys.h"
+#include "platform/video/cp437.h"
 
 namespace vpc {
 namespace {
@@ -115,5 +117,21 @@ KeyDelivery PcKeyPress(std::string_view name, KeyModifiers modifiers) {
 }
 
 bool IsPcKeyName(std::string_view name) { return RowOf(name).has_value(); }
+
+std::string PcCharsOfText(std::string_view text) {
+  std::string chars;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t before = pos;
+    auto code_point = DecodeUtf8(text, pos);
+    if (!code_point) {
+      pos = before + 1;
+      continue;
+    }
+    if (*code_point < 0x20 || *code_point == 0x7F) continue;
+    if (auto byte = UnicodeToCp437(*code_point)) chars += char(*byte);
+  }
+  return chars;
+}
 
 }  // namespace vpc

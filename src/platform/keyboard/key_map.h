@@ -46,4 +46,9 @@ KeyDelivery PcKeyPress(std::string_view name, KeyModifiers modifiers);
 // Whether `name` is a key of the table.
 bool IsPcKeyName(std::string_view name);
 
+// Typed text (UTF-8, as the host's text input supplies it) as code page 437
+// characters, one per key; control characters and characters that code page
+// 437 lacks are dropped.
+std::string PcCharsOfText(std::string_view utf8);
+
 }  // namespace vpc

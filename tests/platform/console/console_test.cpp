@@ -182,14 +182,15 @@ TEST(ConsoleTest, EveryVisibleChangeBumpsTheGeneration) {
       {"Write", [] { Write("x"); }}, {"WriteLn", [] { WriteLn(); }},   {"ClrScr", [] { ClrScr(); }},
       {"ClrEol", [] { ClrEol(); }},  {"GotoXY", [] { GotoXY(3, 3); }},
   };
-  for (const auto& [name, change] : changes) {
+  // No structured binding here: clang 14 does not let a lambda capture one.
+  for (const auto& change : changes) {
     uint64_t before = 0, after = 0;
     OnConsole([&] {
       before = vpc::Video().generation;
-      change();
+      change.second();
       after = vpc::Video().generation;
     });
-    EXPECT_GT(after, before) << name;
+    EXPECT_GT(after, before) << change.first;
   }
 }
 

@@ -68,14 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
         // AltGr arriving as Ctrl with right Alt types characters, as AltGr alone does.
         KeyCase{SDLK_1, KMOD_LCTRL | KMOD_RALT, ""}));
 
-TEST(KeyTextTest, TextBecomesCodePage437Characters) {
-  EXPECT_EQ(vpc::PcCharsOfText("a"), "a");
-  EXPECT_EQ(vpc::PcCharsOfText("è"), "\x8A");
-  EXPECT_EQ(vpc::PcCharsOfText("ò+"), "\x95+");
-  EXPECT_EQ(vpc::PcCharsOfText("€"), "");  // no code page 437 form
-  EXPECT_EQ(vpc::PcCharsOfText("\x7F"), "");
-}
-
 // A key press decides whether the text that SDL sends after it is typed: a
 // Ctrl or left-Alt combination never types its bare character.
 TEST(KeyTextTest, OnlyPressesWithoutCtrlOrAltTypeTheirText) {

@@ -83,7 +83,7 @@ TEST(FontTest, AccentedLettersAreTheLetterWithAnAccentAbove) {
   // è (8Ah) holds the lit pixels of e plus some above them.
   int extra_above = 0;
   for (int y = 0; y < 16; ++y) {
-    const uint8_t e = vpc::kFont8x16['e'][y], e_grave = vpc::kFont8x16[0x8A][y];
+    const uint8_t e = vpc::kFont8x16[uint8_t{'e'}][y], e_grave = vpc::kFont8x16[0x8A][y];
     if (e) {
       EXPECT_EQ(e, e_grave) << "line " << y;
     }
@@ -135,6 +135,20 @@ TEST(RenderTest, GraphicsModeGoesThroughThePalette) {
   ASSERT_EQ(image.width_px, 4);
   ASSERT_EQ(image.height_px, 3);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(image.pixels[i], video.palette[video.pixels[i]]) << i;
+}
+
+TEST(RenderTest, RgbaPixelsKeepEachPixelsColourAndAreOpaque) {
+  vpc::RgbImage image{3, 2, std::vector<Rgb>(6)};
+  for (int i = 0; i < 6; ++i)
+    image.pixels[i] = {uint8_t(10 + i), uint8_t(100 + i), uint8_t(200 + i)};
+  const std::vector<uint8_t> rgba = vpc::RgbaPixels(image);
+  ASSERT_EQ(rgba.size(), 24u);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(rgba[4 * i], 10 + i) << i;
+    EXPECT_EQ(rgba[4 * i + 1], 100 + i) << i;
+    EXPECT_EQ(rgba[4 * i + 2], 200 + i) << i;
+    EXPECT_EQ(rgba[4 * i + 3], 0xFF) << i;
+  }
 }
 
 TEST(PngTest, WrittenPictureReadsBackPixelForPixel) {

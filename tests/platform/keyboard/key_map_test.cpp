@@ -87,5 +87,13 @@ TEST(KeyNameTest, TheTableNamesItsKeysAndNoOthers) {
     EXPECT_FALSE(IsPcKeyName(name)) << name;
 }
 
+TEST(KeyTextTest, TextBecomesCodePage437Characters) {
+  EXPECT_EQ(PcCharsOfText("a"), "a");
+  EXPECT_EQ(PcCharsOfText("è"), "\x8A");
+  EXPECT_EQ(PcCharsOfText("ò+"), "\x95+");
+  EXPECT_EQ(PcCharsOfText("€"), "");  // no code page 437 form
+  EXPECT_EQ(PcCharsOfText("\x7F"), "");
+}
+
 }  // namespace
 }  // namespace vpc

@@ -6,21 +6,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "platform/display/picture_file.h"
+#include "platform/display/saved_picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const std::string name = std::string("PIC.b") + char(data[0]) + char(data[1]);
-  const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+  const std::vector<uint8_t> bytes(data + 2, data + size);
   std::string error;
-  const auto modes = vpc::ModesNamedBy(name, error);
-  const auto image = vpc::DecodePictureFile(bytes, modes, error);
+  const auto image = vpc::DecodeSavedPicture(bytes, name, std::nullopt, error);
   if (!image) return 0;
   bool whole_screen = false;
-  for (const vpc::GraphModeInfo* mode : modes) {
+  for (const vpc::GraphModeInfo* mode : vpc::SavedPictureModes(name, std::nullopt, error)) {
     whole_screen |= image->width_px == mode->width_px && image->height_px == mode->height_px &&
-                    bytes.size() == vpc::WholeScreenBlockBytes(*mode);
+                    bytes.size() == vpc::SavedPictureBytes(*mode);
   }
   if (!whole_screen || image->pixels.size() != size_t(image->width_px) * image->height_px)
     std::abort();

@@ -1,0 +1,128 @@
+// Exact rationals: decimal text to fractions, and correctly rounded
+// conversions to double and to Real, through FLINT's fmpq and arf.
+#include "analysis/exact_cubic.h"
+
+#include <arf.h>
+#include <flint/fmpq.h>
+
+#include <cctype>
+
+namespace {
+
+// An fmpq that clears itself.
+struct Fraction {
+  fmpq_t value;
+  Fraction() { fmpq_init(value); }
+  explicit Fraction(const ExactRational& r) {
+    fmpq_init(value);
+    fmpz_set_str(fmpq_numref(value), r.numerator.c_str(), 10);
+    fmpz_set_str(fmpq_denref(value), r.denominator.c_str(), 10);
+    fmpq_canonicalise(value);
+  }
+  ~Fraction() { fmpq_clear(value); }
+  Fraction(const Fraction&) = delete;
+  Fraction& operator=(const Fraction&) = delete;
+};
+
+std::string DigitsOf(const fmpz_t n) {
+  char* text = fmpz_get_str(nullptr, 10, n);
+  std::string digits(text);
+  flint_free(text);
+  return digits;
+}
+
+ExactRational RationalOf(const fmpq_t q) {
+  return {DigitsOf(fmpq_numref(q)), DigitsOf(fmpq_denref(q))};
+}
+
+// q rounded to nearest with a significand of `bits` bits, as a double.
+double Rounded(const ExactRational& value, slong bits) {
+  Fraction q(value);
+  arf_t a;
+  arf_init(a);
+  arf_fmpz_div_fmpz(a, fmpq_numref(q.value), fmpq_denref(q.value), bits, ARF_RND_NEAR);
+  const double d = arf_get_d(a, ARF_RND_NEAR);
+  arf_clear(a);
+  return d;
+}
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+ExactRational RationalOf(long value) { return {std::to_string(value), "1"}; }
+
+bool ParseDecimal(const std::string& text, ExactRational& value) {
+  size_t pos = 0;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+  std::string digits;
+  int scale = 0;
+  while (pos < text.size() && IsDigit(text[pos])) digits += text[pos++];
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    while (pos < text.size() && IsDigit(text[pos])) {
+      digits += text[pos++];
+      --scale;
+    }
+  }
+  if (digits.empty()) return false;
+  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+    ++pos;
+    bool negative_exponent = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+      negative_exponent = text[pos++] == '-';
+    }
+    std::string exponent;
+    while (pos < text.size() && IsDigit(text[pos])) exponent += text[pos++];
+    if (exponent.empty() || exponent.size() > 3) return false;
+    scale += negative_exponent ? -std::stoi(exponent) : std::stoi(exponent);
+  }
+  if (pos != text.size()) return false;
+
+  Fraction q;
+  fmpz_set_str(fmpq_numref(q.value), digits.c_str(), 10);
+  fmpz_t power;
+  fmpz_init(power);
+  fmpz_ui_pow_ui(power, 10, static_cast<ulong>(scale < 0 ? -scale : scale));
+  if (scale < 0) {
+    fmpz_set(fmpq_denref(q.value), power);
+  } else {
+    fmpz_mul(fmpq_numref(q.value), fmpq_numref(q.value), power);
+  }
+  fmpz_clear(power);
+  if (negative) fmpz_neg(fmpq_numref(q.value), fmpq_numref(q.value));
+  fmpq_canonicalise(q.value);
+  value = RationalOf(q.value);
+  return true;
+}
+
+double NearestDouble(const ExactRational& value) { return Rounded(value, 53); }
+
+Real NearestReal(const ExactRational& value) {
+  // A Real has a 40-bit significand; rounding to 40 bits first makes the
+  // conversion of the double to Real exact (or out of range).
+  return Real(Rounded(value, 40));
+}
+
+int Sign(const ExactRational& value) {
+  if (value.numerator == "0") return 0;
+  return value.numerator[0] == '-' ? -1 : 1;
+}
+
+ExactRational Difference(const ExactRational& a, const ExactRational& b) {
+  Fraction p(a), q(b), r;
+  fmpq_sub(r.value, p.value, q.value);
+  return RationalOf(r.value);
+}
+
+ExactRational Sum(const ExactRational& a, const ExactRational& b) {
+  Fraction p(a), q(b), r;
+  fmpq_add(r.value, p.value, q.value);
+  return RationalOf(r.value);
+}
+
+bool Less(const ExactRational& a, const ExactRational& b) {
+  Fraction p(a), q(b);
+  return fmpq_cmp(p.value, q.value) < 0;
+}

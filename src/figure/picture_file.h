@@ -1,0 +1,16 @@
+// Writing velmora-plot's picture: to standard output, or to a file that is
+// either complete or untouched.
+#pragma once
+
+#include <string>
+
+#include "figure/palette_picture.h"
+
+// Writes the picture as an 8-bit palette PNG. "-" is standard output. A
+// regular file (or a name not yet taken) is written to a temporary file in
+// the same directory, which is then renamed over it, so that a failure
+// leaves no partial file and the old one, if any, as it was; the new file
+// gets the permissions of a file created under the current umask. Anything
+// else that exists under the name (a device, a pipe) is written directly.
+// False with a one-line reason when it cannot be written.
+bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error);

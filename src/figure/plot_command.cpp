@@ -1,0 +1,280 @@
+// The command line of velmora-plot. The adapter names are the virtual PC's
+// own (its --adapter option reads them).
+#include "figure/plot_command.h"
+
+#include <cctype>
+
+#include "platform/options.h"
+
+namespace {
+
+constexpr int kLargestSide = 16384;
+
+const char* const kHelp =
+    "Usage: velmora-plot EQUATION [options]\n"
+    "Draws the cubic curve EQUATION = 0 with one exact solve per pixel column and\n"
+    "row, as velmora draws it, and adds what a sweep alone can miss: the critical\n"
+    "lines (where a column or row touches the curve or the curve has a vertical or\n"
+    "horizontal asymptote), swept at their exact positions, and the singular points.\n"
+    "\n"
+    "EQUATION  a polynomial equation in x and y of degree at most 3, as it is\n"
+    "          written: \"y^2 = x^3 - x\", \"x^3 + y^3 - 3xy = 0\", \"(x-2)*y^2\" (no '='\n"
+    "          means = 0), \"y(x^2-1) = 1\"; numbers such as 12, 0.1076, 1e-4 and 1/3\n"
+    "          are exact; ^ or ** for powers; implicit multiplication before x, y\n"
+    "          and '('. A mistake is named with its position; exit code 2.\n"
+    "\n"
+    "Region (default -5,5,-5,5):\n"
+    "  --region XMIN,XMAX,YMIN,YMAX   the x and y ranges\n"
+    "  --centre X,Y --radius R        the square of half side R around (X, Y)\n"
+    "\n"
+    "Picture (default: --screen vga):\n"
+    "  --screen ADAPTER[:MODE]  velmora's own plot screen on that adapter (cga mcga\n"
+    "                           ega ega64 egamono herc att400 vga pc3270 ibm8514),\n"
+    "                           as after \"4=COMPLETA\", without the side menu; MODE is\n"
+    "                           the entry of velmora's resolution menu (on vga 0-2\n"
+    "                           are the CGA and MCGA emulations, 3-5 the VGA modes;\n"
+    "                           default the mode velmora starts in)\n"
+    "  --size WxH               a plain figure W by H pixels (2 to 16384 each): white,\n"
+    "                           the curve black, axes grey, a red ring around each\n"
+    "                           singular point; column k is x = XMIN + k(XMAX-XMIN)/(W-1),\n"
+    "                           row r is y = YMAX - r(YMAX-YMIN)/(H-1)\n"
+    "  --no-axes                no axis lines\n"
+    "  --columns-only           the column sweep alone (no row sweep, no critical y)\n"
+    "  --plain                  only what velmora's sweeps draw: no critical lines,\n"
+    "                           double line or singular points\n"
+    "  -o OUT.png               the 8-bit palette PNG to write (default plot.png);\n"
+    "                           -o - writes it to standard output\n"
+    "\n"
+    "  --report                 the facts of the curve as JSON on standard output:\n"
+    "                           {\"equation\": [X3, XY2, X2Y, Y3, X2, XY, Y2, X1, Y1,\n"
+    "                           Const], \"singular_points\": [{\"x\", \"y\", \"type\": node,\n"
+    "                           cusp, isolated or triple}], \"singular_lines\": [{\"a\",\n"
+    "                           \"b\", \"c\"} of a x + b y + c = 0], \"critical_x\": [...],\n"
+    "                           \"critical_y\": [...], \"asymptotic_directions\": [[dx, dy]]},\n"
+    "                           those in the region, to 12 significant digits; alone\n"
+    "                           (without -o, --size or --screen) no picture is written\n"
+    "  --help                   this text\n"
+    "\n"
+    "Exit code 0 when done; 1 when the picture cannot be written (nothing is left\n"
+    "behind) or the analysis fails; 2 for a wrong command line or equation, or a --screen picture "
+    "that\n"
+    "velmora cannot draw (a resolution the adapter lacks, a region or coefficient\n"
+    "beyond its numbers or its scale).\n"
+    "\n"
+    "Examples:\n"
+    "  velmora-plot \"y^2 = x^3 - x\" --region -3,3,-3,3 --size 800x800 -o elliptic.png\n"
+    "  velmora-plot \"y^2 = x^2(x - 1)\" --region -3,3,-3,3 --screen vga:5 -o acnode.png\n"
+    "  velmora-plot \"x^3 + y^3 - 3xy\" --report\n";
+
+struct Parser {
+  explicit Parser(const std::vector<std::string>& arguments) : args(arguments) {}
+  const std::vector<std::string>& args;
+  size_t next = 0;
+  PlotCommand command;
+  bool output_given = false, picture_given = false, screen_given = false;
+  bool region_given = false, centre_given = false, radius_given = false;
+  ExactRational centre_x, centre_y, radius;
+
+  void Fail(const std::string& message) {
+    if (command.action == PlotCommand::Action::kError) return;
+    command.action = PlotCommand::Action::kError;
+    command.error = message;
+  }
+  bool Failed() const { return command.action == PlotCommand::Action::kError; }
+};
+
+// "a,b,c" split at the commas.
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+// `count` decimal numbers separated by commas.
+bool ReadNumbers(Parser& p, const std::string& option, const std::string& text, size_t count,
+                 const char* shape, std::vector<ExactRational>& values,
+                 std::vector<std::string>& texts) {
+  texts = Split(text);
+  values.assign(texts.size(), ExactRational());
+  bool ok = texts.size() == count;
+  for (size_t i = 0; ok && i < texts.size(); ++i) ok = ParseDecimal(texts[i], values[i]);
+  if (!ok) p.Fail(option + ": expected " + shape + " (decimal numbers), not " + text);
+  return ok;
+}
+
+bool ReadSide(const std::string& text, int& side) {
+  if (text.empty() || text.size() > 5) return false;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  side = std::stoi(text);
+  return side >= 2 && side <= kLargestSide;
+}
+
+void ReadSize(Parser& p, const std::string& text) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos || !ReadSide(text.substr(0, x), p.command.width_px) ||
+      !ReadSide(text.substr(x + 1), p.command.height_px)) {
+    p.Fail("--size: expected WIDTHxHEIGHT, each from 2 to 16384, not " + text);
+  }
+}
+
+void ReadScreen(Parser& p, const std::string& text) {
+  const size_t colon = text.find(':');
+  const std::string name = text.substr(0, colon);
+  const vpc::CommandLine machine = vpc::ParseCommandLine({"--adapter", name});
+  if (machine.action == vpc::CommandLine::Action::kError || name.empty()) {
+    p.Fail("--screen: unknown adapter " + name +
+           " (cga mcga ega ega64 egamono herc att400 vga pc3270 ibm8514)");
+    return;
+  }
+  p.command.adapter = machine.config.adapter;
+  if (colon == std::string::npos) return;
+  const std::string mode = text.substr(colon + 1);
+  if (mode.size() != 1 || !std::isdigit(static_cast<unsigned char>(mode[0]))) {
+    p.Fail(
+        "--screen: expected ADAPTER:MODE with MODE an entry 0 to 8 of the resolution menu, not " +
+        text);
+    return;
+  }
+  p.command.resolution_entry = mode[0] - '0';
+}
+
+void ReadOption(Parser& p, std::string arg) {
+  std::string inline_value;
+  bool has_inline = false;
+  if (arg.starts_with("--")) {
+    const size_t equals = arg.find('=');
+    if (equals != std::string::npos) {
+      inline_value = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+      has_inline = true;
+    }
+  }
+  const bool takes_value = arg == "-o" || arg == "--size" || arg == "--screen" ||
+                           arg == "--region" || arg == "--centre" || arg == "--radius";
+  if (!takes_value && arg != "--no-axes" && arg != "--columns-only" && arg != "--plain" &&
+      arg != "--report") {
+    p.Fail("unknown option " + arg + " (see --help)");
+    return;
+  }
+  if (!takes_value && has_inline) {
+    p.Fail(arg + " takes no value");
+    return;
+  }
+  std::string value = inline_value;
+  if (takes_value && !has_inline) {
+    if (p.next >= p.args.size()) {
+      p.Fail(arg + " needs a value (see --help)");
+      return;
+    }
+    value = p.args[p.next++];
+  }
+  PlotCommand& c = p.command;
+  std::vector<ExactRational> numbers;
+  std::vector<std::string> texts;
+  if (arg == "-o") {
+    if (value.empty()) p.Fail("-o needs a file name, or - for standard output");
+    c.output = value;
+    p.output_given = true;
+  } else if (arg == "--size") {
+    ReadSize(p, value);
+    c.figure = true;
+    p.picture_given = true;
+  } else if (arg == "--screen") {
+    ReadScreen(p, value);
+    p.screen_given = true;
+  } else if (arg == "--region") {
+    if (ReadNumbers(p, arg, value, 4, "XMIN,XMAX,YMIN,YMAX", numbers, texts)) {
+      c.region = {numbers[0], numbers[1], numbers[2], numbers[3]};
+      c.region_texts = texts;
+      if (!Less(numbers[0], numbers[1]) || !Less(numbers[2], numbers[3])) {
+        p.Fail("--region: expected XMIN < XMAX and YMIN < YMAX, not " + value);
+      }
+    }
+    p.region_given = true;
+  } else if (arg == "--centre") {
+    if (ReadNumbers(p, arg, value, 2, "X,Y", numbers, texts)) {
+      p.centre_x = numbers[0];
+      p.centre_y = numbers[1];
+      c.region_texts.resize(3);
+      c.region_texts[0] = texts[0];
+      c.region_texts[1] = texts[1];
+    }
+    p.centre_given = true;
+  } else if (arg == "--radius") {
+    if (ReadNumbers(p, arg, value, 1, "R", numbers, texts)) {
+      p.radius = numbers[0];
+      c.region_texts.resize(3);
+      c.region_texts[2] = texts[0];
+      if (Sign(numbers[0]) <= 0) p.Fail("--radius: expected a radius above 0, not " + value);
+    }
+    p.radius_given = true;
+  } else if (arg == "--no-axes") {
+    c.choices.axes = false;
+  } else if (arg == "--columns-only") {
+    c.choices.rows = false;
+  } else if (arg == "--plain") {
+    c.choices.facts = false;
+  } else if (arg == "--report") {
+    c.report = true;
+  }
+}
+
+// The checks that need the whole command line.
+void Finish(Parser& p) {
+  PlotCommand& c = p.command;
+  if (c.equation.empty()) return p.Fail("no EQUATION given (see --help)");
+  if (p.picture_given && p.screen_given) {
+    return p.Fail("--size and --screen ask for different pictures; give one of them");
+  }
+  if (p.region_given && (p.centre_given || p.radius_given)) {
+    return p.Fail("give the region with --region or with --centre and --radius, not both");
+  }
+  if (p.centre_given != p.radius_given) return p.Fail("--centre and --radius go together");
+  if (p.centre_given) {
+    c.region = {Difference(p.centre_x, p.radius), Sum(p.centre_x, p.radius),
+                Difference(p.centre_y, p.radius), Sum(p.centre_y, p.radius)};
+    c.centred = true;
+  }
+  if (c.report && !p.output_given && !p.picture_given && !p.screen_given) c.output.clear();
+  if (c.report && c.output == "-") {
+    return p.Fail("--report and -o - would both write to standard output");
+  }
+}
+
+}  // namespace
+
+PlotCommand ParsePlotCommand(const std::vector<std::string>& args) {
+  Parser p(args);
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "--help") {
+      p.command.action = PlotCommand::Action::kHelp;
+      return p.command;
+    }
+  }
+  bool options_ended = false;
+  while (p.next < args.size() && !p.Failed()) {
+    const std::string arg = args[p.next++];
+    if (!options_ended && arg == "--") {
+      options_ended = true;
+    } else if (!options_ended && (arg.starts_with("--") || arg == "-o")) {
+      ReadOption(p, arg);
+    } else if (p.command.equation.empty()) {
+      p.command.equation = arg;
+      if (arg.empty()) p.Fail("EQUATION is empty (see --help)");
+    } else {
+      p.Fail("more than one EQUATION: " + arg + " (quote the equation as one argument)");
+    }
+  }
+  if (!p.Failed()) Finish(p);
+  return p.command;
+}
+
+std::string PlotHelpText() { return kHelp; }

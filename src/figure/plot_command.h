@@ -1,0 +1,45 @@
+// The command line of velmora-plot: EQUATION [options], checked completely
+// before anything is computed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/curve_facts.h"
+#include "analysis/exact_cubic.h"
+#include "figure/picture_choices.h"
+#include "platform/machine.h"
+
+struct PlotCommand {
+  enum class Action { kRun, kHelp, kError };
+  Action action = Action::kRun;
+  // kError: the one-line message for standard error.
+  std::string error;
+
+  std::string equation;
+  // The region exactly, and the texts its numbers were given in (for the
+  // screen picture, which reads them as the program's entry fields do).
+  ExactRegion region{RationalOf(-5), RationalOf(5), RationalOf(-5), RationalOf(5)};
+  bool centred = false;  // --centre X,Y --radius R rather than --region
+  // --region: XMIN, XMAX, YMIN, YMAX; --centre and --radius: X, Y, R.
+  std::vector<std::string> region_texts{"-5", "5", "-5", "5"};
+
+  // The picture: --size gives the plain figure, otherwise the screen.
+  bool figure = false;
+  int width_px = 0, height_px = 0;
+  vpc::Adapter adapter = vpc::Adapter::Vga;
+  int resolution_entry = -1;  // -1: the adapter's start-up mode
+
+  // --no-axes, --columns-only, --plain.
+  PictureChoices choices;
+  bool report = false;
+  // Empty when only the report is asked for; "-" is standard output.
+  std::string output = "plot.png";
+};
+
+// Parses the arguments after the program name. Options take their value as
+// the next argument or after '=' (--size=640x480); "--" ends the options.
+PlotCommand ParsePlotCommand(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string PlotHelpText();

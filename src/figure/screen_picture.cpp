@@ -1,0 +1,180 @@
+// The plot screen picture: the program's start-up (title sequence, adapter
+// detection), the resolution menu when a mode is asked for, then the plot
+// frame and the plot screen with the key 4, all run on the headless machine
+// exactly as a user's key presses would run them. The facts are added to
+// the finished framebuffer through the plot frame's own mapping.
+#include "figure/screen_picture.h"
+
+#include "graphics/graph_config.h"
+#include "graphics/graphic_options.h"
+#include "numeric/complex.h"
+#include "numeric/line_roots.h"
+#include "platform/console/crt.h"
+#include "platform/graph/graph.h"
+#include "platform/graph/graph_modes.h"
+#include "platform/video/video.h"
+#include "plot/plot_frame.h"
+#include "plot/plot_screen.h"
+#include "screen/screen_kit.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr uint8_t kCurveColor = 15;
+
+// What the run leaves for the picture besides the framebuffer.
+struct RunOutcome {
+  std::string error;
+  int32_t menu_top = 0, menu_bottom = 0;  // the side menu's lines, 9 TH and 15 TH
+};
+
+std::string ResolutionList() {
+  std::string list;
+  for (int16_t entry = 0; entry <= LastEntry; ++entry) {
+    list += (entry ? ", " : "") + std::to_string(entry) + " " + ModeNames[entry];
+  }
+  return list;
+}
+
+// Takes the keys left for a run given up, so that the machine ends it when
+// the script is used up, as after a complete run, and does not warn of keys
+// left unplayed.
+void DrainKeyScript() {
+  for (;;) ReadKey();
+}
+
+// The program from its start to the plot screen; ends when the plot screen
+// waits for its next key.
+void RunProgram(const ScreenRequest& request, RunOutcome& outcome) {
+  InitScreenKit();
+  InitNumericConstants();
+  RegisterLinkedDrivers();
+  RegisterLinkedFont();
+  TitleSequence();
+  if (request.resolution_entry >= 0) {
+    if (request.resolution_entry > LastEntry) {
+      outcome.error = "this adapter offers the resolutions " + ResolutionList();
+      DrainKeyScript();
+      return;
+    }
+    // Hercules offers its one resolution without a menu.
+    if (DetectedDriver != HercMono) ResolutionMenu();
+  }
+  Equation = request.equation;
+  XMin = request.x_min;
+  XMax = request.x_max;
+  YMin = request.y_min;
+  YMax = request.y_max;
+  DrawAxes = request.axes;
+  SetUpPlotFrame();
+  if (OverflowFlag) {
+    outcome.error = "the program's scale overflows for this region (no picture)";
+    DrainKeyScript();
+    return;
+  }
+  outcome.menu_top = 9 * PlotTextHeight();
+  outcome.menu_bottom = 15 * PlotTextHeight();
+  RunPlotScreen();
+}
+
+std::string KeysFor(const ScreenRequest& request) {
+  std::string keys = "{Enter}";  // leaves the title screen
+  if (request.resolution_entry >= 0 && request.adapter != vpc::Adapter::Herc) {
+    keys += std::to_string(request.resolution_entry);
+  }
+  if (request.rows) keys += "4";
+  return keys;
+}
+
+// Sets a pixel of the plot viewport in colour 15 as PutPixel does there:
+// clipped to the viewport, the colour number cut to the mode's colours.
+struct Viewport {
+  PalettePicture& picture;
+  void Set(int64_t column, int64_t row) {
+    const PlotWindowRecord& w = PlotWindow;
+    if (column < 0 || row < 0 || column > w.LastColumn || row > w.LastRow) return;
+    const auto color = static_cast<uint8_t>(kCurveColor & (picture.palette.size() - 1));
+    picture.At(int(w.PlotLeft + column), int(w.PlotTop + row)) = color;
+  }
+};
+
+int64_t ColumnAt(long double x) { return ColumnOf(Real(double(x))); }
+int64_t RowAt(long double y) { return RowOf(Real(double(y))); }
+
+CurveCoefficients CoefficientsOf(const CubicEquation& q) {
+  return {q.X3.ToDouble(), q.XY2.ToDouble(), q.X2Y.ToDouble(), q.Y3.ToDouble(), q.X2.ToDouble(),
+          q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
+}
+
+void DrawFacts(const ScreenRequest& request, PalettePicture& picture) {
+  const CurveFacts& facts = *request.curve_facts;
+  const PlotWindowRecord& w = PlotWindow;
+  Viewport view{picture};
+  const CurveCoefficients curve = CoefficientsOf(request.equation);
+  LineRoots roots;
+  for (const CriticalLine& line : facts.critical_x) {
+    const int64_t column = ColumnAt(line.value);
+    for (int32_t row = 0; line.whole_line && row <= w.LastRow; ++row) view.Set(column, row);
+    if (FindLineRoots(ColumnFamily(curve), line.value, w.YPerPixel.ToDouble() / 4, nullptr, 0,
+                      roots)) {
+      for (int i = 0; i < roots.Count; ++i) view.Set(column, RowAt(roots.Roots[i].Value));
+    }
+    for (double y : line.touching) view.Set(column, RowAt(y));
+  }
+  if (request.rows) {
+    for (const CriticalLine& line : facts.critical_y) {
+      const int64_t row = RowAt(line.value);
+      for (int32_t column = 0; line.whole_line && column <= w.LastColumn; ++column) {
+        view.Set(column, row);
+      }
+      if (FindLineRoots(RowFamily(curve), line.value, w.XPerPixel.ToDouble() / 4, nullptr, 0,
+                        roots)) {
+        for (int i = 0; i < roots.Count; ++i) view.Set(ColumnAt(roots.Roots[i].Value), row);
+      }
+      for (double x : line.touching) view.Set(ColumnAt(x), row);
+    }
+  }
+  for (const SingularLine& line : facts.singular_lines) {
+    // a x + b y + c = 0 on the sweeps' own columns and rows.
+    for (int32_t n = 0; line.b != 0 && n <= w.LastColumn; ++n) {
+      const double x = (Real(n) * w.XPerPixel + XMin).ToDouble();
+      view.Set(n, RowAt((-line.c - line.a * x) / line.b));
+    }
+    for (int32_t m = 0; request.rows && line.a != 0 && m <= w.LastRow; ++m) {
+      const double y = (Real(m) * w.YPerPixel + YMin).ToDouble();
+      view.Set(ColumnAt((-line.c - line.b * y) / line.a), w.PlotBottom - m);
+    }
+    const int64_t column = line.b == 0 ? ColumnAt(-line.c / line.a) : -1;
+    for (int32_t row = 0; line.b == 0 && row <= w.LastRow; ++row) view.Set(column, row);
+  }
+  for (const SingularPoint& p : facts.singular_points) view.Set(ColumnAt(p.x), RowAt(p.y));
+}
+
+}  // namespace
+
+bool DrawScreenPicture(const ScreenRequest& request, PalettePicture& picture, std::string& error) {
+  vpc::MachineConfig config;
+  config.headless = true;
+  config.adapter = request.adapter;
+  config.key_script = KeysFor(request);
+  RunOutcome outcome;
+  vpc::RunMachine(config, [&] { RunProgram(request, outcome); });
+  if (!outcome.error.empty()) {
+    error = outcome.error;
+    return false;
+  }
+  const vpc::VideoState& video = vpc::Video();
+  picture.width_px = video.width_px;
+  picture.height_px = video.height_px;
+  picture.indices = video.pixels;
+  const vpc::GraphModeInfo* mode = vpc::FindGraphMode(video.driver, video.mode);
+  const int colors = mode ? mode->colors : 256;
+  picture.palette.assign(video.palette.begin(), video.palette.begin() + colors);
+
+  // The side menu's area, cleared as the plot screen clears it before a print.
+  for (int32_t y = outcome.menu_top; y <= outcome.menu_bottom && y < picture.height_px; ++y) {
+    for (int32_t x = 0; x <= PlotWindow.PlotLeft - 2; ++x) picture.At(x, y) = 0;
+  }
+  if (request.facts && request.curve_facts) DrawFacts(request, picture);
+  return true;
+}

@@ -1,0 +1,32 @@
+// The plot screen picture of velmora-plot (--screen ADAPTER[:MODE]): the
+// program's own plot screen, drawn by the program's own code on the headless
+// virtual PC, as it stands after "4=COMPLETA" (or after the column sweep
+// alone) with the side menu cleared; then, unless plain, the facts of the
+// curve in colour 15.
+#pragma once
+
+#include <string>
+
+#include "analysis/curve_facts.h"
+#include "figure/palette_picture.h"
+#include "figure/picture_choices.h"
+#include "platform/machine.h"
+#include "shell/equation.h"
+
+struct ScreenRequest : PictureChoices {
+  vpc::Adapter adapter = vpc::Adapter::Vga;
+  // The entry of the resolution menu to choose, or -1 for the mode the
+  // program starts in on that adapter.
+  int resolution_entry = -1;
+  // The values the program's variables take, as its entry fields would
+  // store them; axes is DrawAxes, and rows adds "4=COMPLETA" after the
+  // column sweep.
+  CubicEquation equation{};
+  Real x_min, x_max, y_min, y_max;
+};
+
+// The whole screen in the mode's colour numbers and palette. False, with a
+// one-line reason, when the adapter has no such resolution entry or the
+// program's scale overflows for the region (it would show its overflow
+// notice instead of a picture).
+bool DrawScreenPicture(const ScreenRequest& request, PalettePicture& picture, std::string& error);

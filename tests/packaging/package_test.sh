@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it. cpack builds velmora_VERSION_ARCH.deb
+# from this build, with its dependencies and nothing outside /usr; lintian
+# finds no errors in it. Unpacked with dpkg -x into a temporary root, its
+# velmora says the package's version and draws the default picture headless
+# exactly as the built velmora does, its velmora-view turns a picture that
+# velmora saved into the same pixels as the built velmora-view, man -l renders
+# a page of every program, without warnings, naming every option of its
+# --help, the desktop entry starts an installed program with an installed
+# icon, and appstreamcli accepts the metainfo with the desktop entry and
+# icons it names.
+# Usage: package_test.sh VELMORA_BINARY VELMORA_VIEW_BINARY, with
+# VELMORA_BUILD_DIR naming the build directory (CTest sets it).
+set -euo pipefail
+
+velmora=$(realpath "$1")
+view=$(realpath "$2")
+build=${VELMORA_BUILD_DIR:?VELMORA_BUILD_DIR names the build directory}
+pixels="$(dirname "$(realpath "$0")")/../support/png_pixels.py"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The keys to the completed default picture, and to saving the default
+# picture in the MCGA emulation (640x480, 0.b25 in the current directory).
+draw_keys='{Enter}{Enter}{Enter}S2{Enter}{Enter}{Enter}S4'
+save_keys='x{Enter}{Enter}S4122{Enter}{Enter}{Enter}S2{Enter}{Enter}{Enter}'
+
+# --- The package -------------------------------------------------------------
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
+  fail "cpack: $(tail -20 "$work/cpack.log")"
+debs=("$work"/cpack/*.deb)
+[[ ${#debs[@]} -eq 1 && -f "${debs[0]}" ]] || fail "cpack made ${#debs[@]} packages: ${debs[*]}"
+deb=${debs[0]}
+version=$(dpkg-deb -f "$deb" Version)
+arch=$(dpkg-deb -f "$deb" Architecture)
+[[ "$(basename "$deb")" == "velmora_${version}_${arch}.deb" ]] ||
+  fail "package file $(basename "$deb"), expected velmora_${version}_${arch}.deb"
+[[ "$arch" == "$(dpkg --print-architecture)" ]] || fail "architecture $arch"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
+  [[ ",$depends" =~ ,\ ?"$library"\  ]] || fail "Depends lacks $library: $depends"
+done
+[[ -n "$(dpkg-deb -f "$deb" Description | tail -n +2)" ]] || fail "no long description"
+outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)
+[[ -z "$outside" ]] || fail "files outside /usr: $outside"
+
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+
+# --- The unpacked programs ---------------------------------------------------
+root="$work/root"
+dpkg -x "$deb" "$root"
+usr="$root/usr"
+[[ "$("$usr/bin/velmora" --version)" == "velmora $version" ]] ||
+  fail "unpacked velmora --version says '$("$usr/bin/velmora" --version)', the package $version"
+
+mkdir "$work/draw-built" "$work/draw-unpacked"
+(cd "$work/draw-built" && "$velmora" --headless --keys "$draw_keys" --screenshot plot.png) ||
+  fail "built velmora cannot draw"
+(cd "$work/draw-unpacked" && "$usr/bin/velmora" --headless --keys "$draw_keys" --screenshot plot.png) ||
+  fail "unpacked velmora cannot draw"
+python3 "$pixels" same "$work/draw-built/plot.png" "$work/draw-unpacked/plot.png" ||
+  fail "unpacked velmora draws another default picture"
+
+mkdir "$work/save"
+(cd "$work/save" && "$usr/bin/velmora" --headless --keys "$save_keys") || fail "unpacked velmora cannot save"
+[[ -f "$work/save/0.b25" ]] || fail "no picture saved: $(ls "$work/save")"
+"$view" "$work/save/0.b25" -o "$work/save/built.png" || fail "built velmora-view"
+"$usr/bin/velmora-view" "$work/save/0.b25" -o "$work/save/unpacked.png" || fail "unpacked velmora-view"
+[[ "$(python3 "$pixels" size "$work/save/unpacked.png")" == 640x480 ]] || fail "picture size"
+python3 "$pixels" same "$work/save/built.png" "$work/save/unpacked.png" ||
+  fail "unpacked velmora-view shows the picture otherwise"
+
+# --- Manual pages ------------------------------------------------------------
+export LC_ALL=C.UTF-8 MANWIDTH=80
+for program in "$usr"/bin/*; do
+  name=$(basename "$program")
+  page="$usr/share/man/man1/$name.1.gz"
+  [[ -f "$page" ]] || fail "no manual page for $name"
+  man --warnings -E UTF-8 -l "$page" >"$work/page.txt" 2>"$work/page.err" || fail "man -l $page"
+  [[ ! -s "$work/page.err" ]] || fail "man warns about $name.1: $(cat "$work/page.err")"
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" EXAMPLES; do
+    grep -q "^$section\$" "$work/page.txt" || fail "$name.1 has no $section section"
+  done
+  options=$("$program" --help | grep -o -E -- '(^|[ [])--?[a-z][a-z-]*' | grep -o -E -- '--?[a-z-]+' | sort -u)
+  [[ -n "$options" ]] || fail "$name --help names no options"
+  for option in $options; do
+    grep -q -- "$option" "$work/page.txt" || fail "$name.1 does not name $option of --help"
+  done
+done
+
+# --- Desktop entry and metainfo ----------------------------------------------
+desktop="$usr/share/applications/velmora.desktop"
+grep -qx 'Categories=Education;Math;' "$desktop" || fail "desktop entry categories"
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+[[ -x "$usr/bin/$exec_name" ]] || fail "desktop entry starts '$exec_name', not an installed program"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+icons=("$usr"/share/icons/hicolor/*/apps/"$icon".png)
+[[ -f "${icons[0]}" ]] || fail "no icon $icon in hicolor"
+for file in "${icons[@]}"; do
+  size=$(basename "$(dirname "$(dirname "$file")")")
+  [[ "$(python3 "$pixels" size "$file")" == "$size" ]] || fail "$file is not $size"
+done
+metainfo=("$usr"/share/metainfo/*.metainfo.xml)
+appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
+  fail "appstreamcli: $(cat "$work/appstream.log")"
+grep -q "<release version=\"$version\"" "${metainfo[@]}" || fail "metainfo has no release $version"
+
+echo "velmora_${version}_${arch}.deb: installs and runs"

@@ -1,0 +1,589 @@
+#!/usr/bin/env python3
+"""The web page in headless Chromium, driven through python3-selenium.
+
+Serves the built page on 127.0.0.1, types the keys of whole sessions into the
+canvas and compares what the page shows and keeps with what the headless
+program shows and writes after the same keys: the canvas's pixels against the
+headless screenshots (text screens and plot screens), the files of drive C:
+kept in the browser's storage across a reload against the headless run's
+files, the PNG downloads against velmora-view's PNGs and the headless
+print-out. Checks that no request leaves 127.0.0.1 and prints the time to the
+first screen and the time of the default drawing (figures, never limits).
+
+Exit codes: 0 all checks hold, 1 a check fails, 77 skipped (Chromium, its
+driver or selenium missing), with the reason on standard output.
+"""
+
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+SKIP = 77
+
+try:
+    from selenium import webdriver
+    from selenium.common.exceptions import WebDriverException
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+except ImportError as error:
+    print(f"SKIP: python3-selenium is not installed ({error})")
+    sys.exit(SKIP)
+
+# Key script names and the keys selenium types for them.
+NAMED_KEYS = {"Enter": Keys.ENTER, "Esc": Keys.ESCAPE, "Backspace": Keys.BACKSPACE,
+              "F2": Keys.F2}
+MODIFIER_KEYS = {"Alt": Keys.ALT, "Ctrl": Keys.CONTROL, "Shift": Keys.SHIFT}
+
+# One session: the keys from the title to the end, with the screens to
+# compare after some of them (the name of the screenshot taken there).
+# Title key; both coefficients kept and confirmed; graphic options,
+# resolution menu, the MCGA emulation (640 x 480); the neighbourhood of
+# (0, 0) with radius 5, confirmed; the plot; completed with the row sweep;
+# saved with the default answers; printed; left; the end.
+FIRST_SESSION = [
+    (None, "title"),
+    ("x", "coefficients"),
+    ("{Enter}", None),
+    ("{Enter}", "confirm"),
+    ("S", "options"),
+    ("4", "graphic-options"),
+    ("1", "resolutions"),
+    ("2", None),
+    ("2", "neighbourhood"),
+    ("{Enter}", None),
+    ("{Enter}", None),
+    ("{Enter}", "radius-confirm"),
+    ("S", "plot"),
+    ("4", "completed"),
+    ("2", "save-drive"),
+    ("{Enter}", None),
+    ("{Enter}", None),
+    ("{Enter}", "saved"),
+    ("3", "printed"),
+    ("1", "options-again"),
+    ("{Esc}", None),
+]
+
+# After the reload: a digit typed and erased, the coefficients kept; Alt+1 in
+# the options menu, which is not 1 and changes nothing; the same way to the
+# plot; one more save with the default answers (F2), which takes the next
+# default name; a save named with an accented letter; the end with 6.
+SECOND_SESSION = [
+    (None, "title"),
+    ("x", None),
+    ("7", "digit-typed"),
+    ("{Backspace}", "digit-erased"),
+    ("{Enter}", None),
+    ("{Enter}", None),
+    ("S", None),
+    ("{Alt+1}", "options-after-alt-1"),
+    ("4", None),
+    ("1", None),
+    ("2", None),
+    ("2", None),
+    ("{Enter}", None),
+    ("{Enter}", None),
+    ("{Enter}", None),
+    ("S", "plot"),
+    ("{F2}", None),
+    ("{Enter}", None),
+    ("{Enter}", None),
+    ("{Enter}", "saved"),
+    ("{F2}", None),
+    ("{Enter}", None),
+    ("c", None),
+    ("i", None),
+    ("t", None),
+    ("t", None),
+    ("à", "name-typed"),
+    ("{Enter}", None),
+    ("{Enter}", "saved-named"),
+    ("1", None),
+    ("6", None),
+]
+
+FAILURES = []
+
+
+def fail(message):
+    FAILURES.append(message)
+    print(f"FAIL: {message}")
+
+
+# ---------------------------------------------------------------- pictures
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
+def read_png(data):
+    """8-bit RGB or RGBA PNG bytes -> (width, height, RGB bytes)."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat = 8, b""
+    width = height = channels = None
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos : pos + 4])
+        kind, body = data[pos + 4 : pos + 8], data[pos + 8 : pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or interlace != 0 or color not in (2, 6):
+                raise ValueError(f"PNG of depth {depth}, colour type {color}, interlace {interlace}")
+            channels = 3 if color == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    previous = bytearray(stride)
+    rgb = bytearray()
+    for y in range(height):
+        start = y * (stride + 1)
+        kind = raw[start]
+        line = bytearray(raw[start + 1 : start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + ((left + up) >> 1)) & 0xFF
+            elif kind == 4:
+                upper_left = previous[i - channels] if i >= channels else 0
+                line[i] = (line[i] + paeth(left, up, upper_left)) & 0xFF
+        previous = line
+        if channels == 3:
+            rgb += line
+        else:
+            if line[3::4] != bytearray(b"\xff") * width:
+                raise ValueError("PNG with pixels that are not opaque")
+            colours = bytearray(line)
+            del colours[3::4]
+            rgb += colours
+    return width, height, bytes(rgb)
+
+
+def read_png_file(path):
+    with open(path, "rb") as file:
+        return read_png(file.read())
+
+
+def describe_difference(what, got, want, cell=None):
+    """None when the pictures are equal, else one line about how they differ."""
+    (gw, gh, gp), (ww, wh, wp) = got, want
+    if (gw, gh) != (ww, wh):
+        return f"{what}: {gw}x{gh} pixels, expected {ww}x{wh}"
+    if gp == wp:
+        return None
+    differing = [i // 3 for i in range(0, len(gp), 3) if gp[i : i + 3] != wp[i : i + 3]]
+    x, y = differing[0] % gw, differing[0] // gw
+    return f"{what}: {len(differing)} pixels differ, the first at ({x}, {y})"
+
+
+def cursor_cell_only(got, want, col, row):
+    """Whether the pictures differ only in scan lines 13-14 of text cell (col, row)."""
+    width = got[0]
+    for i in range(0, len(got[2]), 3):
+        if got[2][i : i + 3] == want[2][i : i + 3]:
+            continue
+        x, y = (i // 3) % width, (i // 3) // width
+        if not ((col - 1) * 8 <= x < col * 8 and (row - 1) * 16 + 13 <= y <= (row - 1) * 16 + 14):
+            return False
+    return True
+
+
+# ---------------------------------------------------------------- the headless program
+
+
+def key_script(session, reference_dir):
+    """The session as a key script with a {shot:} and a {text:} at every screen to compare."""
+    script = ""
+    for key, shot in session:
+        if key is not None:
+            script += key
+        if shot:
+            script += "{shot:%s/%s.png}{text:%s/%s.txt}" % (reference_dir, shot, reference_dir, shot)
+    return script
+
+
+def run_headless(velmora, session, work_dir, reference_dir):
+    os.makedirs(reference_dir, exist_ok=True)
+    result = subprocess.run(
+        [velmora, "--headless", "--keys", key_script(session, reference_dir), "--screenshot",
+         os.path.join(reference_dir, "end.png"), "--text-dump", os.path.join(reference_dir, "end.txt")],
+        cwd=work_dir, capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        raise RuntimeError(f"headless velmora exit code {result.returncode}: {result.stderr}")
+
+
+def text_cursor(dump_path):
+    """(col, row) of the visible text cursor in the dump, or None."""
+    with open(dump_path, encoding="utf-8") as file:
+        last = file.read().splitlines()[-1].split()
+    if last[0] == "cursor" and last[3] == "visible":
+        return int(last[1]), int(last[2])
+    return None
+
+
+# ---------------------------------------------------------------- the page
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def find_program(setting, names):
+    chosen = os.environ.get(setting)
+    if chosen:
+        return chosen if shutil.which(chosen) else None
+    for name in names:
+        if shutil.which(name):
+            return shutil.which(name)
+    return None
+
+
+def start_browser(profile_dir, download_dir):
+    chromium = find_program("VELMORA_CHROMIUM", ["chromium", "chromium-browser", "google-chrome"])
+    driver_path = find_program("VELMORA_CHROMEDRIVER", ["chromedriver"])
+    if not chromium:
+        print("SKIP: Chromium is not installed (Debian package chromium; or set VELMORA_CHROMIUM)")
+        sys.exit(SKIP)
+    if not driver_path:
+        print("SKIP: chromedriver is not installed (Debian package chromium-driver; "
+              "or set VELMORA_CHROMEDRIVER)")
+        sys.exit(SKIP)
+    options = webdriver.ChromeOptions()
+    options.binary_location = chromium
+    for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--window-size=1400,1000", f"--user-data-dir={profile_dir}",
+                 # A request for any other host finds no address.
+                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]:
+        options.add_argument(flag)
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.add_experimental_option("prefs", {
+        "download.default_directory": download_dir,
+        "download.prompt_for_download": False,
+    })
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    try:
+        driver = webdriver.Chrome(service=Service(driver_path), options=options)
+    except WebDriverException as error:
+        print(f"SKIP: Chromium does not start under chromedriver: {error.msg}")
+        sys.exit(SKIP)
+    driver.set_script_timeout(60)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": download_dir})
+    return driver
+
+
+def wait_until(driver, condition_js, what, timeout_s=60):
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        value = driver.execute_script(condition_js)
+        if value:
+            return value
+        time.sleep(0.02)
+    raise RuntimeError(f"the page did not get to: {what}")
+
+
+CANVAS_PIXELS_JS = """
+const canvas = document.getElementById('screen');
+const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+let text = '';
+for (let i = 0; i < data.length; i += 0x8000)
+  text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+return [canvas.width, canvas.height, btoa(text)];
+"""
+
+
+def canvas_picture(driver):
+    width, height, text = driver.execute_script(CANVAS_PIXELS_JS)
+    pixels = bytearray(base64.b64decode(text))
+    del pixels[3::4]
+    return width, height, bytes(pixels)
+
+
+def compare_screen(driver, name, reference_dir, blinking=True):
+    """The canvas shows the headless screenshot `name`: in a text screen with a
+    visible cursor, in the blink phase without it, and the other phase differs
+    only in the cursor's cell. At the end nothing blinks any more."""
+    want = read_png_file(os.path.join(reference_dir, name + ".png"))
+    cursor = text_cursor(os.path.join(reference_dir, name + ".txt")) if blinking else None
+    seen_equal = seen_cursor = False
+    problem = None
+    # Both blink phases of the cursor (267 ms each) show up well within this
+    # bound; the pauses between the samples vary, so that a slow machine's
+    # samples cannot all fall into the same phase.
+    deadline = time.monotonic() + (10.0 if cursor else 0.0)
+    pauses = random.Random(name)
+    while True:
+        got = canvas_picture(driver)
+        problem = describe_difference(f"screen '{name}'", got, want)
+        if problem is None:
+            seen_equal = True
+        elif cursor and got[:2] == want[:2] and cursor_cell_only(got, want, *cursor):
+            seen_cursor = True
+        else:
+            break
+        if time.monotonic() >= deadline or (seen_equal and (seen_cursor or not cursor)):
+            break
+        time.sleep(pauses.uniform(0.02, 0.2))
+    if not seen_equal:
+        fail(problem or f"screen '{name}': only ever shown with the cursor")
+    elif cursor and not seen_cursor:
+        fail(f"screen '{name}': the cursor at {cursor} does not blink")
+    else:
+        print(f"ok: screen '{name}' is the headless screenshot" +
+              (" (cursor blinking)" if cursor else ""))
+
+
+def type_key(driver, key):
+    """Types one key into the canvas and waits until the program waits for the next one."""
+    waits = driver.execute_script("return velmoraPage.waits")
+    actions = ActionChains(driver)
+    name = key[1:-1] if key.startswith("{") else None
+    if name and "+" in name:
+        modifier, name = name.split("+", 1)
+        actions.key_down(MODIFIER_KEYS[modifier])
+        actions.send_keys(NAMED_KEYS.get(name, name.lower()))
+        actions.key_up(MODIFIER_KEYS[modifier])
+    else:
+        actions.send_keys(NAMED_KEYS[name] if name else key)
+    actions.perform()
+    wait_until(driver, f"return velmoraPage.waits > {waits} || velmoraPage.state !== 'running'",
+               f"the key {key} read")
+
+
+def play(driver, session, reference_dir):
+    for key, shot in session:
+        if key is not None:
+            type_key(driver, key)
+        if shot:
+            compare_screen(driver, shot, reference_dir)
+
+
+def load_page(driver, url):
+    driver.get(url)
+    wait_until(driver, "return window.velmoraPage && velmoraPage.firstScreenMs !== null && "
+               "velmoraPage.waits > 0", "the first screen")
+    driver.find_element(By.ID, "screen").click()
+    return driver.execute_script("return velmoraPage.firstScreenMs")
+
+
+KEPT_FILE_JS = """
+const bytes = FS.readFile('/velmora/' + arguments[0]);
+let text = '';
+for (let i = 0; i < bytes.length; i += 0x8000)
+  text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+return btoa(text);
+"""
+
+
+def kept_file(driver, name):
+    return base64.b64decode(driver.execute_script(KEPT_FILE_JS, name))
+
+
+def read_file(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def view_png(velmora_view, picture_path, png_path):
+    result = subprocess.run([velmora_view, picture_path, "-o", png_path], capture_output=True,
+                            text=True, timeout=60)
+    if result.returncode != 0:
+        raise RuntimeError(f"velmora-view {picture_path}: {result.stderr}")
+    return read_png_file(png_path)
+
+
+def compare_files(driver, velmora_view, work_dir, scratch_dir, what):
+    """The files of C: kept in the browser are those of the headless run: the
+    counter and the names list byte for byte, pictures as the same pixels."""
+    want = sorted(name for name in os.listdir(work_dir) if not name.startswith("print-"))
+    kept = sorted(entry.split(":")[0] for entry in
+                  driver.execute_script("return velmoraPage.keptFiles"))
+    if kept != want:
+        fail(f"{what}: the browser keeps {kept}, the headless run wrote {want}")
+        return
+    listed = sorted(item.get_attribute("data-name") for item in
+                    driver.find_elements(By.CSS_SELECTOR, "#files li"))
+    if listed != want:
+        fail(f"{what}: the page lists {listed}, expected {want}")
+    for name in want:
+        got = kept_file(driver, name)
+        if name.lower().endswith((".fil", ".nm")):
+            if got != read_file(os.path.join(work_dir, name)):
+                fail(f"{what}: {name} differs from the headless run's")
+            continue
+        kept_path = os.path.join(scratch_dir, name)
+        with open(kept_path, "wb") as file:
+            file.write(got)
+        problem = describe_difference(
+            f"{what}: picture {name}",
+            view_png(velmora_view, kept_path, kept_path + ".png"),
+            view_png(velmora_view, os.path.join(work_dir, name),
+                     os.path.join(scratch_dir, "headless-" + name + ".png")))
+        if problem:
+            fail(problem)
+    print(f"ok: {what}: the browser keeps {', '.join(want)} as the headless run wrote them")
+
+
+def wait_for_download(download_dir, name, timeout_s=30):
+    path = os.path.join(download_dir, name)
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+            return path
+        time.sleep(0.05)
+    raise RuntimeError(f"no download {name}")
+
+
+def check_downloads(driver, velmora_view, work_dir, scratch_dir, download_dir):
+    """The PNG link of the saved picture downloads velmora-view's PNG of it;
+    the print-out link downloads the headless print-out's pixels."""
+    wait_until(driver, "return document.querySelector('#files li[data-name=\"0.b25\"] a.png[href]')",
+               "the PNG link of 0.b25")
+    driver.find_element(By.CSS_SELECTOR, '#files li[data-name="0.b25"] a.png').click()
+    downloaded = read_png_file(wait_for_download(download_dir, "0.b25.png"))
+    want = view_png(velmora_view, os.path.join(work_dir, "0.b25"),
+                    os.path.join(scratch_dir, "view-0.b25.png"))
+    problem = describe_difference("PNG download of 0.b25", downloaded, want)
+    if problem:
+        fail(problem)
+    else:
+        print("ok: the PNG download of 0.b25 is velmora-view's picture of it")
+
+    driver.find_element(By.CSS_SELECTOR, '#prints li[data-name="print-0001.png"] a').click()
+    printed = read_png_file(wait_for_download(download_dir, "print-0001.png"))
+    problem = describe_difference("print-out download", printed,
+                                  read_png_file(os.path.join(work_dir, "print-0001.png")))
+    if problem:
+        fail(problem)
+    else:
+        print("ok: the print-out download is the headless print-0001.png")
+
+
+def check_requests(driver, port):
+    """Every request the browser made went to the page's server on 127.0.0.1."""
+    own = f"http://127.0.0.1:{port}/"
+    counted = 0
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message["method"] != "Network.requestWillBeSent":
+            continue
+        url = message["params"]["request"]["url"]
+        if url.split(":")[0] in ("http", "https", "ws", "wss", "ftp"):
+            counted += 1
+            if not url.startswith(own):
+                fail(f"a request left 127.0.0.1: {url}")
+    return counted
+
+
+def drawing_ms(driver):
+    """Milliseconds from the last key typed to the program's next wait for a key."""
+    return driver.execute_script("return velmoraPage.lastWaitMs - velmoraPage.lastKeyMs")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--velmora", required=True)
+    parser.add_argument("--velmora-view", required=True)
+    args = parser.parse_args()
+
+    scratch = tempfile.mkdtemp(prefix="velmora-web-")
+    work_dir = os.path.join(scratch, "c")
+    download_dir = os.path.join(scratch, "downloads")
+    for folder in (work_dir, download_dir):
+        os.makedirs(folder)
+    first_ref = os.path.join(scratch, "first")
+    second_ref = os.path.join(scratch, "second")
+    run_headless(args.velmora, FIRST_SESSION, work_dir, first_ref)
+    first_files = os.path.join(scratch, "after-first")
+    shutil.copytree(work_dir, first_files)
+    run_headless(args.velmora, SECOND_SESSION, work_dir, second_ref)
+
+    server = serve(args.site)
+    url = f"http://127.0.0.1:{server.server_port}/"
+    driver = start_browser(os.path.join(scratch, "profile"), download_dir)
+    try:
+        first_screen_ms = load_page(driver, url)
+        play(driver, FIRST_SESSION[:13], first_ref)
+        plot_ms = drawing_ms(driver)
+        play(driver, FIRST_SESSION[13:14], first_ref)
+        complete_ms = drawing_ms(driver)
+        play(driver, FIRST_SESSION[14:], first_ref)
+        wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the program")
+        compare_screen(driver, "end", first_ref, blinking=False)
+        if not driver.find_element(By.ID, "start-again").is_displayed():
+            fail("no start again button at the end")
+        wait_until(driver, "return velmoraPage.keptFiles.length === 3", "three files kept")
+        compare_files(driver, args.velmora_view, first_files, scratch, "after the first session")
+        check_downloads(driver, args.velmora_view, first_files, scratch, download_dir)
+
+        reload_screen_ms = load_page(driver, url)
+        compare_files(driver, args.velmora_view, first_files, scratch, "after the reload")
+        play(driver, SECOND_SESSION, second_ref)
+        wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the program")
+        compare_screen(driver, "end", second_ref, blinking=False)
+        wait_until(driver, "return velmoraPage.keptFiles.length === 5", "five files kept")
+        compare_files(driver, args.velmora_view, work_dir, scratch, "after two more saves")
+
+        driver.find_element(By.ID, "start-again").click()
+        wait_until(driver, "return velmoraPage.state === 'running' && velmoraPage.waits > 0 && "
+                   "document.getElementById('ended').hidden", "the program started again")
+        compare_screen(driver, "title", first_ref)
+
+        requests = check_requests(driver, server.server_port)
+        print(f"ok: all {requests} requests went to 127.0.0.1:{server.server_port}")
+        print(f"figure: first screen {first_screen_ms:.0f} ms after the start of the page "
+              f"({reload_screen_ms:.0f} ms after the reload)")
+        print(f"figure: the default drawing (MCGA 640x480) {plot_ms:.0f} ms from the key to the "
+              f"plot, its completion {complete_ms:.0f} ms")
+    except RuntimeError as error:
+        fail(str(error))
+    finally:
+        driver.quit()
+        server.shutdown()
+    if FAILURES:
+        print(f"{len(FAILURES)} check(s) failed; files in {scratch}")
+        return 1
+    shutil.rmtree(scratch, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
