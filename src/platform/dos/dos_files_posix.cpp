@@ -268,15 +268,14 @@ uint16_t PlaceFile(const std::string& temp_name, const fs::path& target, Placing
     return rename(temp_name.c_str(), target.c_str()) == 0 ? dosOk
                                                           : DosErrorOf(errno, dosWriteFault);
   }
-  // A hard link takes the name only if it is free, in one step; a file
-  // system without hard links gets the name if it is still free now.
+  // A hard link takes the name only if it is free, in one step; where no
+  // hard link can be made (a file system without them, the web page's), the
+  // name is taken if it is still free now.
   if (link(temp_name.c_str(), target.c_str()) == 0) {
     unlink(temp_name.c_str());
     return dosOk;
   }
   if (errno == EEXIST) return dosFileExists;
-  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
-    return DosErrorOf(errno, dosWriteFault);
   struct stat entry;
   if (lstat(target.c_str(), &entry) == 0) return dosFileExists;
   return rename(temp_name.c_str(), target.c_str()) == 0 ? dosOk : DosErrorOf(errno, dosWriteFault);
