@@ -44,4 +44,10 @@ build build-release -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
 VELMORA_BUILD_DIR="$PWD/build-release" tests/packaging/package_test.sh \
   build-release/velmora build-release/tools/velmora-view </dev/null
 
+step "Fuzz harnesses, clang with libFuzzer: build-fuzz/, each 5 seconds on its seed corpus"
+cmake -S . -B build-fuzz -DVELMORA_WERROR=ON -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz
+tools/run-fuzzers.sh build-fuzz 5
+
 step "Every step passed"

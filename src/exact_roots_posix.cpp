@@ -10,12 +10,10 @@
 #include <string>
 
 #include "numeric/line_roots_exact.h"
+#include "platform/machine.h"
 #include "platform/program_module.h"
 
 namespace {
-
-// The exit code of a program whose installation lacks a part.
-constexpr int kBrokenInstallationExit = 70;
 
 using ExactEntry = decltype(&velmora_find_line_roots_exactly);
 
@@ -27,7 +25,7 @@ ExactEntry ExactRoots() {
     void* address = vpc::OpenProgramModule(kExactRootsModuleFile, kExactRootsModuleEntry, error);
     if (!address) {
       std::fprintf(stderr, "velmora: cannot load the exact line roots: %s\n", error.c_str());
-      std::exit(kBrokenInstallationExit);
+      std::exit(vpc::kInternalErrorExit);
     }
     return reinterpret_cast<ExactEntry>(address);
   }();

@@ -1,22 +1,25 @@
 // velmora-view: turns a picture saved by velmora (one image block of the
 // graphics library holding the whole screen) into a PNG, in the colours of
 // the graphics mode it was saved in. Leans on the virtual PC's decoder of
-// saved pictures and its PNG writer.
+// saved pictures, its bounded host file reader and its PNG writer.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/display/png_file.h"
 #include "platform/display/saved_picture.h"
+#include "platform/graph/graph_modes.h"
+#include "platform/host_file.h"
 
 namespace {
 
 constexpr int kExitInvalid = 1;
 constexpr int kExitUsage = 2;
+constexpr int kHighestDriver = 10;
 
 constexpr const char* kHelp =
     "Usage: velmora-view FILE [-o OUT.png] [--driver D --mode M]\n"
@@ -29,9 +32,11 @@ constexpr const char* kHelp =
     "A picture file is one image block: width - 1 and height - 1 as 16-bit\n"
     "little-endian numbers, then the rows packed at the mode's bits per pixel,\n"
     "leftmost pixel in the most significant bits, each row padded to a byte.\n"
-    "Exit code 0 when the PNG is written; 1 when FILE is not a picture of that\n"
-    "mode or the PNG cannot be written (then nothing is written); 2 for a wrong\n"
-    "command line.\n";
+    "Exit code 0 when the PNG is written; 1 when FILE cannot be read, is not a\n"
+    "picture of that mode or the PNG cannot be written (then nothing is\n"
+    "written); 2 for a wrong command line: an unknown option, a driver or mode\n"
+    "that does not exist, or a FILE whose name does not give them without\n"
+    "--driver and --mode.\n";
 
 struct Options {
   std::string input;
@@ -63,7 +68,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     } else if (arg == "--driver" || arg == "--mode") {
       const std::optional<int> number = SmallNumber(argv[++i]);
       if (!number) {
-        error = arg + ": not a number: " + argv[i];
+        error = arg + ": not a " + (arg == "--driver" ? "driver" : "mode") +
+                " number (0 to 99): " + argv[i];
         return false;
       }
       (arg == "--driver" ? options.driver : options.mode) = number;
@@ -85,6 +91,16 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     error = "--driver and --mode go together";
     return false;
   }
+  if (options.driver && !vpc::FindGraphMode(*options.driver, *options.mode)) {
+    int16_t lo = 0, hi = 0;
+    error = !vpc::GraphModeRange(*options.driver, lo, hi)
+                ? "--driver: there is no driver " + std::to_string(*options.driver) + " (1 to " +
+                      std::to_string(kHighestDriver) + ")"
+                : "--mode: driver " + std::to_string(*options.driver) + " has no mode " +
+                      std::to_string(*options.mode) + " (" + std::to_string(lo) + " to " +
+                      std::to_string(hi) + ")";
+    return false;
+  }
   if (options.output.empty()) options.output = options.input + ".png";
   return true;
 }
@@ -94,35 +110,58 @@ int Fail(const Options& options, const std::string& message) {
   return kExitInvalid;
 }
 
-}  // namespace
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "velmora-view: %s\nTry 'velmora-view --help'.\n", message.c_str());
+  return kExitUsage;
+}
 
-int main(int argc, char** argv) {
+int View(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--help") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
+    if (std::string(argv[i]) != "--help") continue;
+    std::string reason;
+    if (vpc::WriteStandardOutput(kHelp, reason)) return 0;
+    std::fprintf(stderr, "velmora-view: cannot write to standard output: %s\n", reason.c_str());
+    return kExitUsage;
   }
   Options options;
   std::string error;
-  if (!ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "velmora-view: %s\nTry 'velmora-view --help'.\n", error.c_str());
-    return kExitUsage;
-  }
-
-  std::ifstream in(options.input, std::ios::binary);
-  if (!in) return Fail(options, "cannot be read");
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
-  if (in.bad()) return Fail(options, "cannot be read");
+  if (!ParseOptions(argc, argv, options, error)) return Usage(error);
   std::optional<vpc::PictureMode> given;
   if (options.driver) given = vpc::PictureMode{*options.driver, *options.mode};
-  const std::optional<vpc::PaletteImage> picture =
+  const std::vector<const vpc::GraphModeInfo*> modes =
+      vpc::SavedPictureModes(options.input, given, error);
+  if (modes.empty()) return Usage(options.input + ": " + error);
+
+  // No more than a whole screen of the largest of the modes is read.
+  size_t max_bytes = 0;
+  for (const vpc::GraphModeInfo* mode : modes)
+    max_bytes = std::max(max_bytes, vpc::SavedPictureBytes(*mode));
+  const vpc::HostFileRead read = vpc::ReadHostFileAtMost(options.input, max_bytes);
+  if (read.result == vpc::HostFileRead::Result::kTooLong) {
+    return Fail(options, "more than the " + std::to_string(max_bytes) +
+                             " bytes of a whole screen of " + modes.back()->name);
+  }
+  if (read.result == vpc::HostFileRead::Result::kFailed) {
+    return Fail(options, "cannot be read: " + read.reason);
+  }
+  const std::vector<uint8_t> bytes(read.bytes.begin(), read.bytes.end());
+  const std::optional<vpc::PaletteImage> image =
       vpc::DecodeSavedPicture(bytes, options.input, given, error);
-  if (!picture) return Fail(options, error);
-  if (!vpc::WritePalettePng(options.output, *picture, error)) {
+  if (!image) return Fail(options, error);
+  if (!vpc::WritePalettePng(options.output, *image, error)) {
     std::fprintf(stderr, "velmora-view: %s\n", error.c_str());
     return kExitInvalid;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return View(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velmora-view: internal error: %s\n", error.what());
+  }
+  return 70;
 }

@@ -113,7 +113,11 @@ void RecordPictureName(SaveContext& save) {
   if (search == dosOk) {
     if (AppendToTextFile(names_list, save.PictureName) != dosOk) ShowWriteError();
   } else if (search == dosFileNotFound || search == dosNoMoreFiles) {
-    if (CreateTextFile(names_list, save.PictureName) != dosOk) ShowWriteError();
+    // Another program saving here may create the names list first: then
+    // the line goes after its line.
+    uint16_t error = CreateNewTextFile(names_list, save.PictureName);
+    if (error == dosFileExists) error = AppendToTextFile(names_list, save.PictureName);
+    if (error != dosOk) ShowWriteError();
   } else if (search == dosPathNotFound) {
     ShowPathError();
   } else {

@@ -27,7 +27,7 @@ void ShowSaveRefused(SaveContext& save);
 void WritePictureFile(SaveContext& save);
 // The drive or directory; an empty answer keeps the remembered SaveDir, and
 // the answer is remembered. A single letter gets ":", an answer longer than
-// two characters a closing "\".
+// two characters a closing "\" unless it ends in "\" or "/".
 void AskDrive(SaveContext& save);
 // The picture name, or for an empty answer the next default name, followed
 // by save.Ext and the first digits of the driver and mode. Leaves
@@ -37,10 +37,13 @@ void AskPictureName(SaveContext& save);
 // NamesFileBase, and the answer is remembered. NamesFile is the base + ".fil".
 void AskNamesFile(SaveContext& save);
 // Appends PictureName as a line to the names list in Dir, creating the list
-// when it is missing; a failure shows the path or the write error.
+// when it is missing (and appending after all when another program creates
+// it first); a failure shows the path or the write error.
 void RecordPictureName(SaveContext& save);
 // The next default picture name, counted in "Default.NM" of the current
-// directory; empty, with the counter unchanged, when that file cannot be read
+// directory (a file shorter than the 4-byte counter counts as none: the name
+// is "0"), which stays locked against other programs from reading to
+// rewriting; empty, with the counter unchanged, when that file cannot be read
 // or written.
 std::string NextDefaultName();
 // Each clears the screen, shows its message and waits for a key.

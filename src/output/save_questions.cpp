@@ -46,7 +46,9 @@ void AskDrive(SaveContext& save) {
   if (save.Dir.empty()) save.Dir = SaveDir;
   SaveDir = save.Dir;
   if (save.Dir.size() == 1) save.Dir = Cut(save.Dir + ":", kDirChars);
-  if (save.Dir.size() > 2 && save.Dir.back() != '\\') save.Dir = Cut(save.Dir + "\\", kDirChars);
+  // "/" separates directories as "\\" does.
+  if (save.Dir.size() > 2 && save.Dir.back() != '\\' && save.Dir.back() != '/')
+    save.Dir = Cut(save.Dir + "\\", kDirChars);
 }
 
 void AskPictureName(SaveContext& save) {
@@ -61,22 +63,44 @@ void AskPictureName(SaveContext& save) {
       Cut(name + save.Ext + FirstDigit(GraphDriver) + FirstDigit(GraphMode), kFileNameChars);
 }
 
-std::string NextDefaultName() {
-  int32_t value = 0;
+namespace {
+
+// The number after the one in the counter file: 0 when there is no counter
+// (no file, or one shorter than a record); false when the file cannot be read.
+bool NextCounterValue(int32_t& value) {
+  value = 0;
   SearchRec found;
-  if (FindFirst(kCounterFile, Archive, found) == dosOk) {
-    unsigned char record[4];
-    if (ReadFirstRecord(kCounterFile, record, sizeof record) != dosOk) return {};
-    const uint32_t last =
-        record[0] | record[1] << 8 | record[2] << 16 | static_cast<uint32_t>(record[3]) << 24;
-    // The counter wraps around as a 32-bit integer does.
-    value = static_cast<int32_t>(last + 1);
+  if (FindFirst(kCounterFile, Archive, found) != dosOk) return true;
+  unsigned char record[4];
+  const uint16_t error = ReadFirstRecord(kCounterFile, record, sizeof record);
+  if (error == dosHandleEof) return true;
+  if (error != dosOk) return false;
+  const uint32_t last =
+      record[0] | record[1] << 8 | record[2] << 16 | static_cast<uint32_t>(record[3]) << 24;
+  // The counter wraps around as a 32-bit integer does.
+  value = static_cast<int32_t>(last + 1);
+  return true;
+}
+
+}  // namespace
+
+std::string NextDefaultName() {
+  // Another program saving in this directory takes its numbers one at a
+  // time too: the counter file stays locked from reading to rewriting. A
+  // lock that cannot be had leaves the counter to this program alone.
+  FileLock lock;
+  const bool locked = LockFile(kCounterFile, lock) == dosOk;
+  int32_t value = 0;
+  bool written = NextCounterValue(value);
+  if (written) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    const unsigned char record[4] = {
+        static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+        static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+    written = CreateFile(kCounterFile, record, sizeof record) == dosOk;
   }
-  const uint32_t bits = static_cast<uint32_t>(value);
-  const unsigned char record[4] = {
-      static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-      static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-  if (CreateFile(kCounterFile, record, sizeof record) != dosOk) return {};
+  if (locked) UnlockFile(lock);
+  if (!written) return {};
   return Cut(std::to_string(value), kNameChars);
 }
 

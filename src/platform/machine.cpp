@@ -54,15 +54,15 @@ Machine& TheMachine() {
 // screen, underline cursor at (1, 1), text mode), the keyboard (empty), the
 // console (light grey on black), the graphics library (uninitialised, no
 // driver or font registered, no error, no history), and the drive table
-// (the configuration's --drive mappings, C: in the directory the program was
-// started in, no disk faults). The parts do not depend on one another here;
+// (the configuration's --drive mappings, C: in `start_dir`, the directory
+// the program was started in, no disk faults). The parts do not depend on one another here;
 // the order is written down so that a new part has one place to go.
-void PowerOn(Machine& machine) {
+void PowerOn(Machine& machine, const std::filesystem::path& start_dir) {
   machine.video = VideoState{};
   machine.keyboard = Keyboard{};
   machine.console = ConsoleState{};
   machine.graph = GraphLibrary{};
-  ResetDos(machine.config.drives, std::filesystem::current_path().string());
+  ResetDos(machine.config.drives, start_dir.string());
 }
 
 // Writes the files the configuration asks for at the end of a run; false if
@@ -123,7 +123,14 @@ DriveTable& Drives() { return TheMachine().drives; }
 int RunMachine(const MachineConfig& config, const std::function<void()>& program) {
   Machine& machine = TheMachine();
   machine.config = config;
-  PowerOn(machine);
+  std::error_code no_start_dir;
+  const std::filesystem::path start_dir = std::filesystem::current_path(no_start_dir);
+  PowerOn(machine, start_dir);
+  if (no_start_dir) {
+    std::fprintf(stderr, "velmora: cannot find the current directory for drive C: (%s)\n",
+                 no_start_dir.message().c_str());
+    return 2;
+  }
 
   KeyScript script = ParseKeyScript(config.key_script);
   if (script.error) {
@@ -148,6 +155,9 @@ int RunMachine(const MachineConfig& config, const std::function<void()>& program
     exit_code = stop.exit_code;
   } catch (const std::bad_alloc&) {
     exit_code = ReportRunError(kHeapOverflowError, "heap allocation");
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velmora: internal error: %s\n", error.what());
+    exit_code = kInternalErrorExit;
   }
   if (const size_t left = machine.script.StepsLeft())
     std::fprintf(stderr, "velmora: the program ended with %zu step(s) of the key script unplayed\n",

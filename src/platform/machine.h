@@ -40,8 +40,15 @@ const MachineConfig& Config();
 // a key. Returns the exit code: 0 for a normal end or an exhausted script, the
 // Halt code otherwise. A malformed key script or a display that cannot open
 // is reported in one line on standard error and gives 2 without running the
-// program. After the return Video() still holds the last screen, for tests to
+// program; so does a current directory that cannot be found (it was deleted),
+// since C: has no current directory then. An exception that the program
+// lets out is reported in one line and gives kInternalErrorExit. After the
+// return Video() still holds the last screen, for tests to
 // inspect.
 int RunMachine(const MachineConfig& config, const std::function<void()>& program);
+
+// The exit code of a run that ended with an exception nothing else caught (a
+// fault of velmora itself; the message says which).
+constexpr int kInternalErrorExit = 70;
 
 }  // namespace vpc

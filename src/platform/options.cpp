@@ -1,13 +1,14 @@
 // Command line parsing for velmora: the options into a machine
-// configuration, --keys-file read at once, and the --help text.
+// configuration, --keys-file read at once (through the bounded host file
+// reader), and the --help text.
 #include "platform/options.h"
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
+
+#include "platform/host_file.h"
 
 namespace vpc {
 namespace {
@@ -19,13 +20,9 @@ constexpr std::pair<std::string_view, Adapter> kAdapterNames[] = {
     {"ibm8514", Adapter::Ibm8514},
 };
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
-}
+// The longest key script file read; a longer one is refused rather than
+// read without end (a device such as /dev/zero).
+constexpr size_t kMaxScriptFileBytes = size_t(16) << 20;
 
 class Parser {
  public:
@@ -64,10 +61,13 @@ class Parser {
           Fail("give the key script once, with --keys or --keys-file");
         } else if (arg == "--keys") {
           config.key_script = *text;
-        } else if (auto script = ReadWholeFile(*text)) {
-          config.key_script = *script;
+        } else if (HostFileRead read = ReadHostFileAtMost(*text, kMaxScriptFileBytes);
+                   read.result == HostFileRead::Result::kRead) {
+          config.key_script = std::move(read.bytes);
         } else {
-          Fail("--keys-file: cannot read " + *text);
+          Fail(
+              "--keys-file: cannot read " + *text + ": " +
+              (read.result == HostFileRead::Result::kTooLong ? "longer than 16 MiB" : read.reason));
         }
         keys_given = true;
       } else if (arg == "--text-dump" || arg == "--screenshot" || arg == "--print-command") {

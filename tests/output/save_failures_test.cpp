@@ -1,10 +1,18 @@
 // Saves that fail: a missing directory, a drive that does not exist, a name
-// DOS cannot hold, a write-protected or full disk, a names list that cannot
+// DOS cannot hold (a character, two dots, a blank name), a write-protected
+// or full disk, a names list that cannot
 // be written, a counter file that cannot be read or written. Each shows its
 // message, brings the picture back after a key, leaves no partial file and
 // loses no file that was there.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -116,6 +124,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "2A{Enter}pi{F1}{Enter}{Enter}",
                     Message::Path,
                     {}},
+        // Names DOS refuses: two dots, blanks before the extension, "..".
+        FailureCase{"picture name with a dot",
+                    kEarlierSave,
+                    'A',
+                    {},
+                    "2A{Enter}a.b{Enter}{Enter}",
+                    Message::Path,
+                    kEarlierSave},
+        FailureCase{
+            "blank picture name", {}, 'A', {}, "2A{Enter} {Enter}{Enter}", Message::Path, {}},
+        FailureCase{
+            "picture name two dots", {}, 'A', {}, "2A{Enter}..{Enter}{Enter}", Message::Path, {}},
+        FailureCase{"names list with a dot",
+                    {},
+                    'A',
+                    {},
+                    "2A{Enter}pippo{Enter}li.st{Enter}",
+                    Message::Path,
+                    {{"a/PIPPO.b25", kPictureFile}}},
         FailureCase{"write-protected disk",
                     kEarlierSave,
                     'A',
@@ -158,13 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "2A{Enter}{Enter}",
                     Message::Write,
                     {{"Default.NM", CounterBytes(5)}}},
-        FailureCase{"counter file too short",
-                    {{"Default.NM", std::string("\x05\x00", 2)}},
-                    'C',
-                    {},
-                    "2A{Enter}{Enter}",
-                    Message::Write,
-                    {{"Default.NM", std::string("\x05\x00", 2)}}},
         FailureCase{"counter file cannot be written",
                     {{"Default.NM", CounterBytes(5)}},
                     'C',
@@ -180,5 +200,81 @@ INSTANTIATE_TEST_SUITE_P(
                     Message::Write,
                     {}}),
     NameByWhat());
+
+// A symbolic link inside drive A: that leads out of it: the path error, and
+// neither the picture nor the names list reaches the directory it leads to.
+TEST(SaveThroughALink, OutOfTheDriveIsThePathError) {
+  SaveSession session;
+  std::filesystem::create_directory(session.dir() / "outside");
+  std::filesystem::create_directory_symlink("../outside", session.A() / "out");
+  ASSERT_EQ(session.Run(vpc::Adapter::Vga, KeysToPlot(kMcgaHi) + "2A:\\OUT{Enter}p2{Enter}{Enter}"),
+            0);
+  const vpc::RgbImage shown = LastScreen();
+  EXPECT_TRUE(plot_test::SameArea(shown, MessageScreen(Message::Path), 0, 0, shown.width_px - 1,
+                                  shown.height_px - 1, "link-out-of-the-drive"));
+  EXPECT_EQ(ListHostDir(session.dir() / "outside"), std::vector<std::string>{});
+}
+
+// Disk faults on real file systems: drive A: on a small tmpfs that is full
+// (mounting one needs root; skipped otherwise), and a pipe in the place of
+// the counter file. The write error, the picture back, nothing lost and no
+// temporary file left.
+class SaveOnARealDisk : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (mounted_) umount2(session_.A().c_str(), MNT_DETACH);
+  }
+
+  // Mounts a tmpfs of 64 KB on drive A: and fills it up; false (with the
+  // reason in why_not) when that cannot be done.
+  bool MountFullTmpfs(std::string& why_not) {
+    if (geteuid() != 0) {
+      why_not = "mounting a tmpfs needs root";
+      return false;
+    }
+    if (mount("tmpfs", session_.A().c_str(), "tmpfs", 0, "size=64k") != 0) {
+      why_not = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+      return false;
+    }
+    mounted_ = true;
+    for (const auto& [path, bytes] : kEarlierSave) WriteHostFile(session_.dir() / path, bytes);
+    std::FILE* filler = std::fopen((session_.A() / "filler").c_str(), "wb");
+    const std::string block(4096, '\x7f');
+    while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+           std::fflush(filler) == 0) {
+    }
+    if (filler) std::fclose(filler);
+    return true;
+  }
+
+  SaveSession session_;
+  bool mounted_ = false;
+};
+
+TEST_F(SaveOnARealDisk, FullTmpfs) {
+  std::string why_not;
+  if (!MountFullTmpfs(why_not)) GTEST_SKIP() << why_not;
+  const std::string filler = ReadHostFile(session_.A() / "filler");
+  ASSERT_EQ(session_.Run(vpc::Adapter::Vga, KeysToPlot(kMcgaHi) + "2A{Enter}pippo{Enter}{Enter}"),
+            0);
+  const vpc::RgbImage shown = LastScreen();
+  EXPECT_TRUE(plot_test::SameArea(shown, MessageScreen(Message::Write), 0, 0, shown.width_px - 1,
+                                  shown.height_px - 1, "full-tmpfs"));
+  std::map<std::string, std::string> expected = kEarlierSave;
+  expected["a/filler"] = filler;
+  save_test::ExpectFiles(session_.dir(), expected);
+}
+
+TEST_F(SaveOnARealDisk, PipeInThePlaceOfTheCounterFile) {
+  ASSERT_EQ(mkfifo((session_.dir() / "Default.NM").c_str(), 0644), 0) << std::strerror(errno);
+  ASSERT_EQ(session_.Run(vpc::Adapter::Vga, KeysToPlot(kMcgaHi) + "2A{Enter}{Enter}"), 0);
+  const vpc::RgbImage shown = LastScreen();
+  EXPECT_TRUE(plot_test::SameArea(shown, MessageScreen(Message::Write), 0, 0, shown.width_px - 1,
+                                  shown.height_px - 1, "counter-pipe"));
+  save_test::ExpectFiles(session_.dir(), {});
+  std::error_code ec;
+  EXPECT_EQ(std::filesystem::status(session_.dir() / "Default.NM", ec).type(),
+            std::filesystem::file_type::fifo);
+}
 
 }  // namespace

@@ -1,10 +1,14 @@
 // velmora-view: a picture block of every mode that fits in one block comes
 // back as the same pixels, the driver and mode come from the file name or
-// from --driver and --mode, and a file that is not a valid block gets a
-// message, exit code 1 and no PNG.
+// from --driver and --mode, a file that is not a valid block (a directory, an
+// endless device) gets a message, exit code 1 and no PNG, and a wrong command
+// line (a driver or mode that does not exist, a name that gives neither) gets
+// exit code 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,21 +173,31 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::string("\x3F\x01\xC7\x00", 4) + std::string(40 * 200, '\x55');
                     },
                     {}},
-        InvalidCase{"name without the digits",
-                    "picture.raw",
-                    [](const std::string& valid) { return valid; },
-                    {}},
-        InvalidCase{
-            "digits of no mode", "PIC.b77", [](const std::string& valid) { return valid; }, {}},
-        InvalidCase{"mode given that does not exist",
-                    "PIC.b25",
-                    [](const std::string& valid) { return valid; },
-                    {"--driver", "9", "--mode", "7"}},
         InvalidCase{"mode given of another size",
                     "PIC.b25",
                     [](const std::string& valid) { return valid; },
                     {"--driver", "1", "--mode", "4"}}),
     NameByWhat());
+
+// Files that are no picture files at all: a directory, a device without end.
+// Only as much is read as a whole screen of the mode holds.
+TEST(VelmoraView, DirectoryOrEndlessDeviceExitCode1) {
+  testing_vpc::TempWorkDir work;
+  fs::create_directory(fs::path(work.path()) / "D.b11");
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"D.b11"},
+      {"D.b11", "--driver", "2", "--mode", "5"},
+      {"/dev/zero", "--driver", "1", "--mode", "1"},
+      {"/dev/zero", "-o", "zero.png", "--driver", "9", "--mode", "2"}};
+  for (const auto& args : command_lines) {
+    const auto result = View(args);
+    EXPECT_EQ(result.exit_code, 1) << ::testing::PrintToString(args) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find(args[0]), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(ListHostDir(work.path()), std::vector<std::string>{"D.b11"});
+  EXPECT_TRUE(ListHostDir(fs::path(work.path()) / "D.b11").empty());
+}
 
 TEST(VelmoraView, MissingFileExitCode1) {
   testing_vpc::TempWorkDir work;
@@ -193,19 +207,54 @@ TEST(VelmoraView, MissingFileExitCode1) {
   EXPECT_TRUE(ListHostDir(work.path()).empty());
 }
 
-TEST(VelmoraView, WrongCommandLinesExitCode2) {
-  const std::vector<std::vector<std::string>> command_lines = {
-      {},
-      {"A.b25", "B.b25"},
-      {"A.b25", "--driver", "2"},
-      {"A.b25", "-x"},
-      {"A.b25", "-o"},
-      {"A.b25", "--driver", "two", "--mode", "5"}};
-  for (const auto& args : command_lines) {
-    const auto result = View(args);
-    EXPECT_EQ(result.exit_code, 2) << ::testing::PrintToString(args);
-    EXPECT_FALSE(result.err.empty()) << ::testing::PrintToString(args);
-  }
+// A wrong command line: exit code 2 and a message that says what is wrong,
+// whether or not FILE is a valid picture (here it is one, of PIC.b25).
+struct WrongCommandLine {
+  std::vector<std::string> args;
+  const char* said;
+};
+
+void PrintTo(const WrongCommandLine& row, std::ostream* out) {
+  *out << ::testing::PrintToString(row.args);
+}
+
+class WrongCommandLineTest : public ::testing::TestWithParam<WrongCommandLine> {};
+
+TEST_P(WrongCommandLineTest, ExitCode2WithTheReasonAndNoPng) {
+  testing_vpc::TempWorkDir work;
+  const fs::path dir = work.path();
+  const McgaPicture picture = MakeMcgaPicture(dir);
+  for (const char* name : {"PIC.b25", "picture.raw", "PIC.b77"})
+    WriteHostFile(dir / name, picture.block);
+  const auto result = View(GetParam().args);
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_NE(result.err.find(GetParam().said), std::string::npos) << result.err;
+  EXPECT_EQ(ListHostDir(dir), (std::vector<std::string>{"PIC.b25", "PIC.b77", "picture.raw"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, WrongCommandLineTest,
+    ::testing::Values(
+        WrongCommandLine{{}, "no FILE"}, WrongCommandLine{{"PIC.b25", "B.b25"}, "more than one"},
+        WrongCommandLine{{"PIC.b25", "--driver", "2"}, "go together"},
+        WrongCommandLine{{"PIC.b25", "-x"}, "unknown option -x"},
+        WrongCommandLine{{"PIC.b25", "-o"}, "-o needs a value"},
+        WrongCommandLine{{"PIC.b25", "--driver", "two", "--mode", "5"}, "--driver: not a driver"},
+        WrongCommandLine{{"PIC.b25", "--driver", "-1", "--mode", "5"}, "--driver: not a driver"},
+        WrongCommandLine{{"PIC.b25", "--driver", "2", "--mode", "-1"}, "--mode: not a mode"},
+        // A driver or a mode that does not exist.
+        WrongCommandLine{{"PIC.b25", "--driver", "11", "--mode", "0"}, "no driver 11"},
+        WrongCommandLine{{"PIC.b25", "--driver", "0", "--mode", "0"}, "no driver 0"},
+        WrongCommandLine{{"PIC.b25", "--driver", "9", "--mode", "7"}, "driver 9 has no mode 7"},
+        // A name that does not give the driver and mode, and no --driver.
+        WrongCommandLine{{"picture.raw"}, "does not end in the driver and mode digits"},
+        WrongCommandLine{{"PIC.b77"}, "digits 77 name no driver and mode"}));
+
+TEST(VelmoraView, HelpToAFullDeviceExitCode2) {
+  const auto result =
+      RunProcess("/bin/sh", {"-c", "\"$1\" --help >/dev/full", "sh", VELMORA_VIEW_BINARY});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("standard output"), std::string::npos) << result.err;
 }
 
 TEST(VelmoraView, HelpNamesTheOptions) {

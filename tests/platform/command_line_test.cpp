@@ -1,9 +1,14 @@
 // The velmora command as a user runs it: headless runs with key scripts and
-// dumps, refused scripts and options, --help and --version.
+// dumps, refused scripts and options, --help and --version, and the runs that
+// once crashed or hung (a directory as key script, a deleted current
+// directory, a full standard output, a display server that does not answer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +110,69 @@ TEST(CommandLineTest, WindowWithoutDisplayExitsWithTwo) {
                                                         "-u", "SDL_VIDEODRIVER", VELMORA_BINARY});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+// A run that must end with one line on standard error and exit code 2: never
+// an abort, never a wait for keys that cannot come. The shell command gets
+// the velmora executable as $1 and runs in an empty temporary directory.
+struct RefusedRunCase {
+  const char* name;
+  const char* command;
+  const char* reported;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedRunCase& c) { return out << c.command; }
+
+class RefusedRunTest : public ::testing::TestWithParam<RefusedRunCase> {};
+
+TEST_P(RefusedRunTest, EndsWithOneLineAndExitCodeTwo) {
+  TempWorkDir dir;
+  // The display cases reach SDL, whose D-Bus library keeps memory to the end
+  // of the process; its Wayland library wants a runtime directory to look in.
+  const std::string environment =
+      "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+      "XDG_RUNTIME_DIR=" +
+      dir.path() + " ";
+  const ProcessResult run = RunProcess(
+      "/bin/sh", {"-c", "export " + environment + "; " + GetParam().command, "sh", VELMORA_BINARY});
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(run.err.rfind("velmora: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(GetParam().reported), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CrashesAndHangs, RefusedRunTest,
+    ::testing::Values(
+        RefusedRunCase{"KeysFileDirectory", "\"$1\" --headless --keys-file \"$PWD\"",
+                       "is a directory"},
+        RefusedRunCase{"KeysFileRootInline", "\"$1\" --headless --keys-file=/",
+                       "cannot read /: it is a directory"},
+        RefusedRunCase{"KeysFileEndless", "\"$1\" --headless --keys-file /dev/zero",
+                       "cannot read /dev/zero: longer than 16 MiB"},
+        RefusedRunCase{"DeletedCurrentDirectory",
+                       "mkdir gone && cd gone && rmdir ../gone && \"$1\" --headless --keys ''",
+                       "current directory"},
+        RefusedRunCase{"HelpToFullDevice", "\"$1\" --help >/dev/full", "standard output"},
+        RefusedRunCase{"VersionToFullDevice", "\"$1\" --version >/dev/full", "standard output"},
+        RefusedRunCase{"XServerNotRunning",
+                       "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4093 \"$1\"",
+                       "DISPLAY=:4093"},
+        RefusedRunCase{"WaylandSocketMissing",
+                       "env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=velmora-no-socket \"$1\"",
+                       "WAYLAND_DISPLAY=velmora-no-socket"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// SDL's invisible drivers are used when asked for by name: the offscreen
+// window takes the script's keys up to the program's end.
+TEST(CommandLineTest, OffscreenDriverAskedForRuns) {
+  TempWorkDir dir;
+  const ProcessResult run = RunProcess(
+      "/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen",
+                       "ASAN_OPTIONS=detect_leaks=0", VELMORA_BINARY, "--keys", "x{Enter}{Enter}S6",
+                       "--text-dump", "end.txt"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(ReadTextFile("end.txt").find("cursor"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,35 @@ TEST(RunEndTest, AHeapRequestThatCannotBeMetIsTheOutOfMemoryStop) {
   EXPECT_EQ(code, 203);
   EXPECT_EQ(err, "Runtime error 203 at heap allocation\n");
   EXPECT_EQ(ScreenRow(1), "Runtime error 203 at heap allocation");
+}
+
+// An exception that nothing else catches ends the run with one line, not in
+// std::terminate.
+TEST(RunEndTest, AnExceptionThatNothingCatchesIsReportedInOneLine) {
+  testing::internal::CaptureStderr();
+  const int code = RunHeadless("", [] { throw std::runtime_error("lost the disk"); });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, vpc::kInternalErrorExit);
+  EXPECT_EQ(err, "velmora: internal error: lost the disk\n");
+}
+
+// Started in a directory that has since been deleted, C: has no current
+// directory: the run is refused in one line instead of aborting.
+TEST(RunStartTest, DeletedCurrentDirectoryIsRefusedInOneLine) {
+  TempWorkDir dir;
+  const std::filesystem::path gone = std::filesystem::path(dir.path()) / "gone";
+  std::filesystem::create_directory(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  bool ran = false;
+  testing::internal::CaptureStderr();
+  const int code = RunHeadless("", [&] { ran = true; });
+  const std::string err = testing::internal::GetCapturedStderr();
+  std::filesystem::current_path(dir.path());
+  EXPECT_EQ(code, 2);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("current directory"), std::string::npos) << err;
 }
 
 TEST(RunStartTest, MalformedScriptIsRefusedBeforeTheProgramRuns) {

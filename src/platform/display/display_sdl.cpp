@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "platform/display/display.h"
 #include "platform/display/key_map_sdl.h"
@@ -21,6 +23,32 @@ constexpr int kStartHeightPx = 720;
 constexpr Uint64 kBlinkHalfPeriodMs = 267;
 constexpr Uint64 kPollIntervalMs = 16;
 
+// SDL's video drivers that show nothing to anyone.
+constexpr std::string_view kInvisibleDrivers[] = {"offscreen", "dummy"};
+
+// Whether SDL's video driver `driver` shows a window to a user; the
+// invisible ones count only when SDL_VIDEODRIVER asks for them by name.
+bool IsShowingDriver(const char* driver) {
+  if (!driver) return false;
+  const std::string_view name(driver);
+  for (std::string_view invisible : kInvisibleDrivers) {
+    if (name != invisible) continue;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && std::string_view(asked).find(name) != std::string_view::npos;
+  }
+  return true;
+}
+
+// " DISPLAY=... WAYLAND_DISPLAY=..." for the variables that are set.
+std::string DisplayNames() {
+  std::string names;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(variable))
+      names.append(" ").append(variable).append("=").append(value);
+  }
+  return names;
+}
+
 class SdlDisplay final : public Display {
  public:
   ~SdlDisplay() override { Close(); }
@@ -31,6 +59,14 @@ class SdlDisplay final : public Display {
       return false;
     }
     video_started_ = true;
+    // With no server answering, SDL falls back to a driver that shows
+    // nothing; a window there would wait for keys that never come.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !IsShowingDriver(driver)) {
+      error = "cannot open the display: no X or Wayland server answers at" + DisplayNames() +
+              " (SDL could only use its \"" + (driver ? driver : "") + "\" video driver)";
+      Close();
+      return false;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     window_ = SDL_CreateWindow("VELMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kStartWidthPx, kStartHeightPx, SDL_WINDOW_RESIZABLE);

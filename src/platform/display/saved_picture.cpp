@@ -37,34 +37,14 @@ std::string SizeText(int width_px, int height_px) {
 const GraphModeInfo* ModeOfPicture(const std::string& file_name,
                                    const std::optional<PictureMode>& given,
                                    const BlockHeader& header, std::string& error) {
-  if (given) {
-    const GraphModeInfo* mode = FindGraphMode(given->driver, given->mode);
-    if (!mode) {
-      error =
-          "driver " + std::to_string(given->driver) + " has no mode " + std::to_string(given->mode);
-    }
-    return mode;
-  }
-  const std::string name = std::filesystem::path(file_name).filename().string();
-  const auto digit = [&](size_t from_end) {
-    return name.size() >= 2 ? name[name.size() - from_end] : '\0';
-  };
-  if (digit(2) < '0' || digit(2) > '9' || digit(1) < '0' || digit(1) > '9') {
-    error = "the name does not end in the driver and mode digits; give --driver D --mode M";
-    return nullptr;
-  }
-  const GraphModeInfo* named = nullptr;
-  for (int driver = 1; driver <= kHighestDriver; ++driver) {
-    if (std::to_string(driver).front() != digit(2)) continue;
-    const GraphModeInfo* mode = FindGraphMode(driver, digit(1) - '0');
-    if (!mode) continue;
-    named = mode;
+  const std::vector<const GraphModeInfo*> modes = SavedPictureModes(file_name, given, error);
+  if (modes.empty()) return nullptr;
+  if (given) return modes.front();
+  for (const GraphModeInfo* mode : modes) {
     if (mode->width_px == header.width_px && mode->height_px == header.height_px) return mode;
   }
-  error = named ? "a " + SizeText(header.width_px, header.height_px) +
-                      " block is not a whole screen of " + named->name
-                : std::string("the name's digits ") + digit(2) + digit(1) +
-                      " name no driver and mode; give --driver D --mode M";
+  error = "a " + SizeText(header.width_px, header.height_px) + " block is not a whole screen of " +
+          modes.back()->name;
   return nullptr;
 }
 
@@ -76,8 +56,7 @@ bool CheckBlock(const std::vector<uint8_t>& bytes, const BlockHeader& header,
             mode.name + " is " + SizeText(mode.width_px, mode.height_px);
     return false;
   }
-  const size_t expected =
-      kHeaderBytes + RowBytes(header.width_px, mode.bits_per_pixel) * header.height_px;
+  const size_t expected = SavedPictureBytes(mode);
   if (bytes.size() != expected) {
     error = "a " + SizeText(header.width_px, header.height_px) + " block of " +
             std::to_string(mode.bits_per_pixel) + "-bit pixels holds " + std::to_string(expected) +
@@ -108,6 +87,39 @@ PaletteImage Decode(const std::vector<uint8_t>& bytes, const BlockHeader& header
 }
 
 }  // namespace
+
+std::vector<const GraphModeInfo*> SavedPictureModes(const std::string& file_name,
+                                                    const std::optional<PictureMode>& given,
+                                                    std::string& error) {
+  if (given) {
+    if (const GraphModeInfo* mode = FindGraphMode(given->driver, given->mode)) return {mode};
+    error =
+        "driver " + std::to_string(given->driver) + " has no mode " + std::to_string(given->mode);
+    return {};
+  }
+  const std::string name = std::filesystem::path(file_name).filename().string();
+  const auto digit = [&](size_t from_end) {
+    return name.size() >= 2 ? name[name.size() - from_end] : '\0';
+  };
+  if (digit(2) < '0' || digit(2) > '9' || digit(1) < '0' || digit(1) > '9') {
+    error = "the name does not end in the driver and mode digits; give --driver D --mode M";
+    return {};
+  }
+  std::vector<const GraphModeInfo*> modes;
+  for (int driver = 1; driver <= kHighestDriver; ++driver) {
+    if (std::to_string(driver).front() != digit(2)) continue;
+    if (const GraphModeInfo* mode = FindGraphMode(driver, digit(1) - '0')) modes.push_back(mode);
+  }
+  if (modes.empty()) {
+    error = std::string("the name's digits ") + digit(2) + digit(1) +
+            " name no driver and mode; give --driver D --mode M";
+  }
+  return modes;
+}
+
+size_t SavedPictureBytes(const GraphModeInfo& mode) {
+  return kHeaderBytes + RowBytes(mode.width_px, mode.bits_per_pixel) * mode.height_px;
+}
 
 std::optional<PaletteImage> DecodeSavedPicture(const std::vector<uint8_t>& bytes,
                                                const std::string& file_name,

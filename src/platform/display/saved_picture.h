@@ -6,12 +6,14 @@
 // Leans on the mode table of the graphics library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/display/render.h"
+#include "platform/graph/graph_modes.h"
 
 namespace vpc {
 
@@ -20,6 +22,19 @@ struct PictureMode {
   int driver = 0;
   int mode = 0;
 };
+
+// The modes a picture file named `file_name` may have been saved in: the
+// `given` one, or those that the last two characters of the name give (the
+// driver digit and the mode digit; the digit 1 stands for driver 1 or 10).
+// Empty, with a one-line reason in `error`, when the given mode does not
+// exist or the name gives none: then no file can be decoded without a mode
+// given.
+std::vector<const GraphModeInfo*> SavedPictureModes(const std::string& file_name,
+                                                    const std::optional<PictureMode>& given,
+                                                    std::string& error);
+
+// How many bytes the picture file of a whole screen of `mode` holds.
+size_t SavedPictureBytes(const GraphModeInfo& mode);
 
 // Decodes the bytes of the picture file `file_name` (only its last two
 // characters are read, and only without `given`: the driver digit and the

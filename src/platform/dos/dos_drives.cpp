@@ -13,16 +13,24 @@ char UpperDrive(char drive) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
 }
 
+// The absolute form of a host directory; as given when the current
+// directory that a relative one leans on cannot be found.
+std::filesystem::path Absolute(const std::string& host_dir) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(host_dir, error);
+  return error ? std::filesystem::path(host_dir) : absolute;
+}
+
 }  // namespace
 
 void ResetDos(const std::map<char, std::string>& mapped, const std::string& start_dir) {
   DriveTable& table = Drives();
   table.mapped.clear();
-  for (const auto& [letter, host_dir] : mapped) {
-    table.mapped[UpperDrive(letter)] = std::filesystem::absolute(host_dir);
-  }
-  table.start_dir = std::filesystem::absolute(start_dir);
+  for (const auto& [letter, host_dir] : mapped)
+    table.mapped[UpperDrive(letter)] = Absolute(host_dir);
+  table.start_dir = Absolute(start_dir);
   table.faults.clear();
+  table.run_started = std::filesystem::file_time_type::clock::now();
 }
 
 void SetDiskFaults(char drive, const DiskFaults& faults) {

@@ -16,8 +16,10 @@ namespace vpc {
 // directory that is C:'s current directory, and the faults given to drives.
 struct DriveTable {
   std::map<char, std::filesystem::path> mapped;
-  std::filesystem::path start_dir = std::filesystem::current_path();
+  std::filesystem::path start_dir;
   std::map<char, DiskFaults> faults;
+  // When the run began: temporary files older than this are left over.
+  std::filesystem::file_time_type run_started;
 };
 
 // The drive table of the running machine, which owns it (machine.cpp).
@@ -37,7 +39,8 @@ struct HostPath {
 bool DriveDirectories(char drive, std::filesystem::path& root, std::filesystem::path& current);
 
 // Resolves `dos_path` through the drive table. On dosOk, `dir` exists and
-// `name` is a valid DOS name (its entry may be absent).
+// `name` is a valid DOS name (its entry may be absent), and the real
+// locations of `dir` and of the entry lie inside the drive's root.
 HostPath ResolveDosPath(const std::string& dos_path);
 
 // Whether DOS could hold `name` as one file or directory name.

@@ -1,6 +1,7 @@
 // How the DOS file services turn a DOS path into a host path: the drive
 // letter, "\" or "/" separators, "." and "..", names checked against what DOS
-// can hold and matched without regard to case.
+// can hold and matched without regard to case, and no way out of a mapped
+// drive's root through a symbolic link.
 #include <cctype>
 #include <cstring>
 #include <system_error>
@@ -37,12 +38,36 @@ std::string MatchInDirectory(const fs::path& dir, const std::string& name, uint1
   }
   const std::string wanted = FoldCase(name);
   std::string best;
-  for (const fs::directory_entry& entry : entries) {
-    const std::string host_name = entry.path().filename().string();
+  for (; entries != fs::directory_iterator(); entries.increment(ec)) {
+    if (ec) break;
+    const std::string host_name = entries->path().filename().string();
     if (host_name == name) return host_name;
     if (FoldCase(host_name) == wanted && (best.empty() || host_name < best)) best = host_name;
   }
   return best;
+}
+
+// Whether the real location of `path` (symbolic links followed as far as
+// they lead, also a last one that leads nowhere) lies inside `root`, itself a
+// real location.
+bool LiesInside(const fs::path& path, const fs::path& root) {
+  constexpr int kMaxLinks = 40;
+  std::error_code ec;
+  fs::path target = path;
+  for (int links = 0; links < kMaxLinks && fs::is_symlink(target, ec); ++links) {
+    const fs::path link = fs::read_symlink(target, ec);
+    if (ec) return false;
+    target = link.is_absolute() ? link : target.parent_path() / link;
+  }
+  const fs::path real = fs::weakly_canonical(target, ec);
+  if (ec) return false;
+  auto inside = real.begin();
+  for (const fs::path& part : root) {
+    if (part.empty()) continue;  // a root given with a trailing separator
+    if (inside == real.end() || *inside != part) return false;
+    ++inside;
+  }
+  return true;
 }
 
 std::vector<std::string> SplitNames(const std::string& text) {
@@ -60,7 +85,12 @@ std::vector<std::string> SplitNames(const std::string& text) {
 }  // namespace
 
 bool IsValidDosName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  // A name and at most one extension: "." and ".." are no names, and neither
+  // is A.B.C or a name of blanks before its extension (" .b25", ".b25").
+  const size_t dot = name.find('.');
+  if (dot != std::string::npos && name.find('.', dot + 1) != std::string::npos) return false;
+  const std::string base = name.substr(0, dot);
+  if (base.find_first_not_of(' ') == std::string::npos) return false;
   for (unsigned char c : name) {
     if (c < 0x20 || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr) return false;
   }
@@ -141,6 +171,15 @@ HostPath ResolveDosPath(const std::string& dos_path) {
   }
   result.exists = !host_name.empty();
   result.name = result.exists ? host_name : HostSpelling(last);
+
+  // A symbolic link inside a mapped drive must not lead out of it.
+  if (root != root.root_path()) {
+    const fs::path real_root = fs::weakly_canonical(root, ec);
+    if (ec || !LiesInside(result.dir, real_root) ||
+        (result.exists && !LiesInside(result.dir / result.name, real_root))) {
+      result.error = dosPathNotFound;
+    }
+  }
   return result;
 }
 

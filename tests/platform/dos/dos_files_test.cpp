@@ -1,10 +1,19 @@
 // The DOS file operations: whole files created or replaced without ever
-// leaving a partial one, lines appended to existing text files, first records
-// read, and every failure reported with the old contents kept.
+// leaving a partial one (nor a temporary file, when a signal ends the program
+// during the write or an earlier run was killed), lines appended to existing
+// text files, first records read, the file lock, and every failure reported
+// with the old contents kept.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 #include "platform/dos/dos.h"
 #include "support/case_name.h"
@@ -189,6 +198,163 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFailure{"shorter than a record", "\x01\x02", {}, dosHandleEof},
                       ReadFailure{
                           "read fault", "\x01\x02\x03\x04", {.read_fault = true}, dosReadFault}),
+    NameByWhat());
+
+// A signal that ends the program while a file is written: the temporary file
+// is removed before the program ends, and the old file is kept.
+class DosSignalDuringWrite : public DosFileTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DosSignalDuringWrite, EndsTheProgramWithoutATemporaryFile) {
+  const int signal_number = GetParam();
+  WriteHostFile(A("OLD.b11"), "good old picture");
+  const std::string bytes(16004, '\x5a');
+  EXPECT_EXIT(
+      {
+        signal(signal_number, SIG_DFL);
+        vpc::SetDiskFaults('A', {.signal_during_write = signal_number});
+        CreateFile("A:OLD.b11", bytes.data(), bytes.size());
+        CreateFile("A:NEW.b11", bytes.data(), bytes.size());
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(signal_number), "");
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"OLD.b11"});
+  EXPECT_EQ(ReadHostFile(A("OLD.b11")), "good old picture");
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, DosSignalDuringWrite,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(strsignal(info.param)); });
+
+volatile sig_atomic_t handled_signal = 0;
+extern "C" void NoteSignal(int signal_number) { handled_signal = signal_number; }
+
+// A program that handles the signal itself (the window turns SIGTERM into a
+// close request) or ignores it goes on: the file is written whole.
+TEST_F(DosFileTest, HandledOrIgnoredSignalLetsTheWriteFinish) {
+  const std::string bytes(16004, '\x33');
+  for (auto action : {&NoteSignal, SIG_IGN}) {
+    handled_signal = 0;
+    const auto previous = signal(SIGTERM, action);
+    vpc::SetDiskFaults('A', {.signal_during_write = SIGTERM});
+    EXPECT_EQ(CreateFile("A:PIC.b11", bytes.data(), bytes.size()), dosOk);
+    signal(SIGTERM, previous);
+    EXPECT_EQ(handled_signal, action == SIG_IGN ? 0 : SIGTERM);
+    EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"PIC.b11"});
+    EXPECT_EQ(ReadHostFile(A("PIC.b11")), bytes);
+  }
+}
+
+// Temporary files that a killed earlier run left (older than this run) go
+// when a file is created in their directory; a running program's (as young as
+// this run), other names and other directories stay.
+TEST_F(DosFileTest, CreateRemovesTheTemporaryFilesLeftByEarlierRuns) {
+  const auto before_the_run = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name :
+       {".velmora-Ab12Cd", ".velmora-zzzzzz", ".velmora-keep", ".velmora-young1"})
+    WriteHostFile(A(name), "left over");
+  fs::create_directory(A(".velmora-dir123"));
+  WriteHostFile(tmp_ / "cwd/.velmora-other", "left over elsewhere");
+  for (const char* name :
+       {".velmora-Ab12Cd", ".velmora-zzzzzz", ".velmora-keep", ".velmora-dir123"})
+    fs::last_write_time(A(name), before_the_run);
+  fs::last_write_time(tmp_ / "cwd/.velmora-other", before_the_run);
+  fs::last_write_time(A(".velmora-young1"), fs::file_time_type::clock::now());
+
+  ASSERT_EQ(CreateFile("A:PIC.b11", "new", 3), dosOk);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), (std::vector<std::string>{".velmora-dir123", ".velmora-keep",
+                                                               ".velmora-young1", "PIC.b11"}));
+  EXPECT_EQ(ListHostDir(tmp_ / "cwd"), std::vector<std::string>{".velmora-other"});
+}
+
+TEST_F(DosFileTest, CreateNewTextFileTakesOnlyAFreeName) {
+  EXPECT_EQ(CreateNewTextFile("A:disegni.fil", "0.b11"), dosOk);
+  EXPECT_EQ(ReadHostFile(A("disegni.fil")), "0.b11\r\n");
+  EXPECT_EQ(CreateNewTextFile("A:DISEGNI.FIL", "1.b11"), dosFileExists);
+  EXPECT_EQ(ReadHostFile(A("disegni.fil")), "0.b11\r\n");
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"disegni.fil"});
+}
+
+// The lock of a file that does not exist is carried by an empty file, gone
+// again unless the file was written meanwhile; an existing file is kept.
+TEST_F(DosFileTest, LockLeavesNoFileBehindThatWasNotThere) {
+  FileLock lock;
+  ASSERT_EQ(LockFile("A:DEFAULT.NM", lock), dosOk);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{"DEFAULT.NM"});
+  UnlockFile(lock);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{});
+
+  ASSERT_EQ(LockFile("A:DEFAULT.NM", lock), dosOk);
+  ASSERT_EQ(CreateFile("A:DEFAULT.NM", "\x01\x00\x00\x00", 4), dosOk);
+  UnlockFile(lock);
+  EXPECT_EQ(ReadHostFile(A("DEFAULT.NM")), std::string("\x01\x00\x00\x00", 4));
+
+  ASSERT_EQ(LockFile("a:default.nm", lock), dosOk);
+  UnlockFile(lock);
+  EXPECT_EQ(ReadHostFile(A("DEFAULT.NM")), std::string("\x01\x00\x00\x00", 4));
+}
+
+TEST_F(DosFileTest, LockOnAWriteProtectedDiskCreatesNothing) {
+  vpc::SetDiskFaults('A', {.write_protected = true});
+  FileLock lock;
+  EXPECT_EQ(LockFile("A:DEFAULT.NM", lock), dosAccessDenied);
+  EXPECT_EQ(lock.handle, -1);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), std::vector<std::string>{});
+  EXPECT_EQ(LockFile("A:NODIR\\DEFAULT.NM", lock), dosPathNotFound);
+}
+
+// Entries that are no ordinary files: a pipe (made by anyone) and a device
+// node (made only by root; skipped otherwise). None is replaced, appended to,
+// read or locked, none makes an operation wait, and none is removed.
+struct SpecialEntry {
+  const char* what;
+  bool (*make)(const fs::path& where, std::string& why_not);
+};
+
+void PrintTo(const SpecialEntry& row, std::ostream* out) { *out << row.what; }
+
+class DosSpecialEntries : public DosFileTest, public ::testing::WithParamInterface<SpecialEntry> {};
+
+TEST_P(DosSpecialEntries, AreLeftAloneWithoutWaiting) {
+  std::string why_not;
+  for (const char* name : {"PIC.b11", "disegni.fil", "DEFAULT.NM"}) {
+    if (!GetParam().make(A(name), why_not)) GTEST_SKIP() << why_not;
+  }
+  const std::string bytes(100, 'x');
+  EXPECT_EQ(CreateFile("A:PIC.b11", bytes.data(), bytes.size()), dosAccessDenied);
+  EXPECT_EQ(CreateNewTextFile("A:DISEGNI.FIL", "P.b11"), dosFileExists);
+  EXPECT_EQ(AppendToTextFile("A:DISEGNI.FIL", "P.b11"), dosAccessDenied);
+  char record[4];
+  EXPECT_EQ(ReadFirstRecord("A:DEFAULT.NM", record, sizeof record), dosAccessDenied);
+  FileLock lock;
+  EXPECT_NE(LockFile("A:DEFAULT.NM", lock), dosOk);
+  UnlockFile(lock);
+  SearchRec found;
+  EXPECT_EQ(FindFirst("A:PIC.b11", Archive, found), dosFileNotFound);
+  EXPECT_EQ(ListHostDir(tmp_ / "a"),
+            (std::vector<std::string>{"DEFAULT.NM", "PIC.b11", "disegni.fil"}));
+  for (const char* name : {"PIC.b11", "disegni.fil", "DEFAULT.NM"}) {
+    std::error_code ec;
+    EXPECT_FALSE(fs::is_regular_file(A(name), ec)) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DosSpecialEntries,
+    ::testing::Values(SpecialEntry{"pipe",
+                                   [](const fs::path& where, std::string& why_not) {
+                                     if (mkfifo(where.c_str(), 0644) == 0) return true;
+                                     why_not = std::string("mkfifo: ") + std::strerror(errno);
+                                     return false;
+                                   }},
+                      SpecialEntry{"device node",
+                                   [](const fs::path& where, std::string& why_not) {
+                                     // A private null device, as /dev/null is.
+                                     if (mknod(where.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+                                       return true;
+                                     why_not = std::string("needs root to make a device node: ") +
+                                               std::strerror(errno);
+                                     return false;
+                                   }}),
     NameByWhat());
 
 }  // namespace

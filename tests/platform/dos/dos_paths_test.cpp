@@ -1,6 +1,6 @@
 // DOS paths on the host: drive letters, separators, "." and "..", names DOS
-// cannot hold, case-insensitive matching and the directory search's error
-// numbers.
+// cannot hold, case-insensitive matching, symbolic links that would leave a
+// drive, and the directory search's error numbers.
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
@@ -105,6 +105,61 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"SUB:X", Archive, dosPathNotFound, ""}),
     [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.path); });
 
+// Symbolic links inside drive A: that lead into it or out of it, and one on
+// C:, whose root is the host's.
+class DosLinkTest : public DosPathTest {
+ protected:
+  void SetUp() override {
+    DosPathTest::SetUp();
+    WriteHostFile(tmp_ / "outside/list.fil", "NOT.b25\r\n");
+    fs::create_directory_symlink("../outside", tmp_ / "a/out");
+    fs::create_directory_symlink("PICS", tmp_ / "a/in");
+    fs::create_symlink("../outside/list.fil", tmp_ / "a/list.fil");
+    fs::create_symlink("../outside/none.fil", tmp_ / "a/dangling.fil");
+    fs::create_symlink("PICS/old.b25", tmp_ / "a/inner.b25");
+    fs::create_directory_symlink("../outside", tmp_ / "cwd/elsewhere");
+  }
+};
+
+struct LinkCase {
+  const char* path;
+  uint16_t error;
+};
+
+void PrintTo(const LinkCase& row, std::ostream* out) { *out << row.path; }
+
+class DosLinkCases : public DosLinkTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(DosLinkCases, NoPathLeavesTheDrive) {
+  SearchRec found;
+  EXPECT_EQ(FindFirst(GetParam().path, Archive, found), GetParam().error);
+  const bool refused = GetParam().error == dosPathNotFound;
+  EXPECT_EQ(vpc::ResolveDosPath(GetParam().path).error != dosOk, refused);
+  if (!refused) return;
+  // Nothing is created outside the drive either.
+  EXPECT_EQ(CreateFile(GetParam().path, "new", 3), dosPathNotFound);
+  EXPECT_EQ(ReadHostFile(tmp_ / "outside/list.fil"), "NOT.b25\r\n");
+  EXPECT_EQ(ListHostDir(tmp_ / "outside"), std::vector<std::string>{"list.fil"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, DosLinkCases,
+    ::testing::Values(
+        // Out of drive A: through a directory link, a file link, a dangling link.
+        LinkCase{"A:\\OUT\\P2.b25", dosPathNotFound}, LinkCase{"A:OUT\\LIST.FIL", dosPathNotFound},
+        LinkCase{"A:\\LIST.FIL", dosPathNotFound}, LinkCase{"A:DANGLING.FIL", dosPathNotFound},
+        // Links that stay inside the drive work.
+        LinkCase{"A:\\IN\\OLD.B25", dosOk}, LinkCase{"A:INNER.B25", dosOk},
+        LinkCase{"A:\\IN\\NEW.B25", dosFileNotFound},
+        // C: is the host's whole file system.
+        LinkCase{"ELSEWHERE\\LIST.FIL", dosOk}, LinkCase{"ELSEWHERE\\NEW.FIL", dosFileNotFound}),
+    [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.path); });
+
+TEST_F(DosLinkTest, AppendingThroughALinkOutOfTheDriveIsRefused) {
+  EXPECT_EQ(AppendToTextFile("A:LIST.FIL", "P.b25"), dosPathNotFound);
+  EXPECT_EQ(ReadHostFile(tmp_ / "outside/list.fil"), "NOT.b25\r\n");
+}
+
 TEST_F(DosPathTest, SearchReportsSizeAndAttributes) {
   SearchRec found;
   ASSERT_EQ(FindFirst("DISEGNI.FIL", Archive, found), dosOk);
@@ -149,11 +204,13 @@ TEST(DosMachineReset, DrivesComeFromTheMachine) {
 
 TEST(DosNames, ValidNames) {
   for (const std::string name :
-       {"PIPPO.b11", "disegni.fil", "Default.NM", "A B", "\x8A.b25", "-1.b11"}) {
+       {"PIPPO.b11", "disegni.fil", "Default.NM", "A B", "\x8A.b25", "-1.b11", "A", "A."}) {
     EXPECT_TRUE(vpc::IsValidDosName(name)) << name;
   }
-  for (const std::string name :
-       {"", ".", "..", "A*", "A?", "A+B", "A,B", "A=B", "A>B", "A[B", "A]B", "A\x7", "A\x1f"}) {
+  for (const std::string name : {"",      ".",    "..",    "A*",      "A?",
+                                 "A+B",   "A,B",  "A=B",   "A>B",     "A[B",
+                                 "A]B",   "A\x7", "A\x1f", "A.B.b25", "...b25",
+                                 " .b25", ".b25", " ",     "   ",     ".velmora-abc123"}) {
     EXPECT_FALSE(vpc::IsValidDosName(name)) << name;
   }
 }
