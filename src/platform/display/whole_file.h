@@ -17,8 +17,9 @@ using FileContents = std::function<bool(std::FILE* file, std::string& error)>;
 // or a name not yet taken, is written to a temporary file in the same
 // directory, which is renamed over it once complete: after a failure the
 // old file, if any, is as it was, the temporary file is removed, and
-// nothing else ever is. The new file gets the permissions of a file created
-// under the current umask. A symbolic link to a regular file stays a link,
+// nothing else ever is. The new file keeps the permissions of the old one,
+// or gets those of a file created under the current umask. A symbolic link
+// to a regular file stays a link,
 // and the file it leads to is the one replaced. Anything else that exists
 // under the name (a device, a pipe) is written directly, never replaced or
 // removed. False, with a one-line reason starting with the path in `error`,

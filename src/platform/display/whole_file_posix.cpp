@@ -15,7 +15,11 @@ namespace {
 
 std::string Reason(const std::string& path) { return path + ": " + std::strerror(errno); }
 
-mode_t CreationMode() {
+// The permissions of the new file: those of the file it replaces, or those
+// a file created under the current umask gets.
+mode_t NewFileMode(const std::string& target) {
+  struct stat old_file;
+  if (::stat(target.c_str(), &old_file) == 0) return old_file.st_mode & 07777;
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
@@ -85,7 +89,7 @@ bool WriteWholeFile(const std::string& path, const FileContents& contents, std::
     return false;
   }
   bool written = WriteContents(file, path, contents, error);
-  if (written && ::fchmod(fd, CreationMode()) != 0) {
+  if (written && ::fchmod(fd, NewFileMode(target)) != 0) {
     error = Reason(path);
     written = false;
   }

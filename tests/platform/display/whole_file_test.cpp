@@ -58,12 +58,14 @@ TEST(WholeFile, ANewFileGetsTheContentsAndTheUmasksPermissions) {
   EXPECT_EQ(ListHostDir("."), std::vector<std::string>{"p.png"});
 }
 
-TEST(WholeFile, AnOldFileIsReplacedWhole) {
+TEST(WholeFile, AnOldFileIsReplacedWholeAndKeepsItsPermissions) {
   TempWorkDir dir;
   WriteHostFile("./p.png", "an old picture, longer than the new one");
+  ASSERT_EQ(::chmod("p.png", 0604), 0);
   std::string error;
   ASSERT_TRUE(vpc::WriteWholeFile("p.png", Text("new"), error)) << error;
   EXPECT_EQ(ReadHostFile("p.png"), "new");
+  EXPECT_EQ(PermissionsOf("p.png"), mode_t(0604));
   EXPECT_EQ(ListHostDir("."), std::vector<std::string>{"p.png"});
 }
 
