@@ -216,7 +216,7 @@ Point Rounded(const Integer& m, int64_t e) {
   const auto drop = static_cast<unsigned>(bits - 64);
   Integer kept = m >> drop;
   if (bit_test(m, drop - 1)) ++kept;
-  if (kept >> 64 != 0) return {1, kTopBit, e + drop + 1};
+  if ((kept >> 64) != 0) return {1, kTopBit, e + drop + 1};
   return {1, static_cast<uint64_t>(kept), e + drop};
 }
 
