@@ -8,7 +8,7 @@
 // roots, found the same way) separate them, and each is refined by the exact
 // sign of the polynomial at points of a grid of binary floating-point numbers
 // with 64-bit significands and an exponent without limits: regula falsi
-// (Illinois) with bisection as its safeguard, until the root lies between two
+// (Anderson-Bjorck) with bisection as its safeguard, until the root lies between two
 // neighbours of the grid; the sign at their midpoint says which of them lies
 // nearest. Slow next to the long double path, and only taken where that path
 // cannot decide.
@@ -244,11 +244,26 @@ Integer Width(const Point& a, const Point& b, Integer& ma, Integer& mb) {
   return mb - ma;
 }
 
+// Anderson and Bjorck's weight: an end of the interval that is kept twice in
+// a row counts less in the next chord, by 1 - g(new) / g(replaced) (or by
+// half where that is not positive), so that the chord moves that end too.
+void Lessen(Value& kept, const Value& now, const Value& replaced) {
+  const int64_t apart = std::clamp<int64_t>(now.Exponent - replaced.Exponent, -2000, 2000);
+  double weight = 1 - std::ldexp(now.Fraction / replaced.Fraction, static_cast<int>(apart));
+  if (!(weight > 0)) weight = 0.5;
+  int exponent = 0;
+  kept.Fraction = std::frexp(kept.Fraction * weight, &exponent);
+  kept.Exponent += exponent;
+}
+
+// After this many secant steps in a row that did not halve the interval, a
+// bisection.
+constexpr int kSlowSteps = 3;
+
 // The root of g in (a, b), 0 < a < b, where g changes sign and has no other
 // root.
 Bracket RefinePositive(const Polynomial& g, Point a, Value fa, Point b, Value fb) {
-  // Secant steps that did not halve the interval, in a row: the third step
-  // is a bisection.
+  // Secant steps in a row that did not halve the interval.
   int slow_steps = 0;
   int kept = 0;  // the end that the last step kept: -1 a, 1 b
   Integer ma, mb;
@@ -261,7 +276,7 @@ Bracket RefinePositive(const Polynomial& g, Point a, Value fa, Point b, Value fb
       c = PowerOfTwo(1, (a.Exponent + 63 + b.Exponent + 63) >> 1);
     } else {
       width = Width(a, b, ma, mb);
-      if (slow_steps >= 2) {
+      if (slow_steps >= kSlowSteps) {
         c = Rounded(ma + mb, a.Exponent - 1);
       } else {
         // Regula falsi: where the chord through (a, fa) and (b, fb) meets 0.
@@ -277,13 +292,12 @@ Bracket RefinePositive(const Polynomial& g, Point a, Value fa, Point b, Value fb
     const Value fc = Evaluate(g, c);
     if (fc.Sign == 0) return {c, c, c};
     if (fc.Sign == fa.Sign) {
+      if (kept == 1) Lessen(fb, fc, fa);
       a = c, fa = fc;
-      // Illinois: an end kept twice in a row counts half.
-      if (kept == 1) --fb.Exponent;
       kept = 1;
     } else {
+      if (kept == -1) Lessen(fa, fc, fb);
       b = c, fb = fc;
-      if (kept == -1) --fa.Exponent;
       kept = -1;
     }
     if (!far_apart) slow_steps = Width(a, b, ma, mb) * 2 > width ? slow_steps + 1 : 0;
@@ -326,30 +340,88 @@ Bracket Refine(const Polynomial& g, Point a, Value fa, Point b, Value fb) {
 
 // ---- All simple roots.
 
+// The point nearest to p / q (q != 0), or 0.
+Point Quotient(const Integer& p, const Integer& q) {
+  if (p == 0) return {};
+  // At least 65 bits of the quotient.
+  const int64_t shift = std::max<int64_t>(0, Msb(q) - Msb(p) + 66);
+  Point r = Rounded((abs(p) << static_cast<unsigned>(shift)) / abs(q), -shift);
+  if ((p < 0) != (q < 0)) r.Sign = -1;
+  return r;
+}
+
+// The sign that g, of degree n with n real simple roots, has between its
+// j-th and (j+1)-th root (from 0): the sign of C[n] times (-1)^(n - 1 - j).
+int SignBetweenRoots(const Polynomial& g, int j) {
+  const int lead = g.C[g.Degree] < 0 ? -1 : 1;
+  return (g.Degree - 1 - j) % 2 == 0 ? lead : -lead;
+}
+
+// Points between the roots of g, of degree n = 2 or 3 with n real simple
+// roots, appended to cuts: the derivative's roots to 64 bits (from an
+// integer square root), each taken when g has there the sign it has between
+// the roots around it (one point for a quadratic; for a cubic two, in order,
+// with the two signs, which only the gaps between its roots can have). False,
+// with cuts unchanged, when they are not: a root lies too close to them.
+bool CutsBetweenRoots(const Polynomial& g, Point* cuts, Value* values, int& cut_count) {
+  const Integer* c = g.C;
+  Point found[2];
+  int critical = 1;
+  if (g.Degree == 2) {
+    found[0] = Quotient(-c[1], 2 * c[2]);
+  } else {
+    // The roots of 3 c3 t^2 + 2 c2 t + c1: (-c2 -+ sqrt(c2^2 - 3 c3 c1)) / (3 c3),
+    // the one without cancellation first, then the other from their product.
+    const Integer root = sqrt(Integer(c[2] * c[2] - 3 * c[3] * c[1]));
+    Integer q = -root - c[2];
+    if (c[2] < 0) q = root - c[2];
+    if (q == 0) return false;
+    found[0] = Quotient(q, 3 * c[3]);
+    found[1] = Quotient(c[1], q);
+    if (Less(found[1], found[0])) std::swap(found[0], found[1]);
+    if (!Less(found[0], found[1])) return false;
+    critical = 2;
+  }
+  Value at[2];
+  for (int j = 0; j < critical; ++j) {
+    at[j] = Evaluate(g, found[j]);
+    if (at[j].Sign != SignBetweenRoots(g, j)) return false;
+  }
+  for (int j = 0; j < critical; ++j) {
+    cuts[cut_count] = found[j];
+    values[cut_count++] = at[j];
+  }
+  return true;
+}
+
 // Appends the real roots of g, in ascending order, to found[count ...]: g
 // has degree n >= 1 and exactly `real` real roots, all simple, where real is
 // 1 or n.
 void SimpleRoots(const Polynomial& g, int real, Bracket* found, int& count) {
   const Point top = PowerOfTwo(1, RootsBelow(g));
-  // The line cut at the critical points (each a point, or the two
-  // neighbours around it): g is monotonic between them, so each piece holds
-  // at most one root, and holds one where g changes sign.
+  // The line cut into pieces that each hold at most one root, and hold one
+  // where g changes sign: at points between the roots near the critical
+  // points, or else at the critical points exactly (each a point, or the two neighbours
+  // around it), between which g is monotonic.
   Point cuts[6];
+  Value values[6];
   int cut_count = 0;
-  cuts[cut_count++] = Negated(top);
+  const auto cut = [&](const Point& p) {
+    cuts[cut_count] = p;
+    values[cut_count++] = Evaluate(g, p);
+  };
+  cut(Negated(top));
   Bracket critical[2];
   int critical_count = 0;
-  if (real >= 2) {
+  if (real >= 2 && !CutsBetweenRoots(g, cuts, values, cut_count)) {
     SimpleRoots(Derivative(g), g.Degree - 1, critical, critical_count);
     for (int j = 0; j < critical_count; ++j) {
       for (const Point& p : {critical[j].Low, critical[j].High}) {
-        if (Less(cuts[cut_count - 1], p) && Less(p, top)) cuts[cut_count++] = p;
+        if (Less(cuts[cut_count - 1], p) && Less(p, top)) cut(p);
       }
     }
   }
-  cuts[cut_count++] = top;
-  Value values[6];
-  for (int i = 0; i < cut_count; ++i) values[i] = Evaluate(g, cuts[i]);
+  cut(top);
   const int first = count;
   for (int i = 0; i < cut_count; ++i) {
     if (values[i].Sign == 0) found[count++] = {cuts[i], cuts[i], cuts[i]};
@@ -359,13 +431,12 @@ void SimpleRoots(const Polynomial& g, int real, Bracket* found, int& count) {
   }
   // Two roots closer than the grid's step around a critical point, where g
   // keeps its sign at both neighbours: they share the neighbours as their
-  // enclosure. The j-th critical point (from 0) of a polynomial whose roots
-  // are all real has the sign of C[n] (-1)^(n - 1 - j) ...
-  const int lead_sign = g.C[g.Degree] < 0 ? -1 : 1;
+  // enclosure. At the j-th critical point g has the sign between its j-th
+  // and (j+1)-th root ...
   for (int j = 0; j < critical_count && count - first + 2 <= real; ++j) {
     const Bracket& c = critical[j];
     if (c.Low == c.High) continue;
-    const int expected = (g.Degree - 1 - j) % 2 == 0 ? lead_sign : -lead_sign;
+    const int expected = SignBetweenRoots(g, j);
     const int low_sign = Evaluate(g, c.Low).Sign, high_sign = Evaluate(g, c.High).Sign;
     if (low_sign == -expected && high_sign == -expected) {  // ... unlike its neighbours
       found[count++] = {c.Low, c.High, c.Low};
