@@ -3,20 +3,22 @@
 // (Boost.Multiprecision's cpp_int, header-only, so the web page builds it
 // too) and scaled to integer coefficients. A multiple root of a cubic is
 // rational and comes from closed formulas: the root 0, the double and the
-// simple root of a cubic whose discriminant is 0, the triple root. The roots
-// of the squarefree rest are simple; the critical points (the derivative's
-// roots, found the same way) separate them, and each is refined by the exact
-// sign of the polynomial at points of a grid of binary floating-point numbers
-// with 64-bit significands and an exponent without limits: regula falsi
-// (Anderson-Bjorck) with bisection as its safeguard, until the root lies between two
-// neighbours of the grid; the sign at their midpoint says which of them lies
-// nearest. Slow next to the long double path, and only taken where that path
-// cannot decide.
+// simple root of a cubic whose discriminant is 0, the triple root. The rest
+// has simple roots only, as many as the sign of its discriminant says; points
+// next to the critical points (or, where a root lies too close to those, the
+// exact critical points) separate them, and each root is refined by the exact
+// sign of the polynomial at points of a grid of binary floating-point
+// numbers with 64-bit significands and an exponent without limits: regula
+// falsi (Anderson-Bjorck) with bisection as its safeguard, until the root lies
+// between two neighbours of the grid; the sign at their midpoint says which
+// of them lies nearer. Slow next to the long double path, and only taken
+// where that path cannot decide.
 #include "numeric/line_roots_exact.h"
 
 #include <algorithm>
 #include <bit>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -400,9 +402,9 @@ bool CutsBetweenRoots(const Polynomial& g, Point* cuts, Value* values, int& cut_
 void SimpleRoots(const Polynomial& g, int real, Bracket* found, int& count) {
   const Point top = PowerOfTwo(1, RootsBelow(g));
   // The line cut into pieces that each hold at most one root, and hold one
-  // where g changes sign: at points between the roots near the critical
-  // points, or else at the critical points exactly (each a point, or the two neighbours
-  // around it), between which g is monotonic.
+  // where g changes sign: at points between the roots next to the critical
+  // points, or else at the exact critical points (each a point, or the two
+  // neighbours around it), between which g is monotonic.
   Point cuts[6];
   Value values[6];
   int cut_count = 0;
