@@ -93,20 +93,21 @@ constexpr int kSlackBits = 24;
 template <unsigned Bits>
 int SideOf(Elementary f, double v, double h) {
   using W = Wide<Bits>;
-  const W x = v, one = 1;
+  const W x = v;
+  const auto at_least_one = [](const W& w) { return w > 1 ? w : W(1); };
   W y, scale;
   switch (f) {
     case Elementary::kLn:
       y = log(x);
-      scale = abs(y) > one ? abs(y) : one;
+      scale = at_least_one(abs(y));
       break;
     case Elementary::kExp:
       y = exp(x);
-      scale = abs(x) > one ? abs(y) * abs(x) : abs(y);
+      scale = abs(y) * at_least_one(abs(x));
       break;
     case Elementary::kCos:
       y = cos(x);
-      scale = abs(x) > one ? abs(x) : one;
+      scale = at_least_one(abs(x));
       break;
     case Elementary::kArcTan:
       y = atan(x);
