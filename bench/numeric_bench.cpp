@@ -3,7 +3,9 @@
 // solver on the same coefficients, and against the same solver arithmetic
 // carried out in plain double, which shows the share of the cost that
 // rounding every result to a six-byte real takes. A few single Real
-// operations are measured next to their double counterparts.
+// operations are measured next to their double counterparts. Last, the
+// exact fall-back of the sound line roots, per call, on cubics that only it
+// decides.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/line_roots.h"
 #include "numeric/poly.h"
 
 #ifdef VELMORA_HAVE_GSL
@@ -258,5 +261,80 @@ BENCHMARK(BinaryOperation<Real, std::multiplies<Real>>)->Name("Op/RealMultiply")
 BENCHMARK(BinaryOperation<double, std::multiplies<double>>)->Name("Op/DoubleMultiply");
 BENCHMARK(BinaryOperation<Real, std::plus<Real>>)->Name("Op/RealAdd");
 BENCHMARK(BinaryOperation<double, std::plus<double>>)->Name("Op/DoubleAdd");
+
+// ---- The exact fall-back of the line roots.
+
+enum class ExactClass { kDoubleRoot, kTripleRoot, kNearTangency, kNearTriple, kTinyCoefficients };
+
+// lead (t - r0)(t - r1)(t - r2) as a[0] t^3 + ... + a[3]; exact for dyadic
+// roots of a few bits.
+void FromRoots(long double lead, long double r0, long double r1, long double r2, long double a[4]) {
+  a[0] = lead;
+  a[1] = -lead * (r0 + r1 + r2);
+  a[2] = lead * (r0 * r1 + r0 * r2 + r1 * r2);
+  a[3] = -lead * r0 * r1 * r2;
+}
+
+// kInputs cubics of one class that the long double path cannot decide.
+std::vector<std::array<long double, 4>> MakeExactInputs(ExactClass exact_class) {
+  std::mt19937_64 rng(43);
+  std::uniform_int_distribution<int> sixteenths(-160, 160), lead(1, 64);
+  std::vector<std::array<long double, 4>> inputs;
+  while (inputs.size() < kInputs) {
+    const long double r = sixteenths(rng) / 16.0L, s = sixteenths(rng) / 16.0L;
+    const long double a3 = lead(rng) / 16.0L;
+    std::array<long double, 4> a;
+    switch (exact_class) {
+      case ExactClass::kDoubleRoot:  // a double root and a simple one
+        if (r == s) continue;
+        FromRoots(a3, r, r, s, a.data());
+        break;
+      case ExactClass::kTripleRoot:
+        FromRoots(a3, r, r, r, a.data());
+        break;
+      case ExactClass::kNearTangency:  // a double root moved by 2^-70: two roots or none
+        if (r == s) continue;
+        FromRoots(a3, r, r, s, a.data());
+        a[3] += (rng() & 1 ? 1 : -1) * 0x1p-70L;
+        break;
+      case ExactClass::kNearTriple:  // (t - r)^3 with its constant moved by 2^-40 of itself
+        FromRoots(a3, r, r, r, a.data());
+        a[3] *= 1 + 0x1p-40L;
+        break;
+      case ExactClass::kTinyCoefficients:  // below the range of the long double path
+        FromRoots(a3 * 0x1p-3000L, r, s, -r - s + 0.5L, a.data());
+        break;
+    }
+    inputs.push_back(a);
+  }
+  return inputs;
+}
+
+void ExactFallBack(benchmark::State& state, ExactClass exact_class) {
+  const std::vector<std::array<long double, 4>> inputs = MakeExactInputs(exact_class);
+  const LineRootStatistics before = LineRootCounts;
+  LineRoots roots;
+  size_t i = 0;
+  for (auto _ : state) {
+    FindCubicRoots(inputs[i++ & (kInputs - 1)].data(), 1e-6L, nullptr, 0, roots);
+    benchmark::DoNotOptimize(roots);
+  }
+  // What is measured is the exact fall-back, not a fast path.
+  const uint64_t exact = LineRootCounts.Exact - before.Exact;
+  state.counters["exact"] = benchmark::Counter(double(exact) / double(state.iterations()));
+  if (exact != static_cast<uint64_t>(state.iterations()))
+    state.SkipWithError("a cubic took a fast path");
+}
+
+const bool kExactRegistered = [] {
+  benchmark::RegisterBenchmark("LineRootsExact/DoubleRoot", ExactFallBack, ExactClass::kDoubleRoot);
+  benchmark::RegisterBenchmark("LineRootsExact/TripleRoot", ExactFallBack, ExactClass::kTripleRoot);
+  benchmark::RegisterBenchmark("LineRootsExact/NearTangency", ExactFallBack,
+                               ExactClass::kNearTangency);
+  benchmark::RegisterBenchmark("LineRootsExact/NearTriple", ExactFallBack, ExactClass::kNearTriple);
+  benchmark::RegisterBenchmark("LineRootsExact/TinyCoefficients", ExactFallBack,
+                               ExactClass::kTinyCoefficients);
+  return true;
+}();
 
 }  // namespace

@@ -504,7 +504,7 @@ bool FindRootsOnLine(const PreparedLineFamily& prepared, A v, A tolerance, const
     return true;
   }
   ++LineRootCounts.Exact;
-  FindLineRootsExactly(prepared.Family, v, tolerance, roots);
+  FindLineRootsExactly(prepared.Family, v, roots);
   return true;
 }
 

@@ -11,8 +11,8 @@
 // both decided only where the error bound allows. Where the bounds cannot
 // decide (a double root, a near tangency, a cancellation beyond long double),
 // the exact cubic is built from the inputs (every long double is a dyadic
-// rational) and its real roots are isolated with FLINT/Arb. Leans on nothing
-// else of the program.
+// rational) and its real roots are isolated and refined in big integers
+// (Boost.Multiprecision). Leans on nothing else of the program.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +80,7 @@ struct LineRoots {
 // Returns false, with Count 0 and IdenticallyZero false, when an input (the
 // family, v or tolerance) is not finite or tolerance is not > 0; true
 // otherwise. Never allocates on the fast path; only the rare exact fall-back
-// uses FLINT's heap. Not reentrant across threads (it counts into
+// allocates (its big integers). Not reentrant across threads (it counts into
 // LineRootCounts).
 bool FindLineRoots(const LineFamily& family, long double v, long double tolerance,
                    const long double* hints, int hint_count, LineRoots& roots);

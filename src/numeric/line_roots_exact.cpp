@@ -1,227 +1,581 @@
 // The exact fall-back of the line roots. Every long double is a dyadic
-// rational, so the line's cubic is built without rounding (Arb's arf numbers
-// at exact precision), scaled to integer coefficients, split into squarefree
-// factors by FLINT (which gives every root its exact multiplicity), and the
-// real roots of each factor are isolated by Arb and refined until their
-// enclosures are as narrow as asked. Slow next to the long double path, and
-// only taken where that path cannot decide.
+// rational, so the line's cubic is built without rounding in big integers
+// (Boost.Multiprecision's cpp_int, header-only, so the web page builds it
+// too) and scaled to integer coefficients. A multiple root of a cubic is
+// rational and comes from closed formulas: the root 0, the double and the
+// simple root of a cubic whose discriminant is 0, the triple root. The rest
+// has simple roots only, as many as the sign of its discriminant says; points
+// next to the critical points (or, where a root lies too close to those, the
+// exact critical points) separate them, and each root is refined by the exact
+// sign of the polynomial at points of a grid of binary floating-point
+// numbers with 64-bit significands and an exponent without limits: regula
+// falsi (Anderson-Bjorck) with bisection as its safeguard, until the root lies
+// between two neighbours of the grid; the sign at their midpoint says which
+// of them lies nearer. Slow next to the long double path, and only taken
+// where that path cannot decide.
 #include "numeric/line_roots_exact.h"
 
-#include <acb.h>
-#include <arb.h>
-#include <arb_fmpz_poly.h>
-#include <arf.h>
-#include <flint/fmpz.h>
-#include <flint/fmpz_poly.h>
-#include <flint/fmpz_poly_factor.h>
-
 #include <algorithm>
+#include <bit>
+#include <boost/multiprecision/cpp_int.hpp>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
-// Refinement starts at this working precision (bits) and doubles up to the
-// last one; the last is far beyond what any long double enclosure needs.
-constexpr slong kFirstPrecision = 80;
-constexpr slong kLastPrecision = 1 << 14;
+using Integer = boost::multiprecision::cpp_int;
 
-// r := x exactly.
-void SetExactly(arf_t r, long double x) {
-  if (x == 0) {
-    arf_zero(r);
-    return;
-  }
+// Every point of the grid converts to a long double exactly, unless it lies
+// beyond the long double range.
+static_assert(std::numeric_limits<long double>::radix == 2 &&
+              std::numeric_limits<long double>::digits >= 64);
+
+// ---- Exact dyadic rationals: Mantissa * 2^Exponent.
+
+struct Dyadic {
+  Integer Mantissa;
+  int64_t Exponent = 0;
+};
+
+Dyadic FromLongDouble(long double x) {
+  Dyadic d;
+  if (x == 0) return d;
   int exponent = 0;
-  const long double fraction = std::frexp(std::fabs(x), &exponent);  // in [1/2, 1)
-  // A long double has a 64-bit significand: fraction * 2^64 is an integer.
-  const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 64));
-  arf_set_ui(r, significand);
-  arf_mul_2exp_si(r, r, exponent - 64);
-  if (x < 0) arf_neg(r, r);
+  long double fraction = std::frexp(std::fabs(x), &exponent);  // in [1/2, 1)
+  // 32 bits at a time: each step only shifts bits of the significand, so
+  // every operation is exact whatever the width of a long double.
+  while (fraction != 0) {
+    fraction = std::ldexp(fraction, 32);
+    const long double whole = std::floor(fraction);
+    d.Mantissa = (d.Mantissa << 32) | static_cast<uint32_t>(whole);
+    fraction -= whole;
+    exponent -= 32;
+  }
+  d.Exponent = exponent;
+  if (x < 0) d.Mantissa = -d.Mantissa;
+  return d;
+}
+
+Dyadic Sum(const Dyadic& a, const Dyadic& b) {
+  if (a.Mantissa == 0) return b;
+  if (b.Mantissa == 0) return a;
+  const int64_t e = std::min(a.Exponent, b.Exponent);
+  return {(a.Mantissa << static_cast<unsigned>(a.Exponent - e)) +
+              (b.Mantissa << static_cast<unsigned>(b.Exponent - e)),
+          e};
+}
+
+Dyadic Product(const Dyadic& a, const Dyadic& b) {
+  return {a.Mantissa * b.Mantissa, a.Exponent + b.Exponent};
 }
 
 // c[0] v^(n-1) + ... + c[n-1], exactly.
-void EvaluateExactly(arf_t result, const long double* c, int n, const arf_t v) {
-  arf_t term;
-  arf_init(term);
-  SetExactly(result, c[0]);
-  for (int i = 1; i < n; ++i) {
-    arf_mul(result, result, v, ARF_PREC_EXACT, ARF_RND_DOWN);
-    SetExactly(term, c[i]);
-    arf_add(result, result, term, ARF_PREC_EXACT, ARF_RND_DOWN);
-  }
-  arf_clear(term);
+Dyadic EvaluateExactly(const long double* c, int n, const Dyadic& v) {
+  Dyadic result = FromLongDouble(c[0]);
+  for (int i = 1; i < n; ++i) result = Sum(Product(result, v), FromLongDouble(c[i]));
+  return result;
 }
 
-// x (with at most 64 significant bits) as a long double, exactly; beyond the
-// long double range, the infinity of its sign or 0.
-long double ToLongDouble(const arf_t x) {
-  if (arf_is_zero(x)) return 0;
-  fmpz_t mantissa, exponent;
-  fmpz_init(mantissa);
-  fmpz_init(exponent);
-  arf_get_fmpz_2exp(mantissa, exponent, x);
-  const bool negative = fmpz_sgn(mantissa) < 0;
-  fmpz_abs(mantissa, mantissa);
-  long double value;
-  if (!fmpz_fits_si(exponent)) {
-    value = fmpz_sgn(exponent) > 0 ? HUGE_VALL : 0;
+// ---- Polynomials with integer coefficients.
+
+struct Polynomial {
+  Integer C[4];  // C[0] + C[1] t + C[2] t^2 + C[3] t^3
+  int Degree;    // C[Degree] != 0
+};
+
+int64_t Msb(const Integer& x) { return static_cast<int64_t>(msb(abs(x))); }  // x != 0
+
+Polynomial Derivative(const Polynomial& g) {
+  Polynomial d{{}, g.Degree - 1};
+  for (int i = 1; i <= g.Degree; ++i) d.C[i - 1] = g.C[i] * i;
+  return d;
+}
+
+// g(-t).
+Polynomial Mirrored(const Polynomial& g) {
+  Polynomial m = g;
+  for (int i = 1; i <= g.Degree; i += 2) m.C[i] = -m.C[i];
+  return m;
+}
+
+// The linear polynomial q t - p, whose root is p / q.
+Polynomial Linear(const Integer& p, const Integer& q) { return {{-p, q}, 1}; }
+
+int64_t CeilDiv(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+// Every root t satisfies |t| < 2^RootsBelow(g) (Fujiwara's bound, from the
+// lengths of the coefficients).
+int64_t RootsBelow(const Polynomial& g) {
+  const int n = g.Degree;
+  int64_t highest = 0;
+  for (int i = 0; i < n; ++i) {
+    if (g.C[i] == 0) continue;
+    // |C[i] / C[n]| < 2^r.
+    const int64_t r = Msb(g.C[i]) + 1 - Msb(g.C[n]);
+    highest = std::max(highest, CeilDiv(r, n - i));
+  }
+  return highest + 1;
+}
+
+// With g(0) != 0, every root t satisfies |t| > 2^-RootsAbove(g): the same
+// bound for the roots 1/t of the reversed polynomial.
+int64_t RootsAbove(const Polynomial& g) {
+  int64_t highest = 0;
+  for (int i = 1; i <= g.Degree; ++i) {
+    if (g.C[i] == 0) continue;
+    const int64_t r = Msb(g.C[i]) + 1 - Msb(g.C[0]);
+    highest = std::max(highest, CeilDiv(r, i));
+  }
+  return highest + 1;
+}
+
+// The sign of g at a point and |g| there, roughly: Fraction * 2^Exponent.
+struct Value {
+  int Sign;
+  double Fraction;
+  int64_t Exponent;
+};
+
+// g at m * 2^e, exactly (its sign) and roughly (its size).
+Value Evaluate(const Polynomial& g, const Integer& m, int64_t e) {
+  const int n = g.Degree;
+  Integer acc = g.C[n];
+  int64_t scale = 0;
+  if (e >= 0) {
+    const Integer t = m << static_cast<unsigned>(e);
+    for (int i = n - 1; i >= 0; --i) acc = acc * t + g.C[i];
   } else {
-    const slong e = fmpz_get_si(exponent);
-    const long double m = static_cast<long double>(fmpz_get_ui(mantissa));
-    const slong clamped = std::clamp<slong>(e, -40000, 40000);
-    value = std::ldexp(m, static_cast<int>(clamped));
-  }
-  fmpz_clear(mantissa);
-  fmpz_clear(exponent);
-  return negative ? -value : value;
-}
-
-// The long double at or below (down) or at or above (!down) x.
-long double Outward(const arf_t x, bool down) {
-  arf_t r;
-  arf_init(r);
-  arf_set_round(r, x, 64, down ? ARF_RND_FLOOR : ARF_RND_CEIL);
-  long double value = ToLongDouble(r);
-  // Below the normal range ldexp rounds again, possibly inward.
-  if (std::fabs(value) < LDBL_MIN && !arf_is_zero(r)) {
-    value = std::nextafter(value, down ? -HUGE_VALL : HUGE_VALL);
-  }
-  arf_clear(r);
-  return value;
-}
-
-// The nearest long double to x.
-long double Nearest(const arf_t x) {
-  arf_t r;
-  arf_init(r);
-  arf_set_round(r, x, 64, ARF_RND_NEAR);
-  const long double value = ToLongDouble(r);
-  arf_clear(r);
-  return value;
-}
-
-// Narrow enough: at most tolerance wide, or a few long double steps.
-bool NarrowEnough(const LineRoot& root, long double tolerance) {
-  if (std::isinf(root.Low) || std::isinf(root.High)) return true;
-  const long double width = root.High - root.Low;
-  const long double magnitude = std::max(std::fabs(root.Low), std::fabs(root.High));
-  return width <= tolerance || width <= std::ldexp(magnitude, -59) || width <= LDBL_TRUE_MIN * 16;
-}
-
-// A real root enclosed by the ball x, of the given multiplicity.
-LineRoot RootOfBall(const arb_t x, int multiplicity) {
-  arf_t bound;
-  arf_init(bound);
-  LineRoot root;
-  arb_get_lbound_arf(bound, x, kLastPrecision);
-  root.Low = Outward(bound, true);
-  arb_get_ubound_arf(bound, x, kLastPrecision);
-  root.High = Outward(bound, false);
-  root.Value = std::clamp(Nearest(arb_midref(x)), root.Low, root.High);
-  root.Multiplicity = multiplicity;
-  arf_clear(bound);
-  return root;
-}
-
-// The real roots of the squarefree factors of poly at working precision
-// prec, sorted; false when they are not yet narrow enough or do not keep
-// apart.
-bool CollectRoots(const fmpz_poly_factor_t factors, long double tolerance, slong prec,
-                  LineRoots& roots) {
-  roots.Count = 0;
-  for (slong i = 0; i < factors->num; ++i) {
-    fmpz_poly_t factor;
-    fmpz_poly_init(factor);
-    fmpz_poly_set(factor, factors->p + i);
-    const int multiplicity = static_cast<int>(factors->exp[i]);
-    // A root at 0 exactly is taken out first: Arb refines roots to a relative
-    // accuracy, which a zero root never reaches.
-    if (fmpz_poly_degree(factor) >= 1 && fmpz_is_zero(factor->coeffs)) {
-      roots.Roots[roots.Count++] = {0, 0, 0, multiplicity};
-      fmpz_poly_shift_right(factor, factor, 1);
+    // g(m / 2^k) 2^(n k) = sum of C[i] m^i 2^((n - i) k), by Horner's scheme.
+    const int64_t k = -e;
+    for (int i = n - 1; i >= 0; --i) {
+      acc *= m;
+      if (g.C[i] != 0) acc += g.C[i] << static_cast<unsigned>(k * (n - i));
     }
-    const slong degree = fmpz_poly_degree(factor);
-    if (degree >= 1) {
-      acb_ptr found = _acb_vec_init(degree);
-      arb_fmpz_poly_complex_roots(found, factor, 0, prec);
-      // The real roots come first, with imaginary parts exactly 0.
-      for (slong j = 0; j < degree && arb_is_zero(acb_imagref(found + j)); ++j) {
-        roots.Roots[roots.Count++] = RootOfBall(acb_realref(found + j), multiplicity);
+    scale = -k * n;
+  }
+  if (acc == 0) return {0, 0, 0};
+  const int sign = acc < 0 ? -1 : 1;
+  const int64_t drop = std::max<int64_t>(0, Msb(acc) - 60);
+  const Integer top = abs(acc) >> static_cast<unsigned>(drop);
+  return {sign, static_cast<double>(static_cast<uint64_t>(top)), scale + drop};
+}
+
+// ---- The grid: Sign * Mantissa * 2^Exponent with Mantissa in [2^63, 2^64),
+// or 0. Between 2^-16382 and the largest long double its points are long
+// doubles (with a 64-bit significand, all of them).
+
+constexpr uint64_t kTopBit = uint64_t{1} << 63;
+
+struct Point {
+  int Sign = 0;  // -1, 0 (the point 0) or 1
+  uint64_t Mantissa = 0;
+  int64_t Exponent = 0;
+};
+
+bool operator==(const Point& a, const Point& b) {
+  return a.Sign == b.Sign && a.Mantissa == b.Mantissa && a.Exponent == b.Exponent;
+}
+
+bool Less(const Point& a, const Point& b) {
+  if (a.Sign != b.Sign) return a.Sign < b.Sign;
+  if (a.Sign == 0) return false;
+  const bool smaller_magnitude =
+      a.Exponent != b.Exponent ? a.Exponent < b.Exponent : a.Mantissa < b.Mantissa;
+  const bool larger_magnitude =
+      a.Exponent != b.Exponent ? a.Exponent > b.Exponent : a.Mantissa > b.Mantissa;
+  return a.Sign > 0 ? smaller_magnitude : larger_magnitude;
+}
+
+Point PowerOfTwo(int sign, int64_t exponent) { return {sign, kTopBit, exponent - 63}; }
+
+Point Negated(Point p) {
+  p.Sign = -p.Sign;
+  return p;
+}
+
+// The next point of larger magnitude (p != 0).
+Point Outward(Point p) {
+  if (p.Mantissa == UINT64_MAX) return {p.Sign, kTopBit, p.Exponent + 1};
+  ++p.Mantissa;
+  return p;
+}
+
+// The next point of smaller magnitude (p != 0).
+Point Inward(Point p) {
+  if (p.Mantissa == kTopBit) return {p.Sign, UINT64_MAX, p.Exponent - 1};
+  --p.Mantissa;
+  return p;
+}
+
+// The point nearest to m * 2^e for m > 0.
+Point Rounded(const Integer& m, int64_t e) {
+  const int64_t bits = Msb(m) + 1;
+  if (bits <= 64) {
+    return {1, static_cast<uint64_t>(m << static_cast<unsigned>(64 - bits)), e - (64 - bits)};
+  }
+  const auto drop = static_cast<unsigned>(bits - 64);
+  Integer kept = m >> drop;
+  if (bit_test(m, drop - 1)) ++kept;
+  if ((kept >> 64) != 0) return {1, kTopBit, e + drop + 1};
+  return {1, static_cast<uint64_t>(kept), e + drop};
+}
+
+Value Evaluate(const Polynomial& g, const Point& p) {
+  if (p.Sign == 0) return Evaluate(g, Integer(0), 0);
+  // Without the mantissa's trailing zeros the integers stay shorter.
+  const int zeros = std::countr_zero(p.Mantissa);
+  const Integer m = Integer(p.Mantissa >> zeros);
+  return Evaluate(g, p.Sign < 0 ? Integer(-m) : m, p.Exponent + zeros);
+}
+
+// ---- Refining one root.
+
+// A real root in [Low, High], two neighbouring points (or one point, the
+// root itself), and the point nearest to it.
+struct Bracket {
+  Point Low, High, Nearest;
+};
+
+// b - a for 0 < a < b, in steps of the grid at a's exponent (b's is at most
+// one more); ma and mb are their mantissas on that scale.
+Integer Width(const Point& a, const Point& b, Integer& ma, Integer& mb) {
+  ma = Integer(a.Mantissa);
+  mb = Integer(b.Mantissa) << static_cast<unsigned>(b.Exponent - a.Exponent);
+  return mb - ma;
+}
+
+// Anderson and Bjorck's weight: an end of the interval that is kept twice in
+// a row counts less in the next chord, by 1 - g(new) / g(replaced) (or by
+// half where that is not positive), so that the chord moves that end too.
+void Lessen(Value& kept, const Value& now, const Value& replaced) {
+  const int64_t apart = std::clamp<int64_t>(now.Exponent - replaced.Exponent, -2000, 2000);
+  double weight = 1 - std::ldexp(now.Fraction / replaced.Fraction, static_cast<int>(apart));
+  if (!(weight > 0)) weight = 0.5;
+  int exponent = 0;
+  kept.Fraction = std::frexp(kept.Fraction * weight, &exponent);
+  kept.Exponent += exponent;
+}
+
+// After this many secant steps in a row that did not halve the interval, a
+// bisection.
+constexpr int kSlowSteps = 3;
+
+// The root of g in (a, b), 0 < a < b, where g changes sign and has no other
+// root.
+Bracket RefinePositive(const Polynomial& g, Point a, Value fa, Point b, Value fb) {
+  // Secant steps in a row that did not halve the interval.
+  int slow_steps = 0;
+  int kept = 0;  // the end that the last step kept: -1 a, 1 b
+  Integer ma, mb;
+  while (Outward(a) != b) {
+    Point c;
+    const bool far_apart = b.Exponent - a.Exponent >= 2;
+    Integer width;
+    if (far_apart) {
+      // A power of two between them, halving the range of exponents.
+      c = PowerOfTwo(1, (a.Exponent + 63 + b.Exponent + 63) >> 1);
+    } else {
+      width = Width(a, b, ma, mb);
+      if (slow_steps >= kSlowSteps) {
+        c = Rounded(ma + mb, a.Exponent - 1);
+      } else {
+        // Regula falsi: where the chord through (a, fa) and (b, fb) meets 0.
+        const int64_t apart = std::clamp<int64_t>(fb.Exponent - fa.Exponent, -2000, 2000);
+        const double ratio = std::ldexp(fb.Fraction / fa.Fraction, static_cast<int>(apart));
+        const double share = 1 / (1 + ratio);  // of the width, from a
+        const auto steps = static_cast<uint64_t>(std::ldexp(share, 53));
+        c = Rounded((ma << 53) + width * steps, a.Exponent - 53);
       }
-      _acb_vec_clear(found, degree);
+      if (!Less(a, c)) c = Outward(a);
+      if (!Less(c, b)) c = Inward(b);
     }
-    fmpz_poly_clear(factor);
+    const Value fc = Evaluate(g, c);
+    if (fc.Sign == 0) return {c, c, c};
+    if (fc.Sign == fa.Sign) {
+      if (kept == 1) Lessen(fb, fc, fa);
+      a = c, fa = fc;
+      kept = 1;
+    } else {
+      if (kept == -1) Lessen(fa, fc, fb);
+      b = c, fb = fc;
+      kept = -1;
+    }
+    if (!far_apart) slow_steps = Width(a, b, ma, mb) * 2 > width ? slow_steps + 1 : 0;
   }
-  std::sort(roots.Roots, roots.Roots + roots.Count,
-            [](const LineRoot& a, const LineRoot& b) { return a.Value < b.Value; });
-  for (int i = 0; i < roots.Count; ++i) {
-    if (!NarrowEnough(roots.Roots[i], tolerance)) return false;
-    if (i > 0 && roots.Roots[i - 1].High >= roots.Roots[i].Low) return false;
+  // Which neighbour is nearer: the sign at their midpoint (ties to even).
+  Width(a, b, ma, mb);
+  const Value middle = Evaluate(g, ma + mb, a.Exponent - 1);
+  Point nearest;
+  if (middle.Sign == 0) {
+    nearest = a.Mantissa % 2 == 0 ? a : b;
+  } else {
+    nearest = middle.Sign == fa.Sign ? b : a;
+  }
+  return {a, b, nearest};
+}
+
+// The root of g in (a, b), where g changes sign and has no other root.
+Bracket Refine(const Polynomial& g, Point a, Value fa, Point b, Value fb) {
+  if (a.Sign < 0 && b.Sign > 0) {
+    const Point zero;
+    const Value f0 = Evaluate(g, zero);
+    if (f0.Sign == 0) return {zero, zero, zero};
+    if (f0.Sign == fa.Sign) {
+      a = zero, fa = f0;
+    } else {
+      b = zero, fb = f0;
+    }
+  }
+  if (a.Sign >= 0) {
+    // No root lies between 0 and the bound of the smallest roots.
+    if (a.Sign == 0) a = PowerOfTwo(1, -RootsAbove(g));
+    return RefinePositive(g, a, fa, b, fb);
+  }
+  // Negative: the mirror image.
+  const Polynomial mirrored = Mirrored(g);
+  if (b.Sign == 0) b = PowerOfTwo(-1, -RootsAbove(g));
+  const Bracket r = RefinePositive(mirrored, Negated(b), fb, Negated(a), fa);
+  return {Negated(r.High), Negated(r.Low), Negated(r.Nearest)};
+}
+
+// ---- All simple roots.
+
+// The point nearest to p / q (q != 0), or 0.
+Point Quotient(const Integer& p, const Integer& q) {
+  if (p == 0) return {};
+  // At least 65 bits of the quotient.
+  const int64_t shift = std::max<int64_t>(0, Msb(q) - Msb(p) + 66);
+  Point r = Rounded((abs(p) << static_cast<unsigned>(shift)) / abs(q), -shift);
+  if ((p < 0) != (q < 0)) r.Sign = -1;
+  return r;
+}
+
+// The sign that g, of degree n with n real simple roots, has between its
+// j-th and (j+1)-th root (from 0): the sign of C[n] times (-1)^(n - 1 - j).
+int SignBetweenRoots(const Polynomial& g, int j) {
+  const int lead = g.C[g.Degree] < 0 ? -1 : 1;
+  return (g.Degree - 1 - j) % 2 == 0 ? lead : -lead;
+}
+
+// Points between the roots of g, of degree n = 2 or 3 with n real simple
+// roots, appended to cuts: the derivative's roots to 64 bits (from an
+// integer square root), each taken when g has there the sign it has between
+// the roots around it (one point for a quadratic; for a cubic two, in order,
+// with the two signs, which only the gaps between its roots can have). False,
+// with cuts unchanged, when they are not: a root lies too close to them.
+bool CutsBetweenRoots(const Polynomial& g, Point* cuts, Value* values, int& cut_count) {
+  const Integer* c = g.C;
+  Point found[2];
+  int critical = 1;
+  if (g.Degree == 2) {
+    found[0] = Quotient(-c[1], 2 * c[2]);
+  } else {
+    // The roots of 3 c3 t^2 + 2 c2 t + c1: (-c2 -+ sqrt(c2^2 - 3 c3 c1)) / (3 c3),
+    // the one without cancellation first, then the other from their product.
+    const Integer root = sqrt(Integer(c[2] * c[2] - 3 * c[3] * c[1]));
+    Integer q = -root - c[2];
+    if (c[2] < 0) q = root - c[2];
+    if (q == 0) return false;
+    found[0] = Quotient(q, 3 * c[3]);
+    found[1] = Quotient(c[1], q);
+    if (Less(found[1], found[0])) std::swap(found[0], found[1]);
+    if (!Less(found[0], found[1])) return false;
+    critical = 2;
+  }
+  Value at[2];
+  for (int j = 0; j < critical; ++j) {
+    at[j] = Evaluate(g, found[j]);
+    if (at[j].Sign != SignBetweenRoots(g, j)) return false;
+  }
+  for (int j = 0; j < critical; ++j) {
+    cuts[cut_count] = found[j];
+    values[cut_count++] = at[j];
   }
   return true;
 }
 
+// Appends the real roots of g, in ascending order, to found[count ...]: g
+// has degree n >= 1 and exactly `real` real roots, all simple, where real is
+// 1 or n.
+void SimpleRoots(const Polynomial& g, int real, Bracket* found, int& count) {
+  const Point top = PowerOfTwo(1, RootsBelow(g));
+  // The line cut into pieces that each hold at most one root, and hold one
+  // where g changes sign: at points between the roots next to the critical
+  // points, or else at the exact critical points (each a point, or the two
+  // neighbours around it), between which g is monotonic.
+  Point cuts[6];
+  Value values[6];
+  int cut_count = 0;
+  const auto cut = [&](const Point& p) {
+    cuts[cut_count] = p;
+    values[cut_count++] = Evaluate(g, p);
+  };
+  cut(Negated(top));
+  Bracket critical[2];
+  int critical_count = 0;
+  if (real >= 2 && !CutsBetweenRoots(g, cuts, values, cut_count)) {
+    SimpleRoots(Derivative(g), g.Degree - 1, critical, critical_count);
+    for (int j = 0; j < critical_count; ++j) {
+      for (const Point& p : {critical[j].Low, critical[j].High}) {
+        if (Less(cuts[cut_count - 1], p) && Less(p, top)) cut(p);
+      }
+    }
+  }
+  cut(top);
+  const int first = count;
+  for (int i = 0; i < cut_count; ++i) {
+    if (values[i].Sign == 0) found[count++] = {cuts[i], cuts[i], cuts[i]};
+    if (i + 1 < cut_count && values[i].Sign * values[i + 1].Sign < 0) {
+      found[count++] = Refine(g, cuts[i], values[i], cuts[i + 1], values[i + 1]);
+    }
+  }
+  // Two roots closer than the grid's step around a critical point, where g
+  // keeps its sign at both neighbours: they share the neighbours as their
+  // enclosure. At the j-th critical point g has the sign between its j-th
+  // and (j+1)-th root ...
+  for (int j = 0; j < critical_count && count - first + 2 <= real; ++j) {
+    const Bracket& c = critical[j];
+    if (c.Low == c.High) continue;
+    const int expected = SignBetweenRoots(g, j);
+    const int low_sign = Evaluate(g, c.Low).Sign, high_sign = Evaluate(g, c.High).Sign;
+    if (low_sign == -expected && high_sign == -expected) {  // ... unlike its neighbours
+      found[count++] = {c.Low, c.High, c.Low};
+      found[count++] = {c.Low, c.High, c.High};
+    }
+  }
+  // Three roots within one step: both critical points there.
+  while (count - first < real && critical_count > 0) {
+    found[count++] = {critical[0].Low, critical[0].High, critical[0].Nearest};
+  }
+  std::sort(found + first, found + count,
+            [](const Bracket& x, const Bracket& y) { return Less(x.Nearest, y.Nearest); });
+}
+
+// ---- The roots of the line.
+
+// p as a long double: the nearest one (rounding 0), the one at or below it
+// (-1) or at or above it (1); beyond the range the infinity of its sign.
+long double ToLongDouble(const Point& p, int rounding) {
+  if (p.Sign == 0) return 0;
+  const auto e = static_cast<int>(std::clamp<int64_t>(p.Exponent, -40000, 40000));
+  const auto m = static_cast<long double>(p.Mantissa);
+  long double value = std::ldexp(m, e);
+  // Only below the normal range does ldexp round; the magnitude is rounded
+  // the other way for a negative p.
+  if (p.Sign < 0) rounding = -rounding;
+  if (rounding != 0 && value < LDBL_MIN) {
+    const long double back = std::ldexp(value, -e);
+    if (rounding < 0 && back > m) value = std::nextafter(value, 0.0L);
+    if (rounding > 0 && back < m) value = std::nextafter(value, HUGE_VALL);
+  }
+  return p.Sign < 0 ? -value : value;
+}
+
+LineRoot ToLineRoot(const Bracket& b, int multiplicity) {
+  LineRoot root;
+  root.Low = ToLongDouble(b.Low, -1);
+  root.High = ToLongDouble(b.High, 1);
+  root.Value = std::clamp(ToLongDouble(b.Nearest, 0), root.Low, root.High);
+  // A root beyond the long double range.
+  if (std::isinf(root.Low) || std::isinf(root.High)) {
+    root.Low = root.High = root.Value = b.Nearest.Sign < 0 ? -HUGE_VALL : HUGE_VALL;
+  }
+  root.Multiplicity = multiplicity;
+  return root;
+}
+
+// The root p / q of multiplicity `multiplicity` (q != 0).
+void AddRational(const Integer& p, const Integer& q, int multiplicity, LineRoots& roots) {
+  Bracket found[1];
+  int count = 0;
+  SimpleRoots(Linear(p, q), 1, found, count);
+  roots.Roots[roots.Count++] = ToLineRoot(found[0], multiplicity);
+}
+
+void AddSimple(const Polynomial& g, int real, LineRoots& roots) {
+  Bracket found[3];
+  int count = 0;
+  SimpleRoots(g, real, found, count);
+  for (int i = 0; i < count; ++i) roots.Roots[roots.Count++] = ToLineRoot(found[i], 1);
+}
+
+// The roots of q, of degree 1 to 3 with q(0) != 0, with their
+// multiplicities.
+void AddRoots(const Polynomial& q, LineRoots& roots) {
+  const Integer* c = q.C;
+  if (q.Degree == 1) {
+    AddRational(-c[0], c[1], 1, roots);
+  } else if (q.Degree == 2) {
+    const Integer discriminant = c[1] * c[1] - 4 * c[2] * c[0];
+    if (discriminant > 0) AddSimple(q, 2, roots);
+    if (discriminant == 0) AddRational(-c[1], 2 * c[2], 2, roots);
+  } else {
+    const Integer &a = c[3], &b = c[2], &k = c[1], &d = c[0];
+    const Integer discriminant = 18 * a * b * k * d - 4 * b * b * b * d + b * b * k * k -
+                                 4 * a * k * k * k - 27 * a * a * d * d;
+    if (discriminant != 0) {
+      AddSimple(q, discriminant > 0 ? 3 : 1, roots);
+    } else {
+      // A multiple root: rational.
+      const Integer delta = b * b - 3 * a * k;
+      if (delta == 0) {
+        AddRational(-b, 3 * a, 3, roots);
+      } else {
+        AddRational(9 * a * d - b * k, 2 * delta, 2, roots);
+        AddRational(4 * a * b * k - 9 * a * a * d - b * b * b, a * delta, 1, roots);
+      }
+    }
+  }
+}
+
 }  // namespace
 
-void FindLineRootsExactly(const LineFamily& family, long double v, long double tolerance,
-                          LineRoots& roots) {
+void FindLineRootsExactly(const LineFamily& family, long double v, LineRoots& roots) {
   roots.IdenticallyZero = false;
   roots.Count = 0;
 
-  arf_t at, coefficient[4];
-  arf_init(at);
-  SetExactly(at, v);
+  // The line's four coefficients, highest degree first, exactly.
+  const Dyadic at = FromLongDouble(v);
   const long double t3[1] = {family.T3};
   const long double* rows[4] = {t3, family.T2, family.T1, family.T0};
-  for (int k = 0; k < 4; ++k) {
-    arf_init(coefficient[k]);
-    EvaluateExactly(coefficient[k], rows[k], k + 1, at);
-  }
-
-  // Integer coefficients: each m * 2^e, shifted to the smallest e.
-  fmpz_t mantissa[4], exponent[4], lowest, shift;
-  fmpz_init(lowest);
-  fmpz_init(shift);
+  Dyadic coefficient[4];
   bool any = false;
+  int64_t lowest = 0;
   for (int k = 0; k < 4; ++k) {
-    fmpz_init(mantissa[k]);
-    fmpz_init(exponent[k]);
-    if (arf_is_zero(coefficient[k])) continue;
-    arf_get_fmpz_2exp(mantissa[k], exponent[k], coefficient[k]);
-    if (!any || fmpz_cmp(exponent[k], lowest) < 0) fmpz_set(lowest, exponent[k]);
+    Dyadic& x = coefficient[k];
+    x = EvaluateExactly(rows[k], k + 1, at);
+    if (x.Mantissa == 0) continue;
+    const auto zeros = static_cast<unsigned>(lsb(abs(x.Mantissa)));
+    x.Mantissa >>= zeros;
+    x.Exponent += zeros;
+    lowest = any ? std::min(lowest, x.Exponent) : x.Exponent;
     any = true;
   }
-  fmpz_poly_t poly;
-  fmpz_poly_init(poly);
-  for (int k = 0; k < 4; ++k) {
-    if (arf_is_zero(coefficient[k])) continue;
-    fmpz_sub(shift, exponent[k], lowest);
-    fmpz_mul_2exp(mantissa[k], mantissa[k], fmpz_get_ui(shift));
-    // coefficient[0] multiplies t^3.
-    fmpz_poly_set_coeff_fmpz(poly, 3 - k, mantissa[k]);
-  }
-
   if (!any) {
     roots.IdenticallyZero = true;
-  } else if (fmpz_poly_degree(poly) >= 1) {
-    fmpz_poly_factor_t factors;
-    fmpz_poly_factor_init(factors);
-    fmpz_poly_factor_squarefree(factors, poly);
-    for (slong prec = kFirstPrecision;; prec *= 2) {
-      if (CollectRoots(factors, tolerance, prec, roots) || prec >= kLastPrecision) break;
-    }
-    fmpz_poly_factor_clear(factors);
+    return;
   }
-
-  fmpz_poly_clear(poly);
+  // Integer coefficients: each shifted by its exponent above the lowest.
+  Polynomial p{{}, 0};
   for (int k = 0; k < 4; ++k) {
-    fmpz_clear(mantissa[k]);
-    fmpz_clear(exponent[k]);
-    arf_clear(coefficient[k]);
+    const Dyadic& x = coefficient[k];
+    if (x.Mantissa == 0) continue;
+    p.C[3 - k] = x.Mantissa << static_cast<unsigned>(x.Exponent - lowest);
+    p.Degree = std::max(p.Degree, 3 - k);
   }
-  fmpz_clear(lowest);
-  fmpz_clear(shift);
-  arf_clear(at);
+  // The root 0, then the roots of the rest.
+  int zeros = 0;
+  while (p.C[zeros] == 0) ++zeros;
+  if (zeros == p.Degree) {
+    if (zeros > 0) roots.Roots[roots.Count++] = {0, 0, 0, zeros};
+    return;
+  }
+  Polynomial q{{}, p.Degree - zeros};
+  for (int i = 0; i <= q.Degree; ++i) q.C[i] = p.C[i + zeros];
+  if (zeros > 0) roots.Roots[roots.Count++] = {0, 0, 0, zeros};
+  AddRoots(q, roots);
+  std::sort(roots.Roots, roots.Roots + roots.Count,
+            [](const LineRoot& a, const LineRoot& b) { return a.Value < b.Value; });
 }

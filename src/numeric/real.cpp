@@ -1,11 +1,11 @@
 // Real: the rare cases of the arithmetic, the integer conversions
 // and the elementary functions, each rounded to a six-byte real. The
-// elementary functions lean on MPFR for the rare results that lie too close
-// to a rounding boundary for the double result to decide.
+// elementary functions lean on Boost.Multiprecision's binary floating point
+// (header-only, so the web page builds it too) for the rare results that lie
+// too close to a rounding boundary for the double result to decide.
 #include "numeric/real.h"
 
-#include <mpfr.h>
-
+#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 
 namespace {
@@ -76,26 +76,71 @@ bool NearHalfway(double d) {
   return dropped - (real_bits::kHalfDropped - kSettleSteps) <= 2 * kSettleSteps;
 }
 
-using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+enum class Elementary { kLn, kExp, kCos, kArcTan };
 
-// f(v) rounded once, from its exact value, to the 40-bit significand of a
-// Real (ties to even, as the arithmetic rounds).
-double CorrectlyRounded(MpfrFunction f, double v) {
-  mpfr_t argument, result;
-  mpfr_init2(argument, 53);
-  mpfr_init2(result, 40);
-  mpfr_set_d(argument, v, MPFR_RNDN);
-  f(result, argument, MPFR_RNDN);
-  const double rounded = mpfr_get_d(result, MPFR_RNDN);
-  mpfr_clear(argument);
-  mpfr_clear(result);
-  return rounded;
+// Binary floating point with a significand of Bits bits.
+template <unsigned Bits>
+using Wide = boost::multiprecision::number<
+    boost::multiprecision::cpp_bin_float<Bits, boost::multiprecision::digit_base_2>,
+    boost::multiprecision::et_off>;
+
+// Boost's functions come within a few units of their last place of the
+// magnitude their error scales with: the result for Ln, ArcTan and Exp, 1 for
+// Ln near 1 and for Cos, times the argument for Exp and Cos (whose argument
+// reduction loses its bits). The bound allows 2^kSlackBits such units.
+constexpr int kSlackBits = 24;
+
+// The side of h on which the exact f(v) lies (1 above, -1 below), or 0 when
+// f(v) computed with Bits bits lies within its error bound of h.
+template <unsigned Bits>
+int SideOf(Elementary f, double v, double h) {
+  using W = Wide<Bits>;
+  const W x = v;
+  const auto at_least_one = [](const W& w) { return w > 1 ? w : W(1); };
+  W y, scale;
+  switch (f) {
+    case Elementary::kLn:
+      y = log(x);
+      scale = at_least_one(abs(y));
+      break;
+    case Elementary::kExp:
+      y = exp(x);
+      scale = abs(y) * at_least_one(abs(x));
+      break;
+    case Elementary::kCos:
+      y = cos(x);
+      scale = at_least_one(abs(x));
+      break;
+    case Elementary::kArcTan:
+      y = atan(x);
+      scale = abs(y);
+      break;
+  }
+  const W distance = y - W(h);
+  if (abs(distance) <= ldexp(scale, kSlackBits - static_cast<int>(Bits))) return 0;
+  return distance > 0 ? 1 : -1;
 }
 
-// d = f(v) from the C library, as a Real: settled by MPFR next to a halfway
+// f(v) rounded once, from its exact value, to a Real (ties to even, as the
+// arithmetic rounds), where d = f(v) from the C library lies next to the
+// halfway point h of two Reals: the exact value lies within a few double steps
+// of h, so h decides between the two. The precision grows until the side is
+// certain; f(v) is exactly halfway only for arguments where it is rational
+// (Exp(0), Ln(1), Cos(0), ArcTan(0)), which never come here.
+Real CorrectlyRounded(Elementary f, double v, double d) {
+  const uint64_t cell = std::bit_cast<uint64_t>(d) & ~real_bits::kDroppedMask;
+  const double h = std::bit_cast<double>(cell | real_bits::kHalfDropped);
+  int side = SideOf<128>(f, v, h);
+  if (side == 0) side = SideOf<256>(f, v, h);
+  if (side == 0) side = SideOf<512>(f, v, h);
+  if (side == 0) side = SideOf<1024>(f, v, h);
+  return Real(TowardsExact(h, side));
+}
+
+// d = f(v) from the C library, as a Real: settled exactly next to a halfway
 // point, rounded directly everywhere else.
-Real Rounded(double d, MpfrFunction f, double v) {
-  if (std::isfinite(d) && NearHalfway(d)) return Real(CorrectlyRounded(f, v));
+Real Rounded(double d, Elementary f, double v) {
+  if (std::isfinite(d) && NearHalfway(d)) return CorrectlyRounded(f, v, d);
   return Real(d);
 }
 
@@ -104,22 +149,22 @@ Real Rounded(double d, MpfrFunction f, double v) {
 Real Ln(Real x) {
   const double v = x.ToDouble();
   if (!(v > 0.0)) return Real::OutOfRange();
-  return Rounded(std::log(v), mpfr_log, v);
+  return Rounded(std::log(v), Elementary::kLn, v);
 }
 
 Real Exp(Real x) {
   const double v = x.ToDouble();
-  return Rounded(std::exp(v), mpfr_exp, v);
+  return Rounded(std::exp(v), Elementary::kExp, v);
 }
 
 Real Cos(Real x) {
   const double v = x.ToDouble();
-  return Rounded(std::cos(v), mpfr_cos, v);
+  return Rounded(std::cos(v), Elementary::kCos, v);
 }
 
 Real ArcTan(Real x) {
   const double v = x.ToDouble();
-  return Rounded(std::atan(v), mpfr_atan, v);
+  return Rounded(std::atan(v), Elementary::kArcTan, v);
 }
 
 namespace {

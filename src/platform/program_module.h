@@ -1,6 +1,6 @@
 // Modules of the program: shared objects installed with velmora that it
 // opens with dlopen only when a run first needs what they hold (the SDL
-// window, the exact line roots), so that a run that does not need them loads
+// window), so that a run that does not need them loads
 // none of their libraries. A module is found relative to the program's own
 // file: beside it in a build, in the module directory of an installation or
 // of the unpacked Debian package.

@@ -4,9 +4,9 @@
 # finds no errors in it. Unpacked with dpkg -x into a temporary root, its
 # velmora says the package's version and draws the default picture headless
 # exactly as the built velmora does, and so in a window on SDL's dummy video
-# driver through the package's window module, and a picture whose lines need
-# the exact roots through the package's module of those (it links neither
-# SDL nor FLINT, and finds the modules relative to itself); its velmora-view
+# driver through the package's window module (it links no SDL and finds the
+# module relative to itself), and so a picture whose lines need the exact
+# roots; its velmora-view
 # turns a picture that velmora saved into the same pixels as the built
 # velmora-view, man -l renders
 # a page of every program, without warnings, naming every option of its
@@ -68,9 +68,6 @@ python3 "$pixels" same "$work/draw-built/plot.png" "$work/draw-unpacked/plot.png
 
 modules=$(find "$root" -name velmora-window.so)
 [[ $(wc -w <<<"$modules") -eq 1 ]] || fail "the package holds the window module ${modules:-nowhere}"
-exact_module=$(find "$root" -name velmora-exact-roots.so)
-[[ $(wc -w <<<"$exact_module") -eq 1 ]] ||
-  fail "the package holds the exact roots module ${exact_module:-nowhere}"
 ! ldd "$usr/bin/velmora" | grep -i -e sdl -e flint || fail "unpacked velmora links SDL or FLINT"
 mkdir "$work/window-unpacked"
 (cd "$work/window-unpacked" && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy LD_DEBUG=files \
@@ -86,11 +83,8 @@ zoom_keys='{Enter}{Enter}0.10761892890562{Enter}S20.250505246465{Enter}0.9724847
 mkdir "$work/zoom-built" "$work/zoom-unpacked"
 (cd "$work/zoom-built" && "$velmora" --headless --keys "$zoom_keys" --screenshot zoom.png) ||
   fail "built velmora cannot draw the zoom"
-(cd "$work/zoom-unpacked" && LD_DEBUG=files LD_DEBUG_OUTPUT="$work/zoom.ld" \
-  "$usr/bin/velmora" --headless --keys "$zoom_keys" --screenshot zoom.png) ||
+(cd "$work/zoom-unpacked" && "$usr/bin/velmora" --headless --keys "$zoom_keys" --screenshot zoom.png) ||
   fail "unpacked velmora cannot draw the zoom"
-grep -q "file=$exact_module .*generating link map" "$work"/zoom.ld.* ||
-  fail "unpacked velmora did not load its own exact roots module $exact_module"
 python3 "$pixels" same "$work/zoom-built/zoom.png" "$work/zoom-unpacked/zoom.png" ||
   fail "unpacked velmora draws another zoom"
 

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# velmora's modules, opened only when a run needs them. velmora, velmora-view
-# and velmora-plot do not link SDL2, velmora does not link FLINT or Arb; the
+# velmora's window module, opened only when a run needs it. velmora,
+# velmora-view and velmora-plot do not link SDL2, velmora does not link
+# FLINT, Arb or GiNaC; the
 # headless default picture loads none of them (LD_DEBUG), nor does a window
 # asked for with no display to open it on. A window on SDL's dummy video
 # driver (asked for by name, so no X server is needed) loads SDL2 through
 # velmora-window.so beside the program and draws the default picture as the
 # headless run does; a picture whose lines need the exact roots (the node of
-# the default curve at radius 1e-7) loads FLINT and Arb through
-# velmora-exact-roots.so and draws the plot that velmora-plot, which links
-# them, draws of it. velmora copied away from its modules says in one line
-# that it cannot load the one it needs.
+# the default curve at radius 1e-7) loads no library more than the default
+# picture and draws the plot that velmora-plot draws of it. velmora copied
+# away from its module says in one line that it cannot load it.
 # Usage: program_modules_test.sh VELMORA_BINARY VELMORA_VIEW_BINARY.
 set -uo pipefail
 
@@ -17,7 +17,6 @@ velmora=$(realpath "$1")
 view=$(realpath "$2")
 plot="$(dirname "$velmora")/tools/velmora-plot"
 module="$(dirname "$velmora")/velmora-window.so"
-exact_module="$(dirname "$velmora")/velmora-exact-roots.so"
 support="$(dirname "$(realpath "$0")")/../support"
 pixels="$support/png_pixels.py"
 work=$(mktemp -d)
@@ -30,14 +29,14 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 picture_keys='{Enter}{Enter}{Enter}S2{Enter}{Enter}{Enter}S{shot:plot.png}1{Esc}'
 
-[[ -f "$module" && -f "$exact_module" ]] || fail "no modules beside $velmora"
+[[ -f "$module" ]] || fail "no window module beside $velmora"
 for program in "$velmora" "$view" "$plot"; do
   linked=$(ldd "$program" | grep -i sdl)
   [[ -z "$linked" ]] || fail "$(basename "$program") links SDL: $linked"
 done
-linked=$(ldd "$velmora" | grep -i -e flint -e arb)
+linked=$(ldd "$velmora" | grep -i -e flint -e arb -e ginac)
 [[ -z "$linked" ]] || fail "velmora links $linked"
-echo "ok: no program links SDL2, velmora links no FLINT or Arb"
+echo "ok: no program links SDL2, velmora links no FLINT, Arb or GiNaC"
 
 # loaded LOG...: the libraries that LD_DEBUG=files put in the LOGs as loaded.
 loaded() { sed -n 's/.*file=\([^ ]*\) .*generating link map.*/\1/p' "$@"; }
@@ -77,9 +76,8 @@ mkdir zoom
 (cd zoom && LD_DEBUG=files LD_DEBUG_OUTPUT="$work/zoom.ld" "$velmora" --headless --keys "$zoom_keys") ||
   fail "the zoom into the node failed"
 loaded "$work"/zoom.ld.* >zoom.libs
-grep -qx "$exact_module" zoom.libs || fail "the zoom did not load $exact_module: $(cat zoom.libs)"
-grep -q "libflint" zoom.libs || fail "the zoom did not load FLINT"
-! grep -i -e sdl -e velmora-window zoom.libs || fail "the zoom loads the window"
+more=$(sort zoom.libs | comm -23 - <(sort headless.libs))
+[[ -z "$more" ]] || fail "the zoom loads more libraries than the default picture: $more"
 "$plot" "x^3 + 3xy^2 - 2x^2y - y^3 + 4x^2 + 2xy - 6x + y + $node_constant" --screen vga --plain \
   --centre "$node_x,$node_y" --radius "$radius" -o zoom/plot.png || fail "velmora-plot cannot draw the zoom"
 # The plot frame, right of the side menu (which velmora-plot leaves out).
@@ -94,7 +92,7 @@ differ = [(x, y) for y in range(h) for x in range(160, w) if shot[y][x] != plot[
 if differ:
     sys.exit(f"{len(differ)} pixels of the plot frame differ, the first at {differ[0]}")
 PYTHON
-echo "ok: the zoom into the node loads $exact_module and FLINT, and draws velmora-plot's plot"
+echo "ok: the zoom into the node loads no more libraries, and draws velmora-plot's plot"
 
 mkdir alone
 cp "$velmora" alone/velmora
@@ -104,10 +102,3 @@ code=$?
 grep -q "cannot load the window module: .*velmora-window.so" alone.err ||
   fail "without its module: $(cat alone.err)"
 echo "ok: without its window module: $(cat alone.err)"
-(cd alone && ./velmora --headless --keys "$zoom_keys" >/dev/null 2>exact.err)
-code=$?
-[[ $code -eq 70 && $(wc -l <alone/exact.err) -eq 1 ]] ||
-  fail "without its exact roots: exit code $code: $(cat alone/exact.err)"
-grep -q "cannot load the exact line roots: .*velmora-exact-roots.so" alone/exact.err ||
-  fail "without its exact roots: $(cat alone/exact.err)"
-echo "ok: without its exact roots module: $(cat alone/exact.err)"
