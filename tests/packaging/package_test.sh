@@ -58,13 +58,21 @@ usr="$root/usr"
 [[ "$("$usr/bin/velmora" --version)" == "velmora $version" ]] ||
   fail "unpacked velmora --version says '$("$usr/bin/velmora" --version)', the package $version"
 
-mkdir "$work/draw-built" "$work/draw-unpacked"
-(cd "$work/draw-built" && "$velmora" --headless --keys "$draw_keys" --screenshot plot.png) ||
-  fail "built velmora cannot draw"
-(cd "$work/draw-unpacked" && "$usr/bin/velmora" --headless --keys "$draw_keys" --screenshot plot.png) ||
-  fail "unpacked velmora cannot draw"
-python3 "$pixels" same "$work/draw-built/plot.png" "$work/draw-unpacked/plot.png" ||
-  fail "unpacked velmora draws another default picture"
+# draws_as_built NAME KEYS: the unpacked velmora draws headless, in
+# $work/NAME-unpacked/plot.png, what the built one draws in $work/NAME-built.
+draws_as_built() {
+  local name=$1 keys=$2 program
+  for program in built unpacked; do
+    local binary=$velmora
+    [[ $program == unpacked ]] && binary="$usr/bin/velmora"
+    mkdir "$work/$name-$program"
+    (cd "$work/$name-$program" && "$binary" --headless --keys "$keys" --screenshot plot.png) ||
+      fail "$program velmora cannot draw the $name picture"
+  done
+  python3 "$pixels" same "$work/$name-built/plot.png" "$work/$name-unpacked/plot.png" ||
+    fail "unpacked velmora draws another $name picture"
+}
+draws_as_built draw "$draw_keys"
 
 modules=$(find "$root" -name velmora-window.so)
 [[ $(wc -w <<<"$modules") -eq 1 ]] || fail "the package holds the window module ${modules:-nowhere}"
@@ -80,13 +88,7 @@ python3 "$pixels" same "$work/draw-built/plot.png" "$work/window-unpacked/plot.p
 
 # The node of the default curve at radius 1e-7, whose lines need the exact roots.
 zoom_keys='{Enter}{Enter}0.10761892890562{Enter}S20.250505246465{Enter}0.972484787135{Enter}0.0000001{Enter}S4'
-mkdir "$work/zoom-built" "$work/zoom-unpacked"
-(cd "$work/zoom-built" && "$velmora" --headless --keys "$zoom_keys" --screenshot zoom.png) ||
-  fail "built velmora cannot draw the zoom"
-(cd "$work/zoom-unpacked" && "$usr/bin/velmora" --headless --keys "$zoom_keys" --screenshot zoom.png) ||
-  fail "unpacked velmora cannot draw the zoom"
-python3 "$pixels" same "$work/zoom-built/zoom.png" "$work/zoom-unpacked/zoom.png" ||
-  fail "unpacked velmora draws another zoom"
+draws_as_built zoom "$zoom_keys"
 
 mkdir "$work/save"
 (cd "$work/save" && "$usr/bin/velmora" --headless --keys "$save_keys") || fail "unpacked velmora cannot save"
