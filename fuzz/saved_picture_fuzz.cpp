@@ -1,7 +1,8 @@
 // Fuzz harness: the picture viewer's reader on any bytes. The first two
 // bytes give the last two characters of the file name (the driver and mode
 // digits), the rest is the file. A picture that is read has the size of a
-// whole screen of one of the modes the name gives.
+// whole screen of one of the modes the name gives, and every colour number
+// of it is in its palette.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     whole_screen |= image->width_px == mode->width_px && image->height_px == mode->height_px &&
                     bytes.size() == vpc::SavedPictureBytes(*mode);
   }
-  if (!whole_screen || image->pixels.size() != size_t(image->width_px) * image->height_px)
+  if (!whole_screen || image->indices.size() != size_t(image->width_px) * image->height_px)
     std::abort();
+  for (const uint8_t index : image->indices) {
+    if (index >= image->palette.size()) std::abort();
+  }
   return 0;
 }
