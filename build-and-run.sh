@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds velmora and runs it; arguments go to velmora.
+# Installs the Debian packages of tools/debian-packages.txt that are missing,
+# builds velmora (Release, without the tests) and runs it; arguments go to
+# velmora.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-packages.sh
+tools/install-packages.sh run
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 exec build/velmora "$@"

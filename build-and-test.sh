@@ -22,8 +22,8 @@ run_tests() {
   (cd "$1" && ctest --output-on-failure -j"$jobs" </dev/null)
 }
 
-step "Debian packages of tools/debian-packages.txt"
-tools/install-packages.sh
+step "Debian packages of tools/debian-packages.txt and tools/debian-packages-test.txt"
+tools/install-packages.sh test
 
 step "Formatting of the hand-written sources (.clang-format)"
 tools/check-format.sh
