@@ -39,10 +39,11 @@ step "Clang, optimised: build-test-clang/"
 build build-test-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
 run_tests build-test-clang
 
-step "The Release build that is packaged: build-release/, its Debian package"
+step "The Release build that is packaged: build-release/, its Debian and source packages"
 build build-release -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
 VELMORA_BUILD_DIR="$PWD/build-release" tests/packaging/package_test.sh \
   build-release/velmora build-release/tools/velmora-view </dev/null
+tests/packaging/release_package_check.sh build-release </dev/null
 
 step "Fuzz harnesses, clang with libFuzzer: build-fuzz/, each 5 seconds on its seed corpus"
 cmake -S . -B build-fuzz -DVELMORA_WERROR=ON -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF \

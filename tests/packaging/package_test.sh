@@ -11,8 +11,10 @@
 # velmora-view, man -l renders
 # a page of every program, without warnings, naming every option of its
 # --help, the desktop entry starts an installed program with an installed
-# icon, and appstreamcli accepts the metainfo with the desktop entry and
-# icons it names.
+# icon, desktop-file-validate accepts the desktop entry, and appstreamcli
+# accepts the metainfo, pedantically, with the desktop entry and icons it
+# names. (The Release build's package is also checked for reproducibility and
+# by lintian's every tag: release_package_check.sh.)
 # Usage: package_test.sh VELMORA_BINARY VELMORA_VIEW_BINARY, with
 # VELMORA_BUILD_DIR naming the build directory (CTest sets it).
 set -euo pipefail
@@ -119,6 +121,8 @@ done
 
 # --- Desktop entry and metainfo ----------------------------------------------
 desktop="$usr/share/applications/velmora.desktop"
+desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 && [[ ! -s "$work/desktop.log" ]] ||
+  fail "desktop-file-validate: $(cat "$work/desktop.log")"
 grep -qx 'Categories=Education;Math;' "$desktop" || fail "desktop entry categories"
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [[ -x "$usr/bin/$exec_name" ]] || fail "desktop entry starts '$exec_name', not an installed program"
@@ -130,7 +134,7 @@ for file in "${icons[@]}"; do
   [[ "$(python3 "$pixels" size "$file")" == "$size" ]] || fail "$file is not $size"
 done
 metainfo=("$usr"/share/metainfo/*.metainfo.xml)
-appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
+appstreamcli validate-tree --pedantic --no-net "$root" >"$work/appstream.log" 2>&1 ||
   fail "appstreamcli: $(cat "$work/appstream.log")"
 grep -q "<release version=\"$version\"" "${metainfo[@]}" || fail "metainfo has no release $version"
 
