@@ -121,8 +121,9 @@ done
 
 # --- Desktop entry and metainfo ----------------------------------------------
 desktop="$usr/share/applications/velmora.desktop"
-desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 && [[ ! -s "$work/desktop.log" ]] ||
+desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 ||
   fail "desktop-file-validate: $(cat "$work/desktop.log")"
+[[ ! -s "$work/desktop.log" ]] || fail "desktop-file-validate warns: $(cat "$work/desktop.log")"
 grep -qx 'Categories=Education;Math;' "$desktop" || fail "desktop entry categories"
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [[ -x "$usr/bin/$exec_name" ]] || fail "desktop entry starts '$exec_name', not an installed program"
