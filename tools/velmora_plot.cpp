@@ -4,6 +4,7 @@
 // of the curve as JSON. Leans on the equation reader and the exact analysis
 // (src/analysis) and on the pictures and report of src/figure.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,8 @@ bool DrawPicture(const PlotCommand& command, const ExactCubic& cubic, const Curv
 extern "C" const char* __lsan_default_suppressions() { return "leak:libcln.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
-int main(int argc, char** argv) {
+// Memory running out anywhere ends the run with one line and status 1.
+int main(int argc, char** argv) try {
   const PlotCommand command = ParsePlotCommand(std::vector<std::string>(argv + 1, argv + argc));
   if (command.action == PlotCommand::Action::kHelp) {
     std::fputs(PlotHelpText().c_str(), stdout);
@@ -147,4 +149,7 @@ int main(int argc, char** argv) {
   }
   if (command.report) std::fputs(CurveReport(cubic, facts).c_str(), stdout);
   return 0;
+} catch (const std::bad_alloc&) {
+  std::fputs("velmora-plot: out of memory\n", stderr);
+  return kExitFailed;
 }

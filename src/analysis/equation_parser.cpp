@@ -1,22 +1,26 @@
 // The equation reader: a tokenizer that decodes UTF-8 and reads numbers as
-// exact fractions, and a recursive-descent parser that builds the two sides
-// as GiNaC expressions, which GiNaC then expands exactly. The parser is our
-// own so that every refusal can name its position and so that a sign after
-// an operator binds as people read it (2*-3+1 is -5); GiNaC's reader does
-// neither, and reads decimals as floating-point numbers.
+// exact fractions, and a recursive-descent parser that multiplies out every
+// part of the equation as soon as it is read, as a polynomial in x and y with
+// rational coefficients (FLINT's fmpq_mpoly). The parser is our own so that
+// every refusal can name its position and so that a sign after an operator
+// binds as people read it (2*-3+1 is -5). Since both factors of a product or
+// the base of a power are known exactly before it is computed, its degree and
+// the size of its numbers are bounded first: whatever the text, each
+// character costs a bounded amount of time and memory.
 #include "analysis/equation_parser.h"
 
-#include <ginac/ginac.h>
+#include <flint/fmpq.h>
+#include <flint/fmpq_mpoly.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
-#include <exception>
-#include <sstream>
 #include <vector>
 
 namespace {
 
-enum class Kind { Number, X, Y, Plus, Minus, Times, Divide, Power, Open, Close, Equals, End };
+// Cut ends a text that is longer than kLongestEquation, in place of End.
+enum class Kind { Number, X, Y, Plus, Minus, Times, Divide, Power, Open, Close, Equals, End, Cut };
 
 struct Token {
   Kind kind;
@@ -30,8 +34,23 @@ struct Char {
   std::size_t position;
 };
 
+// The exponent after '^' has at most two digits.
 constexpr int kLargestExponent = 99;
+// The degree of the equation, multiplied out.
 constexpr int kHighestDegree = 3;
+// The degree a part may reach before its terms cancel, as in (x+1)^4 - x^4:
+// a product of two such parts multiplies at most 28 by 28 terms.
+constexpr long kHighestPartDegree = 12;
+// Every numerator and denominator of a part, written over the part's common
+// denominator, stays below 2^kLargestBits (4,933 digits at most).
+constexpr long kLargestBits = 16384;
+// Brackets inside one another; each level costs a few stack frames.
+constexpr int kDeepestNesting = 200;
+// The digits of a number before its exponent.
+constexpr std::size_t kLongestNumber = 1000;
+// The characters of an equation: with the bounds above, reading the longest
+// one takes a fraction of a second.
+constexpr std::size_t kLongestEquation = 10000;
 
 bool Fail(std::size_t position, const std::string& message, EquationError& error) {
   error.position = position;
@@ -39,10 +58,11 @@ bool Fail(std::size_t position, const std::string& message, EquationError& error
   return false;
 }
 
-// Decodes UTF-8; false at the first byte that does not start a valid character.
+// Decodes UTF-8, up to one character beyond kLongestEquation; false at the
+// first byte that does not start a valid character.
 bool Decode(const std::string& text, std::vector<Char>& chars, EquationError& error) {
   std::size_t i = 0;
-  while (i < text.size()) {
+  while (i < text.size() && chars.size() <= kLongestEquation) {
     const auto byte = static_cast<unsigned char>(text[i]);
     const std::size_t position = chars.size() + 1;
     int length = 0;
@@ -95,7 +115,8 @@ bool ReadNumber(const std::vector<Char>& chars, std::size_t& i, std::vector<Toke
                 EquationError& error) {
   const std::size_t start = i;
   while (i < chars.size() && IsDigit(chars[i].code)) ++i;
-  if (i < chars.size() && chars[i].code == '.') {
+  const bool has_point = i < chars.size() && chars[i].code == '.';
+  if (has_point) {
     ++i;
     while (i < chars.size() && IsDigit(chars[i].code)) ++i;
   }
@@ -104,6 +125,11 @@ bool ReadNumber(const std::vector<Char>& chars, std::size_t& i, std::vector<Toke
   }
   if (i < chars.size() && chars[i].code == '.') {
     return Fail(chars[i].position, "expected one '.' in a number", error);
+  }
+  if (i - start - (has_point ? 1 : 0) > kLongestNumber) {
+    return Fail(chars[start].position,
+                "expected a number of at most " + std::to_string(kLongestNumber) + " digits",
+                error);
   }
   if (i < chars.size() && (chars[i].code == 'e' || chars[i].code == 'E')) {
     std::size_t j = i + 1;
@@ -198,21 +224,118 @@ bool Tokenize(const std::vector<Char>& chars, std::vector<Token>& tokens, Equati
   return true;
 }
 
-struct Parser {
-  const std::vector<Token>& tokens;
-  std::size_t next = 0;
-  EquationError& error;
-  GiNaC::symbol x, y;
-  int depth = 0;
-  // The top-level terms of both sides, each with its position, for naming
-  // the term that makes the degree too high.
-  std::vector<std::pair<GiNaC::ex, std::size_t>> terms;
+// The polynomials in x (variable 0) and y (variable 1), as FLINT orders them.
+const fmpq_mpoly_ctx_struct* Variables() {
+  struct Context {
+    fmpq_mpoly_ctx_t value;
+    Context() { fmpq_mpoly_ctx_init(value, 2, ORD_DEGLEX); }
+    ~Context() { fmpq_mpoly_ctx_clear(value); }
+  };
+  static Context context;
+  return context.value;
+}
 
-  const Token& Peek() const { return tokens[next]; }
-  bool Fails(const std::string& message) { return Fail(Peek().position, message, error); }
+// A polynomial in x and y with rational coefficients that clears itself.
+class Polynomial {
+ public:
+  Polynomial() { fmpq_mpoly_init(value_, Variables()); }
+  Polynomial(const Polynomial&) = delete;
+  Polynomial& operator=(const Polynomial&) = delete;
+  ~Polynomial() { fmpq_mpoly_clear(value_, Variables()); }
+  fmpq_mpoly_struct* get() { return value_; }
+  const fmpq_mpoly_struct* get() const { return value_; }
+
+ private:
+  fmpq_mpoly_t value_;
 };
 
-bool ParseSum(Parser& p, GiNaC::ex& value);
+// A rational that clears itself.
+class Rational {
+ public:
+  Rational() { fmpq_init(value_); }
+  Rational(const Rational&) = delete;
+  Rational& operator=(const Rational&) = delete;
+  ~Rational() { fmpq_clear(value_); }
+  fmpq* get() { return value_; }
+
+ private:
+  fmpq_t value_;
+};
+
+// The total degree of p; -1 for 0.
+long Degree(const Polynomial& p) { return fmpq_mpoly_total_degree_si(p.get(), Variables()); }
+
+// The bits of p's largest numerator or denominator once its coefficients are
+// written over their common denominator: FLINT keeps p as a rational content
+// times a polynomial with whole coefficients.
+long Bits(const Polynomial& p) {
+  const fmpq* content = p.get()->content;
+  const long whole_bits = FLINT_ABS(fmpz_mpoly_max_bits(p.get()->zpoly));
+  return std::max(static_cast<long>(fmpz_bits(fmpq_denref(content))),
+                  static_cast<long>(fmpz_bits(fmpq_numref(content))) + whole_bits);
+}
+
+// The bits of the number of terms of p: a coefficient of a product is a sum
+// of at most that many products of coefficients.
+long TermBits(const Polynomial& p) {
+  return std::bit_width(static_cast<unsigned long>(fmpq_mpoly_length(p.get(), Variables())));
+}
+
+void SetNumber(Polynomial& p, const ExactRational& r) {
+  Rational q;
+  fmpz_set_str(fmpq_numref(q.get()), r.numerator.c_str(), 10);
+  fmpz_set_str(fmpq_denref(q.get()), r.denominator.c_str(), 10);
+  fmpq_mpoly_set_fmpq(p.get(), q.get(), Variables());
+}
+
+std::string DigitsOf(const fmpz_t n) {
+  char* text = fmpz_get_str(nullptr, 10, n);
+  std::string digits(text);
+  flint_free(text);
+  return digits;
+}
+
+// The coefficient of x^i y^j of p.
+ExactRational CoefficientOf(const Polynomial& p, int i, int j) {
+  const ulong powers[2] = {static_cast<ulong>(i), static_cast<ulong>(j)};
+  Rational c;
+  fmpq_mpoly_get_coeff_fmpq_ui(c.get(), p.get(), powers, Variables());
+  return {DigitsOf(fmpq_numref(c.get())), DigitsOf(fmpq_denref(c.get()))};
+}
+
+std::string TooHighMessage(const char* what, long degree) {
+  return std::string("expected ") + what + " of degree at most " +
+         std::to_string(kHighestPartDegree) +
+         ", even before its terms cancel (this one has degree " + std::to_string(degree) + ")";
+}
+
+std::string TooLargeMessage(const char* what) {
+  return std::string("expected ") + what + " whose numbers, multiplied out, stay below 2^" +
+         std::to_string(kLargestBits);
+}
+
+struct Parser {
+  const std::vector<Token>& tokens;
+  EquationError& error;
+  std::size_t next = 0;
+  int depth = 0;
+  // The position of the first term of either side, outside brackets, whose
+  // degree is above 3: the one named when the equation's degree is.
+  std::size_t first_high_term = 0;
+
+  const Token& Peek() const { return tokens[next]; }
+  // What was expected at the cut of a text that is too long is beside the
+  // point: that it is too long is what the reader says there.
+  bool Fails(const std::string& message) {
+    if (Peek().kind == Kind::Cut) {
+      return Fail(Peek().position,
+                  "expected at most " + std::to_string(kLongestEquation) + " characters", error);
+    }
+    return Fail(Peek().position, message, error);
+  }
+};
+
+bool ParseSum(Parser& p, Polynomial& value);
 
 std::string ExpectedOperand(const Token& token) {
   const std::string what = "expected a number, x, y or '('";
@@ -228,11 +351,6 @@ std::string ExpectedOperand(const Token& token) {
   }
 }
 
-GiNaC::ex NumberOf(const ExactRational& r) {
-  return GiNaC::numeric(cln::cl_I(r.numerator.c_str())) /
-         GiNaC::numeric(cln::cl_I(r.denominator.c_str()));
-}
-
 // A number within the drawing range: 0, or a magnitude from 1e-300 to 1e300.
 bool InDrawingRange(const ExactRational& r) {
   if (Sign(r) == 0) return true;
@@ -243,7 +361,7 @@ bool InDrawingRange(const ExactRational& r) {
 }
 
 // primary: number | x | y | '(' sum ')'
-bool ParsePrimary(Parser& p, GiNaC::ex& value) {
+bool ParsePrimary(Parser& p, Polynomial& value) {
   const Token& token = p.Peek();
   switch (token.kind) {
     case Kind::Number: {
@@ -252,16 +370,20 @@ bool ParsePrimary(Parser& p, GiNaC::ex& value) {
       if (!InDrawingRange(r)) {
         return p.Fails("expected a number from 1e-300 to 1e300 in magnitude, or 0");
       }
-      value = NumberOf(r);
+      SetNumber(value, r);
       ++p.next;
       return true;
     }
     case Kind::X:
     case Kind::Y:
-      value = token.kind == Kind::X ? p.x : p.y;
+      fmpq_mpoly_gen(value.get(), token.kind == Kind::X ? 0 : 1, Variables());
       ++p.next;
       return true;
     case Kind::Open: {
+      if (p.depth == kDeepestNesting) {
+        return p.Fails("expected at most " + std::to_string(kDeepestNesting) +
+                       " brackets inside one another");
+      }
       const std::size_t open_position = token.position;
       ++p.next;
       ++p.depth;
@@ -279,10 +401,34 @@ bool ParsePrimary(Parser& p, GiNaC::ex& value) {
   }
 }
 
+// value^exponent, the '^' at `position`, once its degree and the size of its
+// numbers are known to be within bounds. The numbers of a power of a
+// polynomial with t terms and b bits have at most exponent * (b + bits of t)
+// bits.
+bool RaiseToPower(Parser& p, Polynomial& value, int exponent, std::size_t position) {
+  if (fmpq_mpoly_is_zero(value.get(), Variables())) {
+    if (exponent == 0) {
+      return Fail(position,
+                  "expected a base that is not 0 before the exponent 0 (0^0 has no value)",
+                  p.error);
+    }
+    return true;
+  }
+  const long degree = Degree(value) * exponent;
+  if (degree > kHighestPartDegree)
+    return Fail(position, TooHighMessage("a power", degree), p.error);
+  if (exponent * (Bits(value) + TermBits(value)) > kLargestBits) {
+    return Fail(position, TooLargeMessage("a power"), p.error);
+  }
+  fmpq_mpoly_pow_ui(value.get(), value.get(), static_cast<ulong>(exponent), Variables());
+  return true;
+}
+
 // power: primary ['^' whole number]
-bool ParsePower(Parser& p, GiNaC::ex& value) {
+bool ParsePower(Parser& p, Polynomial& value) {
   if (!ParsePrimary(p, value)) return false;
   if (p.Peek().kind != Kind::Power) return true;
+  const std::size_t position = p.Peek().position;
   ++p.next;
   const Token& exponent = p.Peek();
   if (exponent.kind != Kind::Number ||
@@ -292,7 +438,7 @@ bool ParsePower(Parser& p, GiNaC::ex& value) {
   if (exponent.text.size() > 2) {
     return p.Fails("expected an exponent of at most " + std::to_string(kLargestExponent));
   }
-  value = GiNaC::pow(value, std::stoi(exponent.text));
+  if (!RaiseToPower(p, value, std::stoi(exponent.text), position)) return false;
   ++p.next;
   if (p.Peek().kind == Kind::Power) {
     return p.Fails("expected brackets around a power raised to a power, as in (x^2)^3");
@@ -300,47 +446,69 @@ bool ParsePower(Parser& p, GiNaC::ex& value) {
   return true;
 }
 
-// signed: ('+' | '-') signed | power
-bool ParseSigned(Parser& p, GiNaC::ex& value) {
-  const Kind kind = p.Peek().kind;
-  if (kind == Kind::Plus || kind == Kind::Minus) {
+// signed: ('+' | '-')* power, read in a loop so that no run of signs can
+// exhaust the stack.
+bool ParseSigned(Parser& p, Polynomial& value) {
+  bool negative = false;
+  for (Kind kind = p.Peek().kind; kind == Kind::Plus || kind == Kind::Minus; kind = p.Peek().kind) {
+    if (kind == Kind::Minus) negative = !negative;
     ++p.next;
-    if (!ParseSigned(p, value)) return false;
-    if (kind == Kind::Minus) value = -value;
-    return true;
   }
-  return ParsePower(p, value);
+  if (!ParsePower(p, value)) return false;
+  if (negative) fmpq_mpoly_neg(value.get(), value.get(), Variables());
+  return true;
+}
+
+// value * factor, the operator at `position`, once the product's degree and
+// the size of its numbers are known to be within bounds.
+bool Multiply(Parser& p, Polynomial& value, const Polynomial& factor, std::size_t position) {
+  if (!fmpq_mpoly_is_zero(value.get(), Variables()) &&
+      !fmpq_mpoly_is_zero(factor.get(), Variables())) {
+    const long degree = Degree(value) + Degree(factor);
+    if (degree > kHighestPartDegree) {
+      return Fail(position, TooHighMessage("a product", degree), p.error);
+    }
+    if (Bits(value) + Bits(factor) + std::min(TermBits(value), TermBits(factor)) > kLargestBits) {
+      return Fail(position, TooLargeMessage("a product"), p.error);
+    }
+  }
+  fmpq_mpoly_mul(value.get(), value.get(), factor.get(), Variables());
+  return true;
+}
+
+// value / divisor, the '/' at `position`.
+bool Divide(Parser& p, Polynomial& value, const Polynomial& divisor, std::size_t position) {
+  if (!fmpq_mpoly_is_fmpq(divisor.get(), Variables())) {
+    return Fail(position, "expected a divisor without x or y (the equation must be a polynomial)",
+                p.error);
+  }
+  if (fmpq_mpoly_is_zero(divisor.get(), Variables())) {
+    return Fail(position, "expected a divisor that is not 0", p.error);
+  }
+  Rational constant;
+  fmpq_mpoly_get_fmpq(constant.get(), divisor.get(), Variables());
+  fmpq_mpoly_scalar_div_fmpq(value.get(), value.get(), constant.get(), Variables());
+  if (Bits(value) > kLargestBits) return Fail(position, TooLargeMessage("a quotient"), p.error);
+  return true;
 }
 
 // product: signed (('*' | '/') signed | operand without a sign)*, where an
 // operand written right after another (3xy, 2(x+1)) multiplies it, unless it
 // is a number.
-bool ParseProduct(Parser& p, GiNaC::ex& value) {
+bool ParseProduct(Parser& p, Polynomial& value) {
   if (!ParseSigned(p, value)) return false;
   for (;;) {
     const Token& token = p.Peek();
+    const std::size_t position = token.position;
+    Polynomial factor;
     if (token.kind == Kind::Times) {
       ++p.next;
-      GiNaC::ex factor;
-      if (!ParseSigned(p, factor)) return false;
-      value = value * factor;
+      if (!ParseSigned(p, factor) || !Multiply(p, value, factor, position)) return false;
     } else if (token.kind == Kind::Divide) {
-      const std::size_t position = token.position;
       ++p.next;
-      GiNaC::ex divisor;
-      if (!ParseSigned(p, divisor)) return false;
-      const GiNaC::ex expanded = GiNaC::expand(divisor);
-      if (!GiNaC::is_a<GiNaC::numeric>(expanded)) {
-        return Fail(position,
-                    "expected a divisor without x or y (the equation must be a polynomial)",
-                    p.error);
-      }
-      if (expanded.is_zero()) return Fail(position, "expected a divisor that is not 0", p.error);
-      value = value / expanded;
+      if (!ParseSigned(p, factor) || !Divide(p, value, factor, position)) return false;
     } else if (token.kind == Kind::X || token.kind == Kind::Y || token.kind == Kind::Open) {
-      GiNaC::ex factor;
-      if (!ParsePower(p, factor)) return false;
-      value = value * factor;
+      if (!ParsePower(p, factor) || !Multiply(p, value, factor, position)) return false;
     } else if (token.kind == Kind::Number) {
       return p.Fails("expected an operator before the number (write x*2, or x^2 for a power)");
     } else {
@@ -349,31 +517,44 @@ bool ParseProduct(Parser& p, GiNaC::ex& value) {
   }
 }
 
-// sum: product (('+' | '-') product)*
-bool ParseSum(Parser& p, GiNaC::ex& value) {
-  std::size_t position = p.Peek().position;
-  if (!ParseProduct(p, value)) return false;
-  if (p.depth == 0) p.terms.push_back({value, position});
-  for (;;) {
-    const Kind kind = p.Peek().kind;
-    if (kind != Kind::Plus && kind != Kind::Minus) return true;
-    ++p.next;
-    position = p.Peek().position;
-    GiNaC::ex term;
-    if (!ParseProduct(p, term)) return false;
-    if (p.depth == 0) p.terms.push_back({kind == Kind::Minus ? -term : term, position});
-    value = kind == Kind::Minus ? value - term : value + term;
+// value + term or value - term, the operator at `position`. The bits of a
+// sum's numbers are at most those of its two parts together, plus one, so it
+// is computed before it is measured.
+bool Add(Parser& p, Polynomial& value, const Polynomial& term, bool subtract, std::size_t position,
+         const char* what) {
+  if (subtract) {
+    fmpq_mpoly_sub(value.get(), value.get(), term.get(), Variables());
+  } else {
+    fmpq_mpoly_add(value.get(), value.get(), term.get(), Variables());
+  }
+  if (Bits(value) > kLargestBits) return Fail(position, TooLargeMessage(what), p.error);
+  return true;
+}
+
+// Notes a term of either side outside brackets, at `position`.
+void NoteTerm(Parser& p, const Polynomial& term, std::size_t position) {
+  if (p.depth == 0 && p.first_high_term == 0 && Degree(term) > kHighestDegree) {
+    p.first_high_term = position;
   }
 }
 
-// The highest total degree in x and y of an expanded polynomial (-1 for 0).
-int TotalDegree(const GiNaC::ex& polynomial, const GiNaC::symbol& x, const GiNaC::symbol& y) {
-  int degree = -1;
-  for (int i = 0; i <= polynomial.degree(x); ++i) {
-    const GiNaC::ex c = polynomial.coeff(x, i);
-    if (!c.is_zero()) degree = std::max(degree, i + c.degree(y));
+// sum: product (('+' | '-') product)*
+bool ParseSum(Parser& p, Polynomial& value) {
+  std::size_t position = p.Peek().position;
+  if (!ParseProduct(p, value)) return false;
+  NoteTerm(p, value, position);
+  for (;;) {
+    const Token& sign = p.Peek();
+    if (sign.kind != Kind::Plus && sign.kind != Kind::Minus) return true;
+    const std::size_t sign_position = sign.position;
+    const bool subtract = sign.kind == Kind::Minus;
+    ++p.next;
+    position = p.Peek().position;
+    Polynomial term;
+    if (!ParseProduct(p, term)) return false;
+    NoteTerm(p, term, position);
+    if (!Add(p, value, term, subtract, sign_position, "a sum")) return false;
   }
-  return degree;
 }
 
 std::string TermName(int i, int j) {
@@ -383,16 +564,11 @@ std::string TermName(int i, int j) {
   return name.empty() ? "the constant term" : "the coefficient of " + name;
 }
 
-std::string RationalText(const GiNaC::numeric& n) {
-  std::ostringstream text;
-  text << n;
-  return text.str();
-}
-
 bool ParseTokens(const std::vector<Token>& tokens, ExactCubic& cubic, EquationError& error) {
-  Parser p{tokens, 0, error, GiNaC::symbol("x"), GiNaC::symbol("y"), 0, {}};
-  GiNaC::ex left, right = 0;
+  Parser p{tokens, error};
+  Polynomial left, right;
   if (!ParseSum(p, left)) return false;
+  const std::size_t equals_position = p.Peek().position;
   if (p.Peek().kind == Kind::Equals) {
     ++p.next;
     if (!ParseSum(p, right)) return false;
@@ -404,19 +580,16 @@ bool ParseTokens(const std::vector<Token>& tokens, ExactCubic& cubic, EquationEr
                                                  : "expected an operator");
   }
 
-  const GiNaC::ex f = GiNaC::expand(left - right);
-  const int degree = TotalDegree(f, p.x, p.y);
+  Polynomial& f = left;
+  if (!Add(p, f, right, true, equals_position, "an equation")) return false;
+  const long degree = Degree(f);
+  // The degree of a sum is at most that of its highest term, so some term
+  // outside brackets has the equation's degree.
   if (degree > kHighestDegree) {
-    for (std::size_t k = 0; k < p.terms.size(); ++k) {
-      GiNaC::ex term = GiNaC::expand(p.terms[k].first);
-      if (TotalDegree(term, p.x, p.y) > kHighestDegree) {
-        return Fail(p.terms[k].second,
-                    "expected a term of degree at most 3 (the equation has degree " +
-                        std::to_string(degree) + ")",
-                    error);
-      }
-    }
-    return Fail(1, "expected an equation of degree at most 3", error);
+    return Fail(p.first_high_term,
+                "expected a term of degree at most 3 (the equation has degree " +
+                    std::to_string(degree) + ")",
+                error);
   }
   if (degree < 0) {
     return Fail(1, "expected an equation that does not hold everywhere (both sides are the same)",
@@ -424,8 +597,7 @@ bool ParseTokens(const std::vector<Token>& tokens, ExactCubic& cubic, EquationEr
   }
   for (int k = 0; k < kCoefficientCount; ++k) {
     const auto [i, j] = kCoefficientPowers[k];
-    const GiNaC::numeric c = GiNaC::ex_to<GiNaC::numeric>(f.coeff(p.x, i).coeff(p.y, j));
-    ExactRational r{RationalText(c.numer()), RationalText(c.denom())};
+    const ExactRational r = CoefficientOf(f, i, j);
     if (!InDrawingRange(r)) {
       return Fail(1, "expected " + TermName(i, j) + " from 1e-300 to 1e300 in magnitude", error);
     }
@@ -439,12 +611,11 @@ bool ParseTokens(const std::vector<Token>& tokens, ExactCubic& cubic, EquationEr
 bool ParseEquation(const std::string& text, ExactCubic& cubic, EquationError& error) {
   std::vector<Char> chars;
   std::vector<Token> tokens;
-  if (!Decode(text, chars, error) || !Tokenize(chars, tokens, error)) return false;
-  // GiNaC reports its own troubles (memory, say) by exceptions; they end
-  // here, so that nothing escapes to the caller.
-  try {
-    return ParseTokens(tokens, cubic, error);
-  } catch (const std::exception& e) {
-    return Fail(1, std::string("an equation that can be expanded (") + e.what() + ")", error);
-  }
+  if (!Decode(text, chars, error)) return false;
+  // Everything before the cut is read, so that a mistake there is named first.
+  const bool cut = chars.size() > kLongestEquation;
+  if (cut) chars.resize(kLongestEquation);
+  if (!Tokenize(chars, tokens, error)) return false;
+  if (cut) tokens.back().kind = Kind::Cut;
+  return ParseTokens(tokens, cubic, error);
 }

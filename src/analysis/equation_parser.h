@@ -21,8 +21,13 @@ struct EquationError {
 // ("3xy", "2(x+1)", "y(x^2-1)"), and at most one '='. The Unicode minus,
 // the multiplication signs and the superscripts 2 and 3 are read as - * ^2
 // ^3. Refused, with the position and what was expected: anything else, names
-// other than x and y, division by zero or by an expression in x or y, a
+// other than x and y, division by zero or by an expression in x or y, 0^0, a
 // degree above 3 after expansion, numbers or coefficients whose magnitude
 // lies beyond 1e300 or (when not 0) below 1e-300, and an equation that holds
-// at every point ("x = x").
+// at every point ("x = x"). Every input is read in bounded time and memory,
+// for the reader refuses, at the place it reaches them: a text of more than
+// 10,000 characters, more than 200 brackets inside one another, a number of
+// more than 1000 digits or with an exponent of more than three digits, a
+// product or power of degree above 12 (before terms cancel), and a part whose
+// numbers, written over its common denominator, could reach 2^16384.
 bool ParseEquation(const std::string& text, ExactCubic& cubic, EquationError& error);
