@@ -143,10 +143,9 @@ TEST(ExactCurve, DecimalTextsAreExact) {
 // older reference (bisection in MPFR on the same sub-line count) and this
 // one agree to within one pixel both ways.
 TEST(ExactCurve, AgreesWithTheBisectionReferenceOnOrdinaryCurves) {
-  const int scale = std::max(1, std::atoi(std::getenv("VELMORA_TEST_SCALE") ? std::getenv("VELMORA_TEST_SCALE") : "1"));
   std::mt19937 random(20261225);
   std::uniform_int_distribution<int> coefficient(-5, 5);
-  for (int n = 0; n < 4 * scale; ++n) {
+  for (int n = 0; n < exact_test::CaseCount(4); ++n) {
     CubicEquation e{};
     Cubic cubic;
     double c[10];

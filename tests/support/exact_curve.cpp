@@ -459,6 +459,25 @@ bool HasNear(const PixelSet& set, const std::pair<int, int>& p) {
 
 }  // namespace
 
+Cubic MovedTo(const Cubic& g, const Rational& a, const Rational& b) {
+  // f(x, y) = g(x - a, y - b): the pixel-unit expansion with unit steps, y
+  // measured upwards.
+  Cubic f;
+  Rational h[4][4];
+  for (int n = 0; n < 10; ++n) {
+    if (g[n] == 0) continue;
+    const int i0 = kExponents[n][0], j0 = kExponents[n][1];
+    for (int i = 0; i <= i0; ++i) {
+      for (int j = 0; j <= j0; ++j) {
+        h[i][j] += g[n] * Binomial(i0, i) * Power(Rational(-a), i0 - i) * Binomial(j0, j) *
+                   Power(Rational(-b), j0 - j);
+      }
+    }
+  }
+  for (int n = 0; n < 10; ++n) f[n] = h[kExponents[n][0]][kExponents[n][1]];
+  return f;
+}
+
 Rational ValueAt(const Cubic& f, const Rational& x, const Rational& y) {
   Rational sum = 0;
   for (int n = 0; n < 10; ++n) sum += f[n] * Power(x, kExponents[n][0]) * Power(y, kExponents[n][1]);
@@ -568,6 +587,23 @@ std::string DecimalText(const Rational& value, int digits) {
 std::string FractionText(const Rational& value) {
   if (denominator(value) == 1) return numerator(value).str();
   return numerator(value).str() + "/" + denominator(value).str();
+}
+
+std::string EquationText(const Cubic& cubic) {
+  static const char* const kTerms[10] = {"x^3", "x*y^2", "x^2*y", "y^3", "x^2",
+                                         "x*y", "y^2",   "x",     "y",   "1"};
+  std::string text;
+  for (int n = 0; n < 10; ++n) {
+    if (cubic[n] == 0) continue;
+    text += (text.empty() ? "(" : " + (") + FractionText(cubic[n]) + ")*" + kTerms[n];
+  }
+  return (text.empty() ? "0" : text) + " = 0";
+}
+
+int CaseCount(int default_count) {
+  const char* scale = std::getenv("VELMORA_TEST_SCALE");
+  const int factor = scale ? std::atoi(scale) : 1;
+  return default_count * std::max(1, factor);
 }
 
 }  // namespace exact_test

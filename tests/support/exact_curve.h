@@ -50,6 +50,9 @@ struct PixelMapping {
 PixelSet ExactCurvePixels(const Cubic& cubic, const PixelMapping& mapping,
                           int lines_per_pixel = 3);
 
+// The cubic g(x - a, y - b): `g` moved so that its origin lies at (a, b).
+Cubic MovedTo(const Cubic& g, const Rational& a, const Rational& b);
+
 // f at the point (x, y), exactly.
 Rational ValueAt(const Cubic& cubic, const Rational& x, const Rational& y);
 
@@ -77,5 +80,11 @@ Rational RationalOfDouble(double value);
 std::string DecimalText(const Rational& value, int digits);
 // "p/q" or "p", the way the equation parser reads a fraction.
 std::string FractionText(const Rational& value);
+// The cubic as velmora-plot's equation: "(p/q)*x^3 + ... = 0".
+std::string EquationText(const Cubic& cubic);
+
+// The number of random cases of a property test: `default_count` times the
+// whole number in VELMORA_TEST_SCALE (1 when unset).
+int CaseCount(int default_count);
 
 }  // namespace exact_test
