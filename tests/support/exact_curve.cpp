@@ -496,18 +496,26 @@ PixelSet ExactCurvePixels(const Cubic& cubic, const PixelMapping& m, int lines_p
   return pixels;
 }
 
-Agreement Compare(const PixelSet& drawn, const PixelSet& exact) {
+PixelSet ExactColumnPixels(const Cubic& cubic, const PixelMapping& m) {
+  PixelSet pixels;
+  SweepLines(InPixelUnits(cubic, m), true, m.width, m.height, 1,
+             [&](long column, long row) { pixels.insert({int(column), int(row)}); });
+  return pixels;
+}
+
+Agreement Compare(const PixelSet& drawn, const PixelSet& exact, const PixelSet& frame) {
   Agreement a;
   a.exact_pixels = exact.size();
-  a.drawn_pixels = drawn.size();
   for (const auto& p : exact) {
     if (!HasNear(drawn, p)) a.missed.push_back(p);
   }
   for (const auto& p : drawn) {
+    if (frame.count(p)) continue;
+    ++a.drawn_pixels;
     if (!HasNear(exact, p)) a.stray.push_back(p);
   }
-  if (!exact.empty()) a.recall = 1 - double(a.missed.size()) / double(exact.size());
-  if (!drawn.empty()) a.precision = 1 - double(a.stray.size()) / double(drawn.size());
+  if (a.exact_pixels) a.recall = 1 - double(a.missed.size()) / double(a.exact_pixels);
+  if (a.drawn_pixels) a.precision = 1 - double(a.stray.size()) / double(a.drawn_pixels);
   return a;
 }
 

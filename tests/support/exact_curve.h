@@ -50,6 +50,10 @@ struct PixelMapping {
 PixelSet ExactCurvePixels(const Cubic& cubic, const PixelMapping& mapping,
                           int lines_per_pixel = 3);
 
+// The pixels an exact column sweep finds: those of the real roots on each
+// column's own line x = x0 + k dx (all of the column where f vanishes on it).
+PixelSet ExactColumnPixels(const Cubic& cubic, const PixelMapping& mapping);
+
 // The cubic g(x - a, y - b): `g` moved so that its origin lies at (a, b).
 Cubic MovedTo(const Cubic& g, const Rational& a, const Rational& b);
 
@@ -68,8 +72,11 @@ struct Agreement {
   std::string Describe() const;
 };
 
-// An empty set agrees fully with anything.
-Agreement Compare(const PixelSet& drawn, const PixelSet& exact);
+// An empty set agrees fully with anything. Drawn pixels in `frame` (the
+// scale marks that the plot frame draws inside the viewport, say) are not
+// the curve's: they count neither as drawn nor as stray, but an exact pixel
+// next to one may have been drawn under it and is not counted as missed.
+Agreement Compare(const PixelSet& drawn, const PixelSet& exact, const PixelSet& frame = {});
 
 // The exact value of a decimal number as the program's command lines read
 // it: "-12.5e-3", ".5", "3". Aborts the test on anything else.
