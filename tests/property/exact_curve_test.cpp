@@ -75,8 +75,8 @@ TEST(ExactCurve, IsolatedPointGetsItsPixel) {
   // y^2 = x^2 (x - 1): the point (0, 0) is column 1.2, row 1.4, between the
   // sub-lines at 1 - 1/3, 1, 1 + 1/3; the branch x >= 1 starts at column 5.2.
   const Cubic acnode = Coefficients({-1, 0, 0, 0, 1, 0, 1, 0, 0, 0});
-  const PixelSet pixels =
-      ExactCurvePixels(acnode, {Rational(-3, 10), Rational(1, 4), Rational(35, 100), Rational(1, 4), 20, 20});
+  const PixelSet pixels = ExactCurvePixels(
+      acnode, {Rational(-3, 10), Rational(1, 4), Rational(35, 100), Rational(1, 4), 20, 20});
   EXPECT_TRUE(pixels.count({1, 1}));
   for (const auto& [k, r] : pixels) {
     if (k < 4) {
@@ -85,18 +85,19 @@ TEST(ExactCurve, IsolatedPointGetsItsPixel) {
   }
   // A point alone, away from every sub-line: (x - 1/7)^2 + (y - 1/11)^2 = 0
   // at column 14.29, row 10.91.
-  const Cubic point = Coefficients({0, 0, 0, 0, 1, 0, 1, Rational(-2, 7), Rational(-2, 11),
-                                    Rational(1, 49) + Rational(1, 121)});
-  EXPECT_EQ(ExactCurvePixels(point, {0, Rational(1, 100), Rational(1, 5), Rational(1, 100), 30, 30}),
-            (PixelSet{{14, 11}}));
+  const Cubic point = Coefficients(
+      {0, 0, 0, 0, 1, 0, 1, Rational(-2, 7), Rational(-2, 11), Rational(1, 49) + Rational(1, 121)});
+  EXPECT_EQ(
+      ExactCurvePixels(point, {0, Rational(1, 100), Rational(1, 5), Rational(1, 100), 30, 30}),
+      (PixelSet{{14, 11}}));
 }
 
 TEST(ExactCurve, OvalSmallerThanAPixelGetsItsPixel) {
   // y^2 = x (x - 1/1000)(x - 10): the oval over [0, 1/1000] spans columns
   // 10.123 to 10.133 and rows 10.44 to 10.47, between all sub-lines.
   Cubic oval = Coefficients({-1, 0, 0, 0, Rational(10001, 1000), 0, 1, Rational(-1, 100), 0, 0});
-  const PixelMapping m{Rational(-10123, 10000), Rational(1, 10), Rational(10456, 10000), Rational(1, 10),
-                       40, 21};
+  const PixelMapping m{
+      Rational(-10123, 10000), Rational(1, 10), Rational(10456, 10000), Rational(1, 10), 40, 21};
   EXPECT_EQ(ExactCurvePixels(oval, m), (PixelSet{{10, 10}}));
 }
 
@@ -136,7 +137,8 @@ TEST(ExactCurve, DecimalTextsAreExact) {
   EXPECT_EQ(exact_test::RationalOfDouble(-0.375), Rational(-3, 8));
   EXPECT_EQ(exact_test::DecimalText(Rational(1, 3), 5), "33333e-5");
   EXPECT_EQ(exact_test::DecimalText(Rational(-2, 3), 3), "-667e-3");
-  EXPECT_EQ(exact_test::DecimalRational(exact_test::DecimalText(Rational(7, 8), 3)), Rational(7, 8));
+  EXPECT_EQ(exact_test::DecimalRational(exact_test::DecimalText(Rational(7, 8), 3)),
+            Rational(7, 8));
 }
 
 // Random integer cubics on [-5, 5] in the program's own plot mapping: the
@@ -158,9 +160,12 @@ TEST(ExactCurve, AgreesWithTheBisectionReferenceOnOrdinaryCurves) {
     // y = -5 + (100 - r) 10/99.
     const plot_test::PlotGeometry g{-5, -5, 10.0 / 119, 10.0 / 99, 119, 99, 100};
     const PixelSet reference = plot_test::ExactCurvePixels(e, g, 3);
-    const PixelMapping m{-5, exact_test::RationalOfDouble(g.x_per_pixel),
+    const PixelMapping m{-5,
+                         exact_test::RationalOfDouble(g.x_per_pixel),
                          -5 + 100 * exact_test::RationalOfDouble(g.y_per_pixel),
-                         exact_test::RationalOfDouble(g.y_per_pixel), 120, 100};
+                         exact_test::RationalOfDouble(g.y_per_pixel),
+                         120,
+                         100};
     const PixelSet exact = ExactCurvePixels(cubic, m);
     const exact_test::Agreement a = exact_test::Compare(reference, exact);
     EXPECT_EQ(a.recall, 1.0) << "case " << n << ": " << a.Describe();

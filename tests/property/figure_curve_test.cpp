@@ -55,13 +55,14 @@ Region RegionOf(const FigureCase& c) {
 }
 
 std::vector<std::string> Arguments(const FigureCase& c, const std::string& out) {
-  std::vector<std::string> args = {c.equation, "--no-axes", "-o", out, "--size",
-                                   std::to_string(c.width) + "x" + std::to_string(c.height)};
+  std::vector<std::string> args = {
+      c.equation, "--no-axes", "-o",
+      out,        "--size",    std::to_string(c.width) + "x" + std::to_string(c.height)};
   if (c.region.size() == 3) {
     args.insert(args.end(), {"--centre", c.region[0] + "," + c.region[1], "--radius", c.region[2]});
   } else {
-    args.insert(args.end(), {"--region", c.region[0] + "," + c.region[1] + "," + c.region[2] +
-                                             "," + c.region[3]});
+    args.insert(args.end(), {"--region", c.region[0] + "," + c.region[1] + "," + c.region[2] + "," +
+                                             c.region[3]});
   }
   return args;
 }
@@ -91,19 +92,20 @@ testing::AssertionResult DrawsTheExactCurve(const FigureCase& c, PixelSet* drawn
   const std::string png = work.path() + "/plot.png";
   const auto run = testing_vpc::RunProcess(VELMORA_PLOT_BINARY, Arguments(c, png));
   if (run.exit_code != 0) {
-    return testing::AssertionFailure() << CommandLine(c) << " ended with " << run.exit_code << ": "
-                                       << run.err;
+    return testing::AssertionFailure()
+           << CommandLine(c) << " ended with " << run.exit_code << ": " << run.err;
   }
   std::string error;
   const auto image = vpc::ReadPng(png, error);
   if (!image) return testing::AssertionFailure() << error;
   if (image->width_px != c.width || image->height_px != c.height) {
-    return testing::AssertionFailure() << "the picture is " << image->width_px << "x"
-                                       << image->height_px;
+    return testing::AssertionFailure()
+           << "the picture is " << image->width_px << "x" << image->height_px;
   }
   const Region r = RegionOf(c);
-  const exact_test::PixelMapping mapping{r.x_min, (r.x_max - r.x_min) / (c.width - 1), r.y_max,
-                                         (r.y_max - r.y_min) / (c.height - 1), c.width, c.height};
+  const exact_test::PixelMapping mapping{r.x_min, (r.x_max - r.x_min) / (c.width - 1),
+                                         r.y_max, (r.y_max - r.y_min) / (c.height - 1),
+                                         c.width, c.height};
   const PixelSet black = BlackPixels(*image);
   const PixelSet exact = exact_test::ExactCurvePixels(c.cubic, mapping);
   const exact_test::Agreement a = exact_test::Compare(black, exact);
@@ -162,9 +164,10 @@ Cubic RandomCubicForm(std::mt19937& random) {
 // A cubic in u, v with a singular point of the named kind at the origin, or
 // an ordinary point there.
 Cubic CubicWithPointAtOrigin(const std::string& kind, std::mt19937& random) {
-  const Rational m1 = SmallRational(random), m2 = m1 + 1 + SmallRational(random) * SmallRational(random);
+  const Rational m1 = SmallRational(random),
+                 m2 = m1 + 1 + SmallRational(random) * SmallRational(random);
   const Cubic cubic_part = RandomCubicForm(random);
-  if (kind == "node") return Plus(cubic_part, Times(Line(m1), Line(m1 == m2 ? m2 + 1 : m2)));
+  if (kind == "node") return Plus(cubic_part, Times(Line(m1), Line(m2)));
   if (kind == "cusp") return Plus(cubic_part, Times(Line(m1), Line(m1)));
   if (kind == "triple point") return cubic_part;
   if (kind == "tacnode") {
@@ -198,8 +201,10 @@ FigureCase RandomCase(std::mt19937& random, int index) {
   Cubic cubic = exact_test::MovedTo(CubicWithPointAtOrigin(kind, random), a, b);
   // Coefficients scaled by 10^e, e from -100 to 100.
   const int scale = std::uniform_int_distribution<int>(-100, 100)(random);
-  const Rational factor = scale >= 0 ? Rational(boost::multiprecision::pow(boost::multiprecision::cpp_int(10), scale))
-                                     : Rational(1, boost::multiprecision::pow(boost::multiprecision::cpp_int(10), -scale));
+  const Rational factor =
+      scale >= 0
+          ? Rational(boost::multiprecision::pow(boost::multiprecision::cpp_int(10), scale))
+          : Rational(1, boost::multiprecision::pow(boost::multiprecision::cpp_int(10), -scale));
   for (Rational& c : cubic) c *= factor;
 
   std::uniform_int_distribution<int> size(48, 160);
@@ -250,7 +255,8 @@ TEST(FigureAgainstExactCurve, RandomCubicsAtEveryScale) {
     failed += !agrees;
     EXPECT_TRUE(agrees) << "seed " << kSeed;
   }
-  std::cout << "[ figures ] " << count - failed << " of " << count << " agree with the exact curve\n";
+  std::cout << "[ figures ] " << count - failed << " of " << count
+            << " agree with the exact curve\n";
 }
 
 // ---- The named pictures.
@@ -302,7 +308,11 @@ std::vector<FigureCase> NamedCases() {
        {kRootOfFourTenths, kTwiceRootOfFourTenths, "1e-15"},
        256,
        256},
-      {"line_at_radius_1e-17", "y = x", {0, 0, 0, 0, 0, 0, 0, 1, -1, 0}, {"1", "1", "1e-17"}, 256,
+      {"line_at_radius_1e-17",
+       "y = x",
+       {0, 0, 0, 0, 0, 0, 0, 1, -1, 0},
+       {"1", "1", "1e-17"},
+       256,
        256},
   };
 }

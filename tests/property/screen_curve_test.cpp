@@ -49,8 +49,8 @@ void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.what; }
 std::vector<std::string> Arguments(const ScreenCase& c, const std::string& out) {
   std::vector<std::string> args = {c.equation, "--no-axes", "-o", out, "--screen", c.screen};
   if (!c.region.empty()) {
-    args.insert(args.end(), {"--region", c.region[0] + "," + c.region[1] + "," + c.region[2] +
-                                             "," + c.region[3]});
+    args.insert(args.end(), {"--region", c.region[0] + "," + c.region[1] + "," + c.region[2] + "," +
+                                             c.region[3]});
   }
   return args;
 }
@@ -103,9 +103,12 @@ Plot PlotOf(const ScreenCase& c) {
     // Column k at XMin + k XPerPixel; viewport row r at YMin + (PlotBottom - r) YPerPixel.
     const Rational dx = exact_test::RationalOfDouble(w.XPerPixel.ToDouble());
     const Rational dy = exact_test::RationalOfDouble(w.YPerPixel.ToDouble());
-    plot.mapping = {exact_test::RationalOfDouble(XMin.ToDouble()), dx,
-                    exact_test::RationalOfDouble(YMin.ToDouble()) + w.PlotBottom * dy, dy,
-                    int(w.LastColumn) + 1, int(w.LastRow) + 1};
+    plot.mapping = {exact_test::RationalOfDouble(XMin.ToDouble()),
+                    dx,
+                    exact_test::RationalOfDouble(YMin.ToDouble()) + w.PlotBottom * dy,
+                    dy,
+                    int(w.LastColumn) + 1,
+                    int(w.LastRow) + 1};
   });
   return plot;
 }
@@ -222,7 +225,10 @@ constexpr unsigned kSeed = 20261226;
 class RandomScreens : public testing::TestWithParam<const char*> {};
 
 TEST_P(RandomScreens, DrawTheExactCurveOrRefuse) {
-  std::mt19937 random(kSeed);
+  // Another seed for each screen, so that each meets other cubics.
+  unsigned seed = kSeed;
+  for (const char* ch = GetParam(); *ch; ++ch) seed += unsigned(*ch);
+  std::mt19937 random(seed);
   const int count = exact_test::CaseCount(8);
   int agreed = 0, refused = 0;
   for (int n = 0; n < count; ++n) {
@@ -234,15 +240,16 @@ TEST_P(RandomScreens, DrawTheExactCurveOrRefuse) {
     refused += outcome == Outcome::kRefused;
     // velmora's numbers hold these coefficients: nothing to refuse.
     if (holds) {
-      EXPECT_NE(outcome, Outcome::kRefused) << c.what << " (seed " << kSeed << ")";
+      EXPECT_NE(outcome, Outcome::kRefused) << c.what << " (seed " << seed << ")";
     }
-    if (outcome == Outcome::kWrong) ADD_FAILURE() << "seed " << kSeed;
+    if (outcome == Outcome::kWrong) ADD_FAILURE() << "seed " << seed;
   }
   std::cout << "[ screens ] " << GetParam() << ": " << agreed << " of " << count
             << " agree with the exact curve, " << refused << " refused\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(SquareAndNarrowPixels, RandomScreens, testing::Values("vga", "vga:1", "cga"),
+INSTANTIATE_TEST_SUITE_P(SquareAndNarrowPixels, RandomScreens,
+                         testing::Values("vga", "vga:1", "cga"),
                          [](const auto& info) { return CaseName(info.param); });
 
 TEST(ScreenPixels, AreNotSquareOnTheNarrowScreens) {
@@ -255,9 +262,7 @@ TEST(ScreenPixels, AreNotSquareOnTheNarrowScreens) {
 
 class NamedScreen : public testing::TestWithParam<ScreenCase> {};
 
-TEST_P(NamedScreen, IsTheExactCurveOrRefused) {
-  EXPECT_NE(DrawCase(GetParam()), Outcome::kWrong);
-}
+TEST_P(NamedScreen, IsTheExactCurveOrRefused) { EXPECT_NE(DrawCase(GetParam()), Outcome::kWrong); }
 
 std::vector<ScreenCase> NamedCases() {
   const Rational micro(1, 1000000);

@@ -77,8 +77,9 @@ Shown RunSweeps(const SweepCase& c, bool complete) {
                  Exact(e.XY), Exact(e.Y2),  Exact(e.X1),  Exact(e.Y1), Exact(e.Const)};
   // Column k at XMin + k XPerPixel; viewport row r at YMin + (PlotBottom - r) YPerPixel.
   const Rational dx = Exact(w.XPerPixel), dy = Exact(w.YPerPixel);
-  shown.mapping = {Exact(x_min), dx, Exact(y_min) + w.PlotBottom * dy, dy, int(w.LastColumn) + 1,
-                   int(w.LastRow) + 1};
+  shown.mapping = {
+      Exact(x_min),      dx, Exact(y_min) + w.PlotBottom * dy, dy, int(w.LastColumn) + 1,
+      int(w.LastRow) + 1};
   shown.aspect = ASPECT.ToDouble();
   // The frame alone, for the same region and axes setting.
   config.key_script = "{Enter}";
@@ -197,8 +198,9 @@ INSTANTIATE_TEST_SUITE_P(NarrowPixels, RandomSweeps, testing::Values("cga", "ega
 
 TEST(SweepPixels, AreNotSquareOnTheRandomCasesAdapters) {
   for (const char* adapter : {"cga", "ega"}) {
-    EXPECT_NE(RunSweeps({"", adapter, "{Enter}{Enter}{Enter}S2{Enter}{Enter}{Enter}S"}, false).aspect,
-              1.0)
+    EXPECT_NE(
+        RunSweeps({"", adapter, "{Enter}{Enter}{Enter}S2{Enter}{Enter}{Enter}S"}, false).aspect,
+        1.0)
         << adapter;
   }
 }
@@ -213,8 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
     WentWrongOnce, NamedSweeps,
     testing::Values(
         // The start-up cubic over unequal ranges: x 0.01 wide, y 1e-4.
-        SweepCase{"unequal_ranges", "vga",
-                  "{Enter}{Enter}{Enter}S3-0.9956{Enter}-0.9856{Enter}1.16205{Enter}1.16215{Enter}S"},
+        SweepCase{
+            "unequal_ranges", "vga",
+            "{Enter}{Enter}{Enter}S3-0.9956{Enter}-0.9856{Enter}1.16205{Enter}1.16215{Enter}S"},
         // An oval smaller than a pixel at the centre of the neighbourhood.
         SweepCase{"sub_pixel_oval_at_the_centre", "vga",
                   "{Enter}-0.25{Enter}2.24242027738085{Enter}S20.55855596426705358{Enter}-0."

@@ -23,11 +23,10 @@ namespace {
 
 using boost::multiprecision::cpp_int;
 
-// Arb's precision, in bits, to start from and to stop at. A root that is not
-// settled at the last one lies on a pixel boundary to within 2^-16384 of its
-// size without lying on it (checked exactly), which cannot happen for the
-// small integer polynomials met here; its pixel is then taken as uncertain
-// and both neighbours are kept.
+// Arb's precision, in bits, to start from and to stop at. A root's pixel
+// is refined until it is certain or the root is found exactly on a pixel
+// boundary; one still uncertain at the last precision (within 2^-16384 of
+// its size of a boundary) keeps both neighbours.
 constexpr slong kFirstBits = 64, kLastBits = 16384;
 
 // A polynomial in one variable with integer coefficients, as FLINT holds it.
@@ -66,7 +65,9 @@ void SetFmpz(fmpz_t z, const cpp_int& value) {
   fmpz_set_str(z, text.c_str(), 10);
 }
 
-cpp_int Power(const cpp_int& base, unsigned exponent) { return boost::multiprecision::pow(base, exponent); }
+cpp_int Power(const cpp_int& base, unsigned exponent) {
+  return boost::multiprecision::pow(base, exponent);
+}
 
 Rational Power(const Rational& base, unsigned exponent) {
   Rational r = 1;
@@ -347,8 +348,8 @@ std::vector<Ball> DistinctRealRoots(const fmpz_poly_t p, slong bits) {
 // The points where q = 0 and its derivative in variable `var` is 0 (a
 // tangent along the other variable's lines, or a singular point), each as
 // the pixels it may round to.
-void TangencyPoints(const Bivariate& q, int var, const fmpz_mpoly_ctx_t ctx,
-                    const PixelMapping& m, PixelSet& pixels) {
+void TangencyPoints(const Bivariate& q, int var, const fmpz_mpoly_ctx_t ctx, const PixelMapping& m,
+                    PixelSet& pixels) {
   if (fmpz_mpoly_degree_si(q.get(), var, ctx) < 1) return;
   Bivariate derivative(ctx), in_s(ctx), in_t(ctx);
   fmpz_mpoly_derivative(derivative.get(), q.get(), var, ctx);
@@ -460,8 +461,7 @@ bool HasNear(const PixelSet& set, const std::pair<int, int>& p) {
 }  // namespace
 
 Cubic MovedTo(const Cubic& g, const Rational& a, const Rational& b) {
-  // f(x, y) = g(x - a, y - b): the pixel-unit expansion with unit steps, y
-  // measured upwards.
+  // Each term c u^i v^j of g expanded with u = x - a, v = y - b.
   Cubic f;
   Rational h[4][4];
   for (int n = 0; n < 10; ++n) {
@@ -480,7 +480,8 @@ Cubic MovedTo(const Cubic& g, const Rational& a, const Rational& b) {
 
 Rational ValueAt(const Cubic& f, const Rational& x, const Rational& y) {
   Rational sum = 0;
-  for (int n = 0; n < 10; ++n) sum += f[n] * Power(x, kExponents[n][0]) * Power(y, kExponents[n][1]);
+  for (int n = 0; n < 10; ++n)
+    sum += f[n] * Power(x, kExponents[n][0]) * Power(y, kExponents[n][1]);
   return sum;
 }
 
@@ -488,18 +489,21 @@ PixelSet ExactCurvePixels(const Cubic& cubic, const PixelMapping& m, int lines_p
   const PixelCubic g = InPixelUnits(cubic, m);
   PixelSet pixels;
   // Columns s = const: the cubic in t gives rows; rows t = const give columns.
-  SweepLines(g, true, m.width, m.height, lines_per_pixel,
-             [&](long column, long row) { pixels.insert({int(column), int(row)}); });
-  SweepLines(g, false, m.height, m.width, lines_per_pixel,
-             [&](long row, long column) { pixels.insert({int(column), int(row)}); });
+  SweepLines(g, true, m.width, m.height, lines_per_pixel, [&](long column, long row) {
+    pixels.insert({int(column), int(row)});
+  });
+  SweepLines(g, false, m.height, m.width, lines_per_pixel, [&](long row, long column) {
+    pixels.insert({int(column), int(row)});
+  });
   AddTangencyPoints(g, m, pixels);
   return pixels;
 }
 
 PixelSet ExactColumnPixels(const Cubic& cubic, const PixelMapping& m) {
   PixelSet pixels;
-  SweepLines(InPixelUnits(cubic, m), true, m.width, m.height, 1,
-             [&](long column, long row) { pixels.insert({int(column), int(row)}); });
+  SweepLines(InPixelUnits(cubic, m), true, m.width, m.height, 1, [&](long column, long row) {
+    pixels.insert({int(column), int(row)});
+  });
   return pixels;
 }
 
@@ -523,7 +527,8 @@ std::string Agreement::Describe() const {
   std::ostringstream text;
   text << "recall " << recall << " (" << exact_pixels - missed.size() << " of " << exact_pixels
        << " exact pixels have a drawn pixel near), precision " << precision << " ("
-       << drawn_pixels - stray.size() << " of " << drawn_pixels << " drawn pixels are near the curve)";
+       << drawn_pixels - stray.size() << " of " << drawn_pixels
+       << " drawn pixels are near the curve)";
   if (!missed.empty()) text << "; missed:" << PixelList(missed);
   if (!stray.empty()) text << "; stray:" << PixelList(stray);
   return text.str();
@@ -589,6 +594,7 @@ std::string DecimalText(const Rational& value, int digits) {
   cpp_int m = numerator(scaled) / denominator(scaled);
   if (2 * (scaled - Rational(m)) >= 1) ++m;
   if (m == high) m = low, ++e;
+  while (m % 10 == 0) m /= 10, ++e;
   return std::string(negative ? "-" : "") + m.str() + "e" + std::to_string(e);
 }
 

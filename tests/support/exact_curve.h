@@ -17,8 +17,8 @@
 // pixels.
 #pragma once
 
-#include <boost/multiprecision/cpp_int.hpp>
 #include <array>
+#include <boost/multiprecision/cpp_int.hpp>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -47,8 +47,7 @@ struct PixelMapping {
 // (an odd number puts one line through each pixel's centre), plus the
 // pixels of its points of vertical or horizontal tangency and its singular
 // points.
-PixelSet ExactCurvePixels(const Cubic& cubic, const PixelMapping& mapping,
-                          int lines_per_pixel = 3);
+PixelSet ExactCurvePixels(const Cubic& cubic, const PixelMapping& mapping, int lines_per_pixel = 3);
 
 // The pixels an exact column sweep finds: those of the real roots on each
 // column's own line x = x0 + k dx (all of the column where f vanishes on it).
