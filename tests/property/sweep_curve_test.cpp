@@ -10,6 +10,7 @@
 // frame draws inside the viewport (axes, scale marks) is not the curve's.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 #include <random>
 #include <string>
@@ -40,6 +41,8 @@ struct SweepCase {
   const char* adapter;  // velmora's --adapter name
   // The keys from the start to the plot's S, without the 4.
   std::string keys;
+  // XMIN, XMAX, YMIN, YMAX that the keys set, when known.
+  std::vector<Rational> region = {};
 };
 
 void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.what << ": " << c.keys; }
@@ -56,6 +59,7 @@ struct Shown {
   PixelSet pixels, frame;
   exact_test::PixelMapping mapping;
   Cubic cubic;
+  std::vector<Rational> region;  // XMIN, XMAX, YMIN, YMAX
   double aspect;
 };
 
@@ -81,6 +85,7 @@ Shown RunSweeps(const SweepCase& c, bool complete) {
       Exact(x_min),      dx, Exact(y_min) + w.PlotBottom * dy, dy, int(w.LastColumn) + 1,
       int(w.LastRow) + 1};
   shown.aspect = ASPECT.ToDouble();
+  shown.region = {Exact(x_min), Exact(x_max), Exact(y_min), Exact(y_max)};
   // The frame alone, for the same region and axes setting.
   config.key_script = "{Enter}";
   vpc::RunMachine(config, [&] {
@@ -101,6 +106,9 @@ Shown RunSweeps(const SweepCase& c, bool complete) {
 // exact curve; true when both agree fully.
 testing::AssertionResult SweepsDrawTheExactCurve(const SweepCase& c) {
   const Shown columns = RunSweeps(c, false), complete = RunSweeps(c, true);
+  if (!c.region.empty() && complete.region != c.region) {
+    return testing::AssertionFailure() << c.what << ": the keys did not set the region";
+  }
   const PixelSet exact = exact_test::ExactCurvePixels(complete.cubic, complete.mapping);
   const PixelSet on_columns = exact_test::ExactColumnPixels(columns.cubic, columns.mapping);
   // After S: recall against the columns' own roots, precision against the curve.
@@ -124,53 +132,80 @@ testing::AssertionResult SweepsDrawTheExactCurve(const SweepCase& c) {
 
 // ---- Random cases: binary fractions, which velmora's numbers hold exactly.
 
-std::string BinaryFraction(std::mt19937& random, int max_numerator, int min_shift, int max_shift) {
+Rational PowerOfTwo(int e) {
+  const boost::multiprecision::cpp_int p = boost::multiprecision::cpp_int(1) << std::abs(e);
+  return e >= 0 ? Rational(p) : Rational(1, p);
+}
+
+// n / 2^k with |n| <= max_numerator and k from min_shift to max_shift.
+Rational BinaryFraction(std::mt19937& random, int max_numerator, int min_shift, int max_shift) {
   const int n = std::uniform_int_distribution<int>(-max_numerator, max_numerator)(random);
-  const int k = std::uniform_int_distribution<int>(min_shift, max_shift)(random);
-  const Rational value = k >= 0 ? Rational(n, boost::multiprecision::cpp_int(1) << k)
-                                : Rational(n * (boost::multiprecision::cpp_int(1) << -k));
-  // A binary fraction is a decimal of as many digits after the point.
-  std::string text = exact_test::DecimalText(value, 40);
+  return n * PowerOfTwo(-std::uniform_int_distribution<int>(min_shift, max_shift)(random));
+}
+
+// The text a user types for a binary fraction: all its digits.
+std::string Typed(const Rational& value) {
+  const std::string text = exact_test::DecimalText(value, 40);
   EXPECT_EQ(exact_test::DecimalRational(text), value) << text;
   return text;
 }
 
-std::string PowerOfTwoText(int e) {
-  return exact_test::DecimalText(e >= 0 ? Rational(boost::multiprecision::cpp_int(1) << e)
-                                        : Rational(1, boost::multiprecision::cpp_int(1) << -e),
-                                 40);
+// A point of the start-up cubic with y^3 coefficient y3 and constant term
+// `constant` near the line x = x, its y rounded to a multiple of 2^-28 (so
+// that the curve passes within about 2^-28 of it); false when the line
+// meets no point of the curve in [-16, 16].
+bool PointNear(const Rational& y3, const Rational& constant, const Rational& x, Rational& y) {
+  const double b = y3.convert_to<double>(), xd = x.convert_to<double>();
+  const double c = constant.convert_to<double>();
+  // x^3 + 3xy^2 - 2x^2y + b y^3 + 4x^2 + 2xy - 6x + y + c, as a cubic in y.
+  auto f = [&](double v) {
+    return ((b * v + 3 * xd) * v + (-2 * xd * xd + 2 * xd + 1)) * v +
+           (xd * xd * xd + 4 * xd * xd - 6 * xd + c);
+  };
+  for (double lo = -16; lo < 16; lo += 1.0 / 16) {
+    double hi = lo + 1.0 / 16, a = lo;
+    if ((f(a) > 0) == (f(hi) > 0)) continue;
+    for (int step = 0; step < 80; ++step) {
+      const double mid = (a + hi) / 2;
+      ((f(mid) > 0) == (f(a) > 0) ? a : hi) = mid;
+    }
+    y = Rational(static_cast<long long>(std::llround(std::ldexp(a, 28)))) * PowerOfTwo(-28);
+    return true;
+  }
+  return false;
 }
 
 SweepCase RandomCase(std::mt19937& random, int index, const char* adapter) {
   SweepCase c;
   c.adapter = adapter;
-  const std::string y3 = BinaryFraction(random, 40, 0, 6);
-  const std::string constant = BinaryFraction(random, 400, 0, 8);
-  c.keys = "{Enter}" + y3 + "{Enter}" + constant + "{Enter}S";
+  const Rational y3 = BinaryFraction(random, 40, 0, 6);
+  const Rational constant = BinaryFraction(random, 400, 0, 8);
+  c.keys = "{Enter}" + Typed(y3) + "{Enter}" + Typed(constant) + "{Enter}S";
+  // Centred on a point of the curve.
+  Rational cx, cy;
+  do {
+    cx = BinaryFraction(random, 48, 4, 4);
+  } while (!PointNear(y3, constant, cx, cy));
   std::string where;
   if (std::uniform_int_distribution<int>(0, 1)(random)) {
-    // A neighbourhood: centre in [-3, 3], radius 2^-e with e from -2 to 16.
-    const std::string cx = BinaryFraction(random, 48, 4, 4), cy = BinaryFraction(random, 48, 4, 4);
-    const std::string radius = PowerOfTwoText(-std::uniform_int_distribution<int>(-2, 16)(random));
-    c.keys += "2" + cx + "{Enter}" + cy + "{Enter}" + radius + "{Enter}";
-    where = "neighbourhood (" + cx + ", " + cy + ") radius " + radius;
+    // A neighbourhood of radius 2^-e, e from -2 to 20.
+    const Rational radius = PowerOfTwo(-std::uniform_int_distribution<int>(-2, 20)(random));
+    c.keys += "2" + Typed(cx) + "{Enter}" + Typed(cy) + "{Enter}" + Typed(radius) + "{Enter}";
+    c.region = {cx - radius, cx + radius, cy - radius, cy + radius};
+    where = "neighbourhood radius " + Typed(radius);
   } else {
-    // Ranges: half widths 2^ex and 2^ey, each from 2^-12 to 2^3.
-    const Rational cx = exact_test::DecimalRational(BinaryFraction(random, 48, 4, 4));
-    const Rational cy = exact_test::DecimalRational(BinaryFraction(random, 48, 4, 4));
-    const int ex = std::uniform_int_distribution<int>(-12, 3)(random);
-    const int ey = std::uniform_int_distribution<int>(-12, 3)(random);
-    const Rational hx = exact_test::DecimalRational(PowerOfTwoText(ex));
-    const Rational hy = exact_test::DecimalRational(PowerOfTwoText(ey));
-    const std::vector<Rational> bounds = {cx - hx, cx + hx, cy - hy, cy + hy};
+    // Ranges: half widths 2^ex and 2^ey, each from 2^-20 to 2^2.
+    const int ex = std::uniform_int_distribution<int>(-20, 2)(random);
+    const int ey = std::uniform_int_distribution<int>(-20, 2)(random);
+    c.region = {cx - PowerOfTwo(ex), cx + PowerOfTwo(ex), cy - PowerOfTwo(ey), cy + PowerOfTwo(ey)};
     c.keys += "3";
-    for (const Rational& b : bounds) c.keys += exact_test::DecimalText(b, 40) + "{Enter}";
-    where = "ranges 2^" + std::to_string(ex) + " by 2^" + std::to_string(ey) + " around (" +
-            exact_test::FractionText(cx) + ", " + exact_test::FractionText(cy) + ")";
+    for (const Rational& bound : c.region) c.keys += Typed(bound) + "{Enter}";
+    where = "ranges 2^" + std::to_string(ex) + " by 2^" + std::to_string(ey);
   }
   c.keys += "S";
-  c.what = "case " + std::to_string(index) + " on " + adapter + ": y^3 " + y3 + ", constant " +
-           constant + ", " + where;
+  c.what = "case " + std::to_string(index) + " on " + adapter + ": y^3 " + Typed(y3) +
+           ", constant " + Typed(constant) + ", " + where + " around (" +
+           exact_test::FractionText(cx) + ", " + exact_test::FractionText(cy) + ")";
   return c;
 }
 

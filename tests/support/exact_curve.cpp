@@ -130,6 +130,8 @@ PixelCubic InPixelUnits(const Cubic& f, const PixelMapping& m) {
 struct PixelRange {
   fmpz_t lo, hi;
   PixelRange() { fmpz_init(lo), fmpz_init(hi); }
+  PixelRange(const PixelRange&) = delete;
+  PixelRange& operator=(const PixelRange&) = delete;
   ~PixelRange() { fmpz_clear(lo), fmpz_clear(hi); }
 };
 
