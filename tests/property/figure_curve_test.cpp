@@ -194,6 +194,11 @@ std::string ExactDecimal(const Rational& value) {
   return text;
 }
 
+Rational PowerOfTen(int e) {
+  const Rational p(boost::multiprecision::pow(boost::multiprecision::cpp_int(10), std::abs(e)));
+  return e >= 0 ? p : Rational(1 / p);
+}
+
 FigureCase RandomCase(std::mt19937& random, int index) {
   static const char* const kKinds[] = {"node", "cusp", "tacnode", "triple point", "ordinary point"};
   const std::string kind = kKinds[std::uniform_int_distribution<int>(0, 4)(random)];
@@ -201,11 +206,7 @@ FigureCase RandomCase(std::mt19937& random, int index) {
   Cubic cubic = exact_test::MovedTo(CubicWithPointAtOrigin(kind, random), a, b);
   // Coefficients scaled by 10^e, e from -100 to 100.
   const int scale = std::uniform_int_distribution<int>(-100, 100)(random);
-  const Rational factor =
-      scale >= 0
-          ? Rational(boost::multiprecision::pow(boost::multiprecision::cpp_int(10), scale))
-          : Rational(1, boost::multiprecision::pow(boost::multiprecision::cpp_int(10), -scale));
-  for (Rational& c : cubic) c *= factor;
+  for (Rational& c : cubic) c *= PowerOfTen(scale);
 
   std::uniform_int_distribution<int> size(48, 160);
   FigureCase c;
@@ -226,14 +227,11 @@ FigureCase RandomCase(std::mt19937& random, int index) {
     // Unequal ranges: half widths 10^ex and 10^ey, ex and ey from -6 to 6.
     const int ex = std::uniform_int_distribution<int>(-6, 6)(random);
     const int ey = std::uniform_int_distribution<int>(-6, 6)(random);
-    auto power = [](int e) {
-      const Rational p(boost::multiprecision::pow(boost::multiprecision::cpp_int(10), std::abs(e)));
-      return e >= 0 ? p : Rational(1 / p);
-    };
     const Rational cx = DecimalRational(exact_test::DecimalText(a, 20));
     const Rational cy = DecimalRational(exact_test::DecimalText(b, 20));
-    c.region = {ExactDecimal(cx - mantissa * power(ex)), ExactDecimal(cx + mantissa * power(ex)),
-                ExactDecimal(cy - power(ey)), ExactDecimal(cy + power(ey))};
+    c.region = {ExactDecimal(cx - mantissa * PowerOfTen(ex)),
+                ExactDecimal(cx + mantissa * PowerOfTen(ex)), ExactDecimal(cy - PowerOfTen(ey)),
+                ExactDecimal(cy + PowerOfTen(ey))};
     where = "half ranges " + std::to_string(mantissa) + "e" + std::to_string(ex) + " by 1e" +
             std::to_string(ey);
   }
