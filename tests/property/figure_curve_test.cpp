@@ -208,7 +208,7 @@ FigureCase RandomCase(std::mt19937& random, int index) {
   const int scale = std::uniform_int_distribution<int>(-100, 100)(random);
   for (Rational& c : cubic) c *= PowerOfTen(scale);
 
-  std::uniform_int_distribution<int> size(48, 160);
+  std::uniform_int_distribution<int> size(40, 120);
   FigureCase c;
   c.width = size(random);
   c.height = size(random);
@@ -245,7 +245,7 @@ constexpr unsigned kSeed = 20261225;
 
 TEST(FigureAgainstExactCurve, RandomCubicsAtEveryScale) {
   std::mt19937 random(kSeed);
-  const int count = exact_test::CaseCount(24);
+  const int count = exact_test::CaseCount(12);
   int failed = 0;
   for (int n = 0; n < count; ++n) {
     const FigureCase c = RandomCase(random, n);

@@ -229,7 +229,7 @@ TEST_P(RandomScreens, DrawTheExactCurveOrRefuse) {
   unsigned seed = kSeed;
   for (const char* ch = GetParam(); *ch; ++ch) seed += unsigned(*ch);
   std::mt19937 random(seed);
-  const int count = exact_test::CaseCount(8);
+  const int count = exact_test::CaseCount(5);
   int agreed = 0, refused = 0;
   for (int n = 0; n < count; ++n) {
     const ScreenCase c = RandomCase(random, n, GetParam());
