@@ -12,6 +12,7 @@
 #include "figure/curve_report.h"
 #include "figure/figure_picture.h"
 #include "figure/picture_file.h"
+#include "figure/pixel_cubic.h"
 #include "figure/plot_command.h"
 #include "figure/screen_picture.h"
 #include "numeric/complex.h"
@@ -85,29 +86,28 @@ bool ScreenValues(const PlotCommand& command, const ExactCubic& cubic, ScreenReq
   return true;
 }
 
-bool DrawPicture(const PlotCommand& command, const ExactCubic& cubic, const CurveFacts& facts,
-                 PalettePicture& picture, std::string& error) {
-  PictureChoices choices = command.choices;
-  choices.curve_facts = &facts;
-  if (command.figure) {
-    FigureRequest request;
-    static_cast<PictureChoices&>(request) = choices;
-    request.curve = NearestCoefficients(cubic);
-    request.x_min = NearestDouble(command.region.x_min);
-    request.x_max = NearestDouble(command.region.x_max);
-    request.y_min = NearestDouble(command.region.y_min);
-    request.y_max = NearestDouble(command.region.y_max);
-    request.width_px = command.width_px;
-    request.height_px = command.height_px;
-    picture = DrawFigure(request);
-    return true;
+// The plain figure: the curve in pixel units, rounded once, with the facts
+// of its exact analysis. False with exit code 2 for a curve beyond long
+// double in pixel units, 1 when the analysis fails.
+bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic, PalettePicture& picture,
+                     std::string& error, int& exit_code) {
+  FigureRequest request;
+  static_cast<PictureChoices&>(request) = command.choices;
+  request.grid = {command.region, command.width_px, command.height_px};
+  const ExactCubic pixel_cubic = PixelCubic(cubic, request.grid);
+  exit_code = kExitUsage;
+  if (!RoundedPixelCubic(pixel_cubic, request.curve, error)) return false;
+  CurveFacts pixel_facts;
+  if (command.choices.facts) {
+    exit_code = kExitFailed;
+    if (!AnalyseCurve(pixel_cubic, PixelRegion(request.grid), pixel_facts, error)) {
+      error = "the analysis of the curve failed: " + error;
+      return false;
+    }
+    request.curve_facts = &pixel_facts;
   }
-  ScreenRequest request;
-  static_cast<PictureChoices&>(request) = choices;
-  if (!ScreenValues(command, cubic, request, error)) return false;
-  request.adapter = command.adapter;
-  request.resolution_entry = command.resolution_entry;
-  return DrawScreenPicture(request, picture, error);
+  picture = DrawFigure(request);
+  return true;
 }
 
 }  // namespace
@@ -132,15 +132,35 @@ int main(int argc, char** argv) {
     return Fail(kExitUsage,
                 "position " + std::to_string(parse_error.position) + ": " + parse_error.message);
   }
-  CurveFacts facts;
+  // The screen's values first: a curve velmora's numbers cannot hold is
+  // refused before the analysis spends any time on it.
+  ScreenRequest screen;
   std::string error;
-  if ((command.choices.facts || command.report) &&
-      !AnalyseCurve(cubic, command.region, facts, error)) {
+  const bool draws = !command.output.empty();
+  if (draws && !command.figure && !ScreenValues(command, cubic, screen, error)) {
+    return Fail(kExitUsage, error);
+  }
+  // The screen draws the facts of the plane; the figure those of its own
+  // cubic in pixel units.
+  CurveFacts facts;
+  const bool screen_facts = draws && !command.figure && command.choices.facts;
+  if ((screen_facts || command.report) && !AnalyseCurve(cubic, command.region, facts, error)) {
     return Fail(kExitFailed, "the analysis of the curve failed: " + error);
   }
-  if (!command.output.empty()) {
+  if (draws) {
     PalettePicture picture;
-    if (!DrawPicture(command, cubic, facts, picture, error)) return Fail(kExitUsage, error);
+    if (command.figure) {
+      int exit_code = 0;
+      if (!DrawPlainFigure(command, cubic, picture, error, exit_code)) {
+        return Fail(exit_code, error);
+      }
+    } else {
+      static_cast<PictureChoices&>(screen) = command.choices;
+      screen.curve_facts = &facts;
+      screen.adapter = command.adapter;
+      screen.resolution_entry = command.resolution_entry;
+      if (!DrawScreenPicture(screen, picture, error)) return Fail(kExitUsage, error);
+    }
     if (!WritePictureFile(command.output, picture, error)) {
       return Fail(kExitFailed, "cannot write " + error);
     }
