@@ -14,6 +14,7 @@
 #include "figure/picture_file.h"
 #include "figure/pixel_cubic.h"
 #include "figure/plot_command.h"
+#include "figure/screen_equation.h"
 #include "figure/screen_picture.h"
 #include "numeric/complex.h"
 #include "screen/real_io.h"
@@ -22,9 +23,6 @@ namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-
-constexpr const char* kTermNames[kCoefficientCount] = {"x^3", "xy^2", "x^2y", "y^3", "x^2",
-                                                       "xy",  "y^2",  "x",    "y",   "constant"};
 
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "velmora-plot: %s\n", message.c_str());
@@ -42,20 +40,15 @@ bool EntryReal(const std::string& text, Real& value) {
 // The screen picture's values of the equation and the region.
 bool ScreenValues(const PlotCommand& command, const ExactCubic& cubic, ScreenRequest& request,
                   std::string& error) {
-  Real* fields[kCoefficientCount] = {
-      &request.equation.X3, &request.equation.XY2,  &request.equation.X2Y, &request.equation.Y3,
-      &request.equation.X2, &request.equation.XY,   &request.equation.Y2,  &request.equation.X1,
-      &request.equation.Y1, &request.equation.Const};
-  for (int k = 0; k < kCoefficientCount; ++k) {
-    *fields[k] = FlushedToZero(NearestReal(cubic.coefficients[k]));
-    if (fields[k]->IsOutOfRange()) {
-      error = std::string("the ") + kTermNames[k] +
-              " coefficient lies beyond velmora's numbers (about 1.7e38); use --size";
-      return false;
-    }
-  }
+  if (!ScreenEquation(cubic, request.equation, error)) return false;
+  request.exact_curve = &cubic;
   std::vector<Real> values(command.region_texts.size());
   for (size_t i = 0; i < values.size(); ++i) {
+    if (command.region_texts[i].find('/') != std::string::npos) {
+      error = "velmora's entry fields take decimal numbers, not " + command.region_texts[i] +
+              "; use --size";
+      return false;
+    }
     if (!EntryReal(command.region_texts[i], values[i])) {
       error = "the region number " + command.region_texts[i] +
               " lies beyond velmora's numbers (about 1.7e38); use --size";
@@ -132,13 +125,20 @@ int main(int argc, char** argv) {
     return Fail(kExitUsage,
                 "position " + std::to_string(parse_error.position) + ": " + parse_error.message);
   }
-  // The screen's values first: a curve velmora's numbers cannot hold is
-  // refused before the analysis spends any time on it.
+  // The screen first: a curve that velmora's numbers cannot hold is refused
+  // before the analysis spends any time on it.
   ScreenRequest screen;
+  PalettePicture picture;
   std::string error;
   const bool draws = !command.output.empty();
-  if (draws && !command.figure && !ScreenValues(command, cubic, screen, error)) {
-    return Fail(kExitUsage, error);
+  if (draws && !command.figure) {
+    static_cast<PictureChoices&>(screen) = command.choices;
+    screen.adapter = command.adapter;
+    screen.resolution_entry = command.resolution_entry;
+    if (!ScreenValues(command, cubic, screen, error) ||
+        !DrawScreenPicture(screen, picture, error)) {
+      return Fail(kExitUsage, error);
+    }
   }
   // The screen draws the facts of the plane; the figure those of its own
   // cubic in pixel units.
@@ -148,18 +148,14 @@ int main(int argc, char** argv) {
     return Fail(kExitFailed, "the analysis of the curve failed: " + error);
   }
   if (draws) {
-    PalettePicture picture;
     if (command.figure) {
       int exit_code = 0;
       if (!DrawPlainFigure(command, cubic, picture, error, exit_code)) {
         return Fail(exit_code, error);
       }
-    } else {
-      static_cast<PictureChoices&>(screen) = command.choices;
+    } else if (screen_facts) {
       screen.curve_facts = &facts;
-      screen.adapter = command.adapter;
-      screen.resolution_entry = command.resolution_entry;
-      if (!DrawScreenPicture(screen, picture, error)) return Fail(kExitUsage, error);
+      AddScreenFacts(screen, picture);
     }
     if (!WritePictureFile(command.output, picture, error)) {
       return Fail(kExitFailed, "cannot write " + error);
