@@ -152,23 +152,42 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             "this adapter offers the resolutions 0 320 x 200 CGA C1, 1 640 x 200 CGA Hi, 2 "
             "640 x 480 MCGA Hi, 3 640 x 200 VGA Lo, 4 640 x 350 VGA Med, 5 640 x 480 VGA Hi"},
-        RefusalCase{"coefficient_beyond_reals",
-                    {"y = 1e40 x^3"},
+        RefusalCase{"coefficients_beyond_reals",
+                    {"y = 1e50 x^3"},
                     2,
-                    "the x^3 coefficient lies beyond velmora's numbers (about 1.7e38); use --size"},
+                    "the y coefficient is too small beside the x^3 coefficient for velmora's "
+                    "numbers (they span 1e-10 to 1.7e38); use --size"},
+        RefusalCase{"coefficient_below_reals",
+                    {"y = x + 1e-300"},
+                    2,
+                    "the constant coefficient is too small beside the x coefficient for velmora's "
+                    "numbers (they span 1e-10 to 1.7e38); use --size"},
+        RefusalCase{"coefficients_beyond_reals_before_the_analysis",
+                    {"x^3 - x - y + 1e80x^2y + 1e120xy"},
+                    2,
+                    "the x^3 coefficient is too small beside the xy coefficient for velmora's "
+                    "numbers (they span 1e-10 to 1.7e38); use --size"},
+        RefusalCase{"screen_region_fraction",
+                    {"y = x", "--region", "-1/3,1/3,-1,1"},
+                    2,
+                    "velmora's entry fields take decimal numbers, not -1/3; use --size"},
         RefusalCase{"scale_overflow",
                     {"y = x", "--region", "0,1e11,0,1"},
                     2,
                     "the program's scale overflows for this region (no picture)"},
         // Regions.
-        RefusalCase{"region_of_three",
-                    {"y = x", "--region", "-1,1,-1"},
-                    2,
-                    "--region: expected XMIN,XMAX,YMIN,YMAX (decimal numbers), not -1,1,-1"},
-        RefusalCase{"region_not_numbers",
-                    {"y = x", "--region", "a,b,c,d"},
-                    2,
-                    "--region: expected XMIN,XMAX,YMIN,YMAX (decimal numbers), not a,b,c,d"},
+        RefusalCase{
+            "region_of_three",
+            {"y = x", "--region", "-1,1,-1"},
+            2,
+            "--region: expected XMIN,XMAX,YMIN,YMAX (decimal numbers or fractions such as 1/3), "
+            "not -1,1,-1"},
+        RefusalCase{
+            "region_not_numbers",
+            {"y = x", "--region", "a,b,c,d"},
+            2,
+            "--region: expected XMIN,XMAX,YMIN,YMAX (decimal numbers or fractions such as 1/3), "
+            "not a,b,c,d"},
         RefusalCase{"region_reversed",
                     {"y = x", "--region", "3,-3,-3,3"},
                     2,
