@@ -2,14 +2,16 @@
 // x = x0 + a k, y = y0 + b r expanded term by term with the binomial
 // coefficients, then one rounding of each coefficient to 64 bits.
 //
-// Why one rounding is enough: each coefficient of the scaled g moves by at
-// most 2^-64 of itself, so g moves by at most e = 2^-64 G, G the sum of the
-// terms' magnitudes, G <= 10 * 16384^3 over the picture. Where the curve is
-// smooth on the scale of a pixel its points move by e / |grad g|, far below
-// a pixel; near a singular point of degree m (g about its m-th order terms
-// there, of size c) they move by about (e / c)^(1/m), which for a node,
-// cusp or triple point of a picture of width W is at most about 2^-21 W, a
-// hundredth of a pixel at W = 16384. The singular points themselves, the
+// Why one rounding is enough, and where it is not: each coefficient of the
+// scaled g moves by at most 2^-64 of itself, so g moves by at most
+// e = 2^-64 G, G the sum of the terms' magnitudes, G <= 10 * 16384^3 over
+// the picture. Where the curve is smooth on the scale of a pixel its points
+// move by e / |grad g|, far below a pixel; near a node or triple point (g
+// about its m-th order terms there, of size c) they move by about
+// (e / c)^(1/m), at most about 2^-21 W pixels for a picture of width W. Two
+// branches that stay much closer than a pixel along a long stretch (a cusp
+// or tacnode at a deep zoom) are the exception: there g is nearly a square,
+// and e can join or part them on that stretch. The singular points, the
 // critical lines and the double line come from the exact analysis of g.
 #include "figure/pixel_cubic.h"
 
