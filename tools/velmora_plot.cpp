@@ -90,6 +90,7 @@ bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic, Palett
   const ExactCubic pixel_cubic = PixelCubic(cubic, request.grid);
   exit_code = kExitUsage;
   if (!RoundedPixelCubic(pixel_cubic, request.curve, error)) return false;
+  request.exact_curve = &pixel_cubic;
   CurveFacts pixel_facts;
   if (command.choices.facts) {
     exit_code = kExitFailed;

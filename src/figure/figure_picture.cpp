@@ -3,9 +3,14 @@
 // numeric/line_roots.h (its families prepared once for the whole sweep),
 // each line at its exact integer position; then the critical lines, the
 // double line and the singular points of the exact analysis of that cubic.
+// A line whose roots the rounding of the cubic cannot decide is solved
+// exactly instead (figure/exact_lines.h).
 #include "figure/figure_picture.h"
 
 #include <cmath>
+#include <optional>
+
+#include "figure/exact_lines.h"
 
 namespace {
 
@@ -24,6 +29,8 @@ struct Canvas {
   // The curve along the columns (t = r) and along the rows (t = k), made
   // ready once.
   PreparedLineFamily columns, rows;
+  // The exact curve, for the lines the rounded one cannot decide.
+  const ExactLines* exact;
 
   // The pixel nearest to a position in pixel units; far outside as -1.
   static long Pixel(long double u, int size) {
@@ -48,10 +55,19 @@ struct Canvas {
 // `line`: a black pixel at each real root, the whole line when the curve
 // contains it.
 void SweepLineAt(Canvas& c, bool column, long double v, long line) {
-  LineRoots roots;
-  if (!FindPreparedLineRoots(column ? c.columns : c.rows, v, kRootTolerance, nullptr, 0, roots)) {
+  const PreparedLineFamily& family = column ? c.columns : c.rows;
+  const int pixels = column ? c.picture.height_px : c.picture.width_px;
+  if (c.exact && NeedsExactLine(family.Family, v, -1, pixels)) {
+    bool whole = false;
+    const std::vector<double> roots = c.exact->Roots(column, double(v), -1, pixels, whole);
+    if (whole) column ? c.FillColumn(line, kFigureBlack) : c.FillRow(line, kFigureBlack);
+    for (double t : roots) {
+      column ? c.Set(line, c.Row(t), kFigureBlack) : c.Set(c.Column(t), line, kFigureBlack);
+    }
     return;
   }
+  LineRoots roots;
+  if (!FindPreparedLineRoots(family, v, kRootTolerance, nullptr, 0, roots)) return;
   if (roots.IdenticallyZero)
     column ? c.FillColumn(line, kFigureBlack) : c.FillRow(line, kFigureBlack);
   for (int i = 0; i < roots.Count; ++i) {
@@ -123,7 +139,9 @@ PalettePicture DrawFigure(const FigureRequest& request) {
   picture.height_px = request.grid.height_px;
   picture.indices.assign(size_t(picture.width_px) * size_t(picture.height_px), kFigureWhite);
   picture.palette.assign(std::begin(kPalette), std::end(kPalette));
-  Canvas c{picture, {}, {}};
+  std::optional<ExactLines> exact;
+  if (request.exact_curve) exact.emplace(*request.exact_curve);
+  Canvas c{picture, {}, {}, exact ? &*exact : nullptr};
   PrepareLineFamily(ColumnFamily(request.curve), c.columns);
   PrepareLineFamily(RowFamily(request.curve), c.rows);
 

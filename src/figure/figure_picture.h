@@ -20,6 +20,9 @@ struct FigureRequest : PictureChoices {
   // g(k, r) rounded (RoundedPixelCubic); curve_facts are those of the exact
   // g over PixelRegion(grid), in pixel units.
   CurveCoefficients curve;
+  // The exact g, which decides the lines that its rounding cannot
+  // (figure/exact_lines.h); null to sweep the rounded curve alone.
+  const ExactCubic* exact_curve = nullptr;
 };
 
 // One sound solve per pixel column (and per row unless rows is false), a

@@ -10,8 +10,9 @@
 // about its m-th order terms there, of size c) they move by about
 // (e / c)^(1/m), at most about 2^-21 W pixels for a picture of width W. Two
 // branches that stay much closer than a pixel along a long stretch (a cusp
-// or tacnode at a deep zoom) are the exception: there g is nearly a square,
-// and e can join or part them on that stretch. The singular points, the
+// or tacnode at a deep zoom) are the exception: there g is nearly a square
+// on every line across them, and e could join or part them. Such lines are
+// told by figure/exact_lines.h and solved exactly. The singular points, the
 // critical lines and the double line come from the exact analysis of g.
 #include "figure/pixel_cubic.h"
 

@@ -34,7 +34,8 @@ double RowOfZero(const PixelGrid& grid);
 // g times a power of two that brings its largest coefficient into [1/2, 1),
 // each coefficient then rounded to the nearest long double once: a curve
 // within a hundredth of a pixel of g's on pictures up to 16384 pixels wide,
-// except along branches much closer than a pixel (see pixel_cubic.cpp). False, with the reason,
+// except on the lines across branches much closer than a pixel, which the
+// figure solves exactly (see pixel_cubic.cpp). False, with the reason,
 // when a nonzero coefficient would fall below the normal long doubles (the coefficients span more
 // than 2^16381, about 1e4931).
 bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::string& error);

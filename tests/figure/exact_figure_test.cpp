@@ -358,12 +358,8 @@ ExactFigure RandomFigure(std::mt19937& random, int index,
   const auto term = [](int c, const std::string& monomial) {
     return "+(" + std::to_string(c) + ")*" + monomial;
   };
-  // Cusps and tacnodes, whose two branches lie closer than the rounding of
-  // the pixel cubic can tell apart at deep zooms, are a limit of the figure
-  // (see the manual) and are drawn here only down to 1e-5.
   const char* const kinds[] = {"node", "cusp", "isolated", "tacnode", "triple", "ordinary"};
   const std::string kind = kinds[pick(0, 5)];
-  const bool close_branches = kind == "cusp" || kind == "tacnode";
   const int p = nonzero(), q = nonzero();
   std::string quadratic, cubic;
   for (const std::string& m : {u + "^3", u + "^2*" + v, u + "*" + v + "^2", v + "^3"}) {
@@ -386,8 +382,7 @@ ExactFigure RandomFigure(std::mt19937& random, int index,
   }
   const char* const scales[] = {"1e-100", "1", "1e100"};
   const std::string equation = std::string(scales[pick(0, 2)]) + "*(" + quadratic + cubic + ")";
-  const int zoom = close_branches ? pick(3, 5) : pick(3, 30);
-  const int aspect = close_branches ? 0 : pick(-6, 6);
+  const int zoom = pick(3, 30), aspect = pick(-6, 6);
   const std::string rx = "1e-" + std::to_string(zoom);
   // The half side of y as a decimal: 10^(aspect - zoom).
   const std::string ry_text = "1e" + std::to_string(aspect - zoom);
