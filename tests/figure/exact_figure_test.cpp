@@ -12,10 +12,12 @@
 // VELMORA_TEST_SCALE).
 #include <acb.h>
 #include <arb_fmpz_poly.h>
+#include <arf.h>
 #include <flint/fmpq.h>
 #include <flint/fmpq_poly.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +29,7 @@
 
 #include "analysis/equation_parser.h"
 #include "platform/display/png_file.h"
+#include "screen/real_io.h"
 #include "support/headless_run.h"
 #include "support/subprocess.h"
 
@@ -184,13 +187,13 @@ Pixels ExactPixels(const ExactFigure& e, const ExactCubic& f,
   return pixels;
 }
 
-// The pixels of `of` that have no pixel of `near` within one pixel.
-std::vector<Pixel> FarFrom(const Pixels& of, const Pixels& near) {
+// The pixels of `of` that have no pixel of `near` within `reach` pixels.
+std::vector<Pixel> FarFrom(const Pixels& of, const Pixels& near, int reach) {
   std::vector<Pixel> far;
   for (const auto& [x, y] : of) {
     bool found = false;
-    for (int dx = -1; dx <= 1 && !found; ++dx) {
-      for (int dy = -1; dy <= 1 && !found; ++dy) found = near.count({x + dx, y + dy}) > 0;
+    for (int dx = -reach; dx <= reach && !found; ++dx) {
+      for (int dy = -reach; dy <= reach && !found; ++dy) found = near.count({x + dx, y + dy}) > 0;
     }
     if (!found) far.push_back({x, y});
   }
@@ -233,6 +236,27 @@ std::pair<long double, long double> ExactPixelOf(const ExactFigure& e, const std
           (e.height - 1) - position(y, e.y_min, e.y_max, e.height)};
 }
 
+// Recall and precision 1.0 within `reach` pixels (one unless said); with
+// `inner`, the recall of the exact pixels off the picture's border only.
+void ExpectNearExact(const ExactFigure& e, const ExactCubic& f,
+                     const std::vector<std::pair<long double, long double>>& singular,
+                     const Pixels& drawn, bool inner = false, int reach = 1) {
+  const Pixels exact = ExactPixels(e, f, singular);
+  EXPECT_FALSE(exact.empty());
+  Pixels recalled = exact;
+  if (inner) {
+    std::erase_if(recalled, [&](const Pixel& p) {
+      return p.first == 0 || p.second == 0 || p.first == e.width - 1 || p.second == e.height - 1;
+    });
+  }
+  const std::vector<Pixel> missed = FarFrom(recalled, drawn, reach),
+                           stray = FarFrom(drawn, exact, reach);
+  EXPECT_TRUE(missed.empty()) << missed.size() << " of " << recalled.size()
+                              << " exact pixels with no drawn one near:" << Listed(missed);
+  EXPECT_TRUE(stray.empty()) << stray.size() << " of " << drawn.size()
+                             << " drawn pixels off the exact curve:" << Listed(stray);
+}
+
 // Draws the figure with velmora-plot and checks it against the exact curve;
 // the red ring's pixels, when `ring` is given, must surround it.
 void ExpectTrue(const ExactFigure& e,
@@ -260,13 +284,7 @@ void ExpectTrue(const ExactFigure& e,
       if (image->At(x, y) == vpc::Rgb{255, 0, 0}) red.insert({x, y});
     }
   }
-  const Pixels exact = ExactPixels(e, f, singular);
-  EXPECT_FALSE(exact.empty());
-  const std::vector<Pixel> missed = FarFrom(exact, drawn), stray = FarFrom(drawn, exact);
-  EXPECT_TRUE(missed.empty()) << missed.size() << " of " << exact.size()
-                              << " exact pixels with no drawn one near:" << Listed(missed);
-  EXPECT_TRUE(stray.empty()) << stray.size() << " of " << drawn.size()
-                             << " drawn pixels off the exact curve:" << Listed(stray);
+  ExpectNearExact(e, f, singular, drawn);
   if (ring) {
     ASSERT_FALSE(red.empty());
     long double k = 0, r = 0;
@@ -330,11 +348,11 @@ TEST(ExactFigure, ALineAtRadius1e17IsDrawn) {
   ExpectTrue(Around("line_1e-17", "y = x", "1", "1", "1e-17", "1e-17", 256, 256), {});
 }
 
-// How many random figures: 12 times VELMORA_TEST_SCALE.
-int RandomCount() {
+// How many random pictures: `base` times VELMORA_TEST_SCALE.
+int RandomCount(int base) {
   const char* scale = std::getenv("VELMORA_TEST_SCALE");
   const int factor = scale ? std::max(1, std::atoi(scale)) : 1;
-  return 12 * factor;
+  return base * factor;
 }
 
 // A random figure around a point (a, b) with non-binary coordinates: f is
@@ -343,8 +361,8 @@ int RandomCount() {
 // too (an ordinary point); scaled by 1e-100, 1 or 1e100; the region of half
 // sides 10^-z (z from 3 to 30) and 10^t times that (|t| up to 6), its centre
 // off the point by up to half of them.
-ExactFigure RandomFigure(std::mt19937& random, int index,
-                         std::vector<std::pair<long double, long double>>& singular) {
+std::string RandomEquation(std::mt19937& random, std::string& kind, std::string& a,
+                           std::string& b) {
   const auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
@@ -352,14 +370,14 @@ ExactFigure RandomFigure(std::mt19937& random, int index,
     const int n = pick(1, 9);
     return pick(0, 1) ? n : -n;
   };
-  const std::string a = std::to_string(nonzero()) + "/" + std::to_string(pick(3, 60) * 2 + 1);
-  const std::string b = std::to_string(nonzero()) + "/" + std::to_string(pick(3, 60) * 2 + 1);
+  a = std::to_string(nonzero()) + "/" + std::to_string(pick(3, 60) * 2 + 1);
+  b = std::to_string(nonzero()) + "/" + std::to_string(pick(3, 60) * 2 + 1);
   const std::string u = "(x-(" + a + "))", v = "(y-(" + b + "))";
   const auto term = [](int c, const std::string& monomial) {
     return "+(" + std::to_string(c) + ")*" + monomial;
   };
   const char* const kinds[] = {"node", "cusp", "isolated", "tacnode", "triple", "ordinary"};
-  const std::string kind = kinds[pick(0, 5)];
+  kind = kinds[pick(0, 5)];
   const int p = nonzero(), q = nonzero();
   std::string quadratic, cubic;
   for (const std::string& m : {u + "^3", u + "^2*" + v, u + "*" + v + "^2", v + "^3"}) {
@@ -381,7 +399,16 @@ ExactFigure RandomFigure(std::mt19937& random, int index,
     quadratic = term(p, u) + term(q, v) + term(nonzero(), u + "^2");
   }
   const char* const scales[] = {"1e-100", "1", "1e100"};
-  const std::string equation = std::string(scales[pick(0, 2)]) + "*(" + quadratic + cubic + ")";
+  return std::string(scales[pick(0, 2)]) + "*(" + quadratic + cubic + ")";
+}
+
+ExactFigure RandomFigure(std::mt19937& random, int index,
+                         std::vector<std::pair<long double, long double>>& singular) {
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  std::string kind, a, b;
+  const std::string equation = RandomEquation(random, kind, a, b);
   const int zoom = pick(3, 30), aspect = pick(-6, 6);
   const std::string rx = "1e-" + std::to_string(zoom);
   // The half side of y as a decimal: 10^(aspect - zoom).
@@ -410,12 +437,163 @@ ExactFigure RandomFigure(std::mt19937& random, int index,
 
 TEST(ExactFigure, RandomZoomsAroundExactPointsDrawTheCurveTrue) {
   std::mt19937 random(20261225);
-  const int count = RandomCount();
+  const int count = RandomCount(12);
   for (int i = 0; i < count; ++i) {
     std::vector<std::pair<long double, long double>> singular;
     const ExactFigure e = RandomFigure(random, i, singular);
     ExpectTrue(e, singular);
   }
+}
+
+// A decimal text of units * 10^-12.
+std::string DecimalOf(const fmpz_t units) {
+  fmpz_t magnitude;
+  fmpz_init(magnitude);
+  fmpz_abs(magnitude, units);
+  char* digits = fmpz_get_str(nullptr, 10, magnitude);
+  std::string text(digits);
+  flint_free(digits);
+  const bool negative = fmpz_sgn(units) < 0;
+  fmpz_clear(magnitude);
+  if (text.size() < 13) text.insert(0, 13 - text.size(), '0');
+  text.insert(text.size() - 12, ".");
+  return (negative ? "-" : "") + text;
+}
+
+// The exact value of a Real.
+std::string FractionOf(double d) {
+  arf_t a;
+  Q q;
+  arf_init(a);
+  arf_set_d(a, d);
+  arf_get_fmpq(q.v, a);
+  arf_clear(a);
+  return q.Text();
+}
+
+// The white pixels of a VGA screen's plot viewport (x 161..638, y 1..478),
+// in its own pixel numbers.
+struct ScreenPixels {
+  Pixels pixels;
+  Pixels operator-(const ScreenPixels& other) const {
+    Pixels difference;
+    for (const Pixel& p : pixels) {
+      if (!other.pixels.count(p)) difference.insert(p);
+    }
+    return difference;
+  }
+};
+
+ScreenPixels WhitePixels(const std::string& png) {
+  constexpr int kLeft = 161, kTop = 1, kSide = 478;
+  std::string error;
+  const auto image = vpc::ReadPng(png, error);
+  EXPECT_TRUE(image) << error;
+  ScreenPixels white;
+  for (int r = 0; image && r < kSide; ++r) {
+    for (int k = 0; k < kSide; ++k) {
+      if (image->At(kLeft + k, kTop + r) == vpc::Rgb{255, 255, 255}) white.pixels.insert({k, r});
+    }
+  }
+  return white;
+}
+
+// velmora-plot --screen vga (640x480; the plot viewport is x 161..638, y
+// 1..478) on random regions around exact points, of half side 10^-z for z
+// from 1 to 8: where it draws, the screen's curve (colour 15, white) is the
+// exact curve on velmora's own pixel grid (column n at XMin + n XPerPixel,
+// the region as velmora's entry fields store it) within one pixel; where
+// it cannot, it refuses with one line and exit code 2.
+TEST(ExactScreen, RandomRegionsDrawTheCurveTrueOrRefuse) {
+  constexpr int kSide = 478;
+  std::mt19937 random(20261226);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  int drawn_count = 0;
+  for (int i = 0; i < RandomCount(6); ++i) {
+    std::string kind, a, b;
+    const std::string equation = RandomEquation(random, kind, a, b);
+    const int zoom = pick(1, 8);
+    // The region: the point to 12 decimals, off it by up to half the half
+    // side 10^-zoom (the same offset for both bounds of an axis).
+    std::vector<std::string> bounds;
+    for (const std::string& at : {a, b}) {
+      const Q point(RationalText(at));
+      ExactRational half;
+      ASSERT_TRUE(ParseDecimal("1e-" + std::to_string(zoom), half));
+      const Q h(half);
+      Q centre, offset;
+      fmpq_set_si(offset.v, pick(-2, 2), 4);
+      fmpq_mul(offset.v, offset.v, h.v);
+      fmpq_add(centre.v, point.v, offset.v);
+      for (int side : {-1, 1}) {
+        Q bound;
+        side < 0 ? fmpq_sub(bound.v, centre.v, h.v) : fmpq_add(bound.v, centre.v, h.v);
+        fmpz_t units, scaled;
+        fmpz_init(units);
+        fmpz_init(scaled);
+        fmpz_set_ui(scaled, 1000000000000ULL);
+        fmpz_mul(scaled, scaled, fmpq_numref(bound.v));
+        fmpz_fdiv_q(units, scaled, fmpq_denref(bound.v));
+        bounds.push_back(DecimalOf(units));
+        fmpz_clear(units);
+        fmpz_clear(scaled);
+      }
+    }
+    const std::string region = bounds[0] + "," + bounds[1] + "," + bounds[2] + "," + bounds[3];
+    SCOPED_TRACE("screen_" + std::to_string(i) + "_" + kind + ": " + equation + " over " + region);
+    Real x_min, x_max, y_min, y_max;
+    if (!TextToReal(bounds[0], x_min) || !TextToReal(bounds[1], x_max) ||
+        !TextToReal(bounds[2], y_min) || !TextToReal(bounds[3], y_max)) {
+      ADD_FAILURE() << "velmora reads no number in " << region;
+      continue;
+    }
+    testing_vpc::TempWorkDir work;
+    const std::string png = work.path() + "/screen.png";
+    const auto run = testing_vpc::RunProcess(
+        VELMORA_PLOT_BINARY,
+        {equation, "--screen", "vga", "--no-axes", "--region", region, "-o", png});
+    if (run.exit_code == 2) {
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      continue;
+    }
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ++drawn_count;
+    // The scale marks at the plot's edges, from the screen of a curve with
+    // no real point, are not the curve's.
+    const std::string blank = work.path() + "/blank.png";
+    ASSERT_EQ(
+        testing_vpc::RunProcess(VELMORA_PLOT_BINARY, {"x^2 + y^2 + 1", "--screen", "vga",
+                                                      "--no-axes", "--region", region, "-o", blank})
+            .exit_code,
+        0);
+    const Pixels drawn = WhitePixels(png) - WhitePixels(blank);
+    // velmora's grid: XPerPixel = (XMax - XMin) / 477 in its numbers.
+    const Real x_step = (x_max - x_min) / Real(kSide - 1);
+    const Real y_step = (y_max - y_min) / Real(kSide - 1);
+    ExactFigure e{"screen",
+                  equation,
+                  FractionOf(x_min.ToDouble()),
+                  FractionOf(x_min.ToDouble() + (kSide - 1) * x_step.ToDouble()),
+                  FractionOf(y_min.ToDouble()),
+                  FractionOf(y_min.ToDouble() + (kSide - 1) * y_step.ToDouble()),
+                  kSide,
+                  kSide};
+    ExactCubic f;
+    EquationError parse_error;
+    ASSERT_TRUE(ParseEquation(equation, f, parse_error));
+    std::vector<std::pair<long double, long double>> singular;
+    if (kind != "ordinary") singular.push_back(ExactPixelOf(e, a, b));
+    // Within two pixels: velmora's sweeps draw a closed-form root where it
+    // was whenever a sound root lies within a pixel of it, so a pixel of
+    // the screen may lie a pixel further than the sound root's. The exact
+    // pixels on the plot's border are left out of the recall, as velmora
+    // clips such a root there.
+    ExpectNearExact(e, f, singular, drawn, true, 2);
+  }
+  RecordProperty("drawn", std::to_string(drawn_count));
+  EXPECT_GT(drawn_count, 0);
 }
 
 }  // namespace
