@@ -91,13 +91,15 @@ Real* Field(CubicEquation& q, int k) {
 
 using Pixels = std::set<std::pair<int, int>>;
 
-// The black pixels of the sweeps alone of g over the grid.
+// The black pixels of the sweeps alone of f over the grid.
 Pixels SweptPixels(const ExactCubic& f, const PixelGrid& grid, std::string& error, bool& ok) {
   FigureRequest request;
   request.axes = false;
   request.facts = false;
   request.grid = grid;
-  ok = RoundedPixelCubic(PixelCubic(f, grid), request.curve, error);
+  const ExactCubic pixel_cubic = PixelCubic(f, grid);
+  request.exact_curve = &pixel_cubic;
+  ok = RoundedPixelCubic(pixel_cubic, request.curve, error);
   Pixels pixels;
   if (!ok) return pixels;
   const PalettePicture picture = DrawFigure(request);
