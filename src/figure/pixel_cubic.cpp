@@ -190,7 +190,7 @@ bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::strin
   if (!ok) {
     error =
         "the curve's coefficients in pixel units span more than 2^16381 (about 1e4931), beyond "
-        "long double; give a wider region or coefficients nearer to each other";
+        "long double; give a region whose sides are less unlike each other and the curve's scale";
   }
   return ok;
 }

@@ -167,6 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "the x^3 coefficient is too small beside the xy coefficient for velmora's "
                     "numbers (they span 1e-10 to 1.7e38); use --size"},
+        RefusalCase{"figure_beyond_long_double",
+                    {"x^3 + y^3 + y", "--size", "64x64", "--region", "-1e999,1e999,-1e-999,1e-999"},
+                    2,
+                    "the curve's coefficients in pixel units span more than 2^16381 (about "
+                    "1e4931), beyond long double; give a region whose sides are less unlike each "
+                    "other and the curve's scale"},
         RefusalCase{"screen_region_fraction",
                     {"y = x", "--region", "-1/3,1/3,-1,1"},
                     2,
