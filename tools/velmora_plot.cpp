@@ -41,7 +41,9 @@ bool EntryReal(const std::string& text, Real& value) {
 bool ScreenValues(const PlotCommand& command, const ExactCubic& cubic, ScreenRequest& request,
                   std::string& error) {
   if (!ScreenEquation(cubic, request.equation, error)) return false;
-  request.exact_curve = &cubic;
+  // The exact curve's marks go only on the exact curve; with --plain the
+  // screen is velmora's own picture of the equation as it stores it.
+  if (command.choices.facts) request.exact_curve = &cubic;
   std::vector<Real> values(command.region_texts.size());
   for (size_t i = 0; i < values.size(); ++i) {
     if (command.region_texts[i].find('/') != std::string::npos) {

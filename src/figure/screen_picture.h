@@ -25,7 +25,8 @@ struct ScreenRequest : PictureChoices {
   CubicEquation equation{};
   Real x_min, x_max, y_min, y_max;
   // The exact curve, which the curve of `equation` on the screen's pixels
-  // must match within a pixel (ScreenCurveIsTrue); null for no check.
+  // must match within a pixel (ScreenCurveIsTrue) before the exact curve's
+  // facts are drawn on it; null for no check.
   const ExactCubic* exact_curve = nullptr;
 };
 

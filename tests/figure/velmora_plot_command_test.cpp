@@ -167,6 +167,14 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "the x^3 coefficient is too small beside the xy coefficient for velmora's "
                     "numbers (they span 1e-10 to 1.7e38); use --size"},
+        // Near the node of this cubic at radius 1e-7 the 40-bit rounding of
+        // the constant moves the curve by hundreds of pixels.
+        RefusalCase{"screen_curve_moved_by_rounding",
+                    {"x^3 + 3xy^2 - 2x^2y - y^3 + 4x^2 + 2xy - 6x + y + 0.10761892890562",
+                     "--centre", "0.250505246465,0.972484787135", "--radius", "0.0000001"},
+                    2,
+                    "velmora's 40-bit numbers would draw another curve in this region (its "
+                    "rounded coefficients move the curve by more than a pixel); use --size"},
         RefusalCase{"figure_beyond_long_double",
                     {"x^3 + y^3 + y", "--size", "64x64", "--region", "-1e999,1e999,-1e-999,1e-999"},
                     2,
