@@ -2,7 +2,9 @@
 // one rounding of the pixel cubic (figure/pixel_cubic.h) cannot decide the
 // roots: where two roots lie so close together, or the cubic comes so
 // close to 0 without reaching it, that the rounding could join, part or
-// drop them. Leans on FLINT's rationals and Arb's certified root isolation.
+// drop them. Leans on FLINT's rationals and integer polynomials, on the
+// sound roots of numeric/line_roots.h, and on Arb's certified root
+// isolation for the rare lines where those cannot be matched.
 #pragma once
 
 #include <vector>
@@ -26,10 +28,15 @@ class ExactLines {
   ExactLines(const ExactLines&) = delete;
   ExactLines& operator=(const ExactLines&) = delete;
 
-  // The distinct real roots in [low, high] of g on the line at v (exactly
-  // the double v), each to far below a pixel; `whole` when g vanishes on the
-  // whole line.
-  std::vector<double> Roots(bool column, double v, double low, double high, bool& whole) const;
+  // The distinct real roots of g on the line at v (exactly the double v),
+  // each to far below a pixel; `whole` when g vanishes on the whole line.
+  // Their number is the exact one (from the exact discriminant); their
+  // positions those of the rounded cubic of `rounded` at v, with a pair
+  // that its rounding dropped put back where it comes nearest to 0, or
+  // one it added taken out; where that cannot match the count, the exact
+  // roots isolated by Arb.
+  std::vector<double> Roots(bool column, const PreparedLineFamily& rounded, double v,
+                            bool& whole) const;
 
  private:
   struct Coefficients;

@@ -59,7 +59,7 @@ void SweepLineAt(Canvas& c, bool column, long double v, long line) {
   const int pixels = column ? c.picture.height_px : c.picture.width_px;
   if (c.exact && NeedsExactLine(family.Family, v, -1, pixels)) {
     bool whole = false;
-    const std::vector<double> roots = c.exact->Roots(column, double(v), -1, pixels, whole);
+    const std::vector<double> roots = c.exact->Roots(column, family, double(v), whole);
     if (whole) column ? c.FillColumn(line, kFigureBlack) : c.FillRow(line, kFigureBlack);
     for (double t : roots) {
       column ? c.Set(line, c.Row(t), kFigureBlack) : c.Set(c.Column(t), line, kFigureBlack);
