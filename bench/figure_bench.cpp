@@ -10,6 +10,7 @@
 #include "analysis/curve_facts.h"
 #include "analysis/equation_parser.h"
 #include "figure/figure_picture.h"
+#include "figure/pixel_cubic.h"
 #include "platform/display/png_file.h"
 
 namespace {
@@ -33,13 +34,17 @@ CurveFacts FactsOf(const ExactCubic& cubic) {
   return facts;
 }
 
-FigureRequest RequestFor(const ExactCubic& cubic, const CurveFacts& facts, int side_px) {
+// The figure's request, with the facts of the cubic in pixel units.
+FigureRequest RequestFor(const ExactCubic& cubic, CurveFacts& pixel_facts, int side_px) {
   FigureRequest request;
-  request.curve = NearestCoefficients(cubic);
-  request.x_min = request.y_min = -5;
-  request.x_max = request.y_max = 5;
-  request.width_px = request.height_px = side_px;
-  request.curve_facts = &facts;
+  request.grid = {kRegion, side_px, side_px};
+  const ExactCubic pixel_cubic = PixelCubic(cubic, request.grid);
+  std::string error;
+  if (!RoundedPixelCubic(pixel_cubic, request.curve, error) ||
+      !AnalyseCurve(pixel_cubic, PixelRegion(request.grid), pixel_facts, error)) {
+    std::abort();
+  }
+  request.curve_facts = &pixel_facts;
   return request;
 }
 
@@ -51,8 +56,8 @@ BENCHMARK(Analysis)->Unit(benchmark::kMillisecond);
 
 void Figure(benchmark::State& state) {
   const ExactCubic cubic = DefaultCubic();
-  const CurveFacts facts = FactsOf(cubic);
-  const FigureRequest request = RequestFor(cubic, facts, int(state.range(0)));
+  CurveFacts pixel_facts;
+  const FigureRequest request = RequestFor(cubic, pixel_facts, int(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(DrawFigure(request));
   state.counters["lines"] = benchmark::Counter(2.0 * double(state.range(0)),
                                                benchmark::Counter::kIsIterationInvariantRate);
@@ -61,8 +66,8 @@ BENCHMARK(Figure)->Arg(640)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 void WritePng(benchmark::State& state) {
   const ExactCubic cubic = DefaultCubic();
-  const CurveFacts facts = FactsOf(cubic);
-  const PalettePicture picture = DrawFigure(RequestFor(cubic, facts, 4096));
+  CurveFacts pixel_facts;
+  const PalettePicture picture = DrawFigure(RequestFor(cubic, pixel_facts, 4096));
   std::FILE* sink = std::fopen("/dev/null", "wb");
   for (auto _ : state) {
     std::string error;

@@ -13,7 +13,9 @@
 #include "figure/curve_report.h"
 #include "figure/figure_picture.h"
 #include "figure/picture_file.h"
+#include "figure/pixel_cubic.h"
 #include "figure/plot_command.h"
+#include "figure/screen_equation.h"
 #include "figure/screen_picture.h"
 #include "numeric/complex.h"
 #include "screen/real_io.h"
@@ -22,9 +24,6 @@ namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-
-constexpr const char* kTermNames[kCoefficientCount] = {"x^3", "xy^2", "x^2y", "y^3", "x^2",
-                                                       "xy",  "y^2",  "x",    "y",   "constant"};
 
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "velmora-plot: %s\n", message.c_str());
@@ -42,20 +41,17 @@ bool EntryReal(const std::string& text, Real& value) {
 // The screen picture's values of the equation and the region.
 bool ScreenValues(const PlotCommand& command, const ExactCubic& cubic, ScreenRequest& request,
                   std::string& error) {
-  Real* fields[kCoefficientCount] = {
-      &request.equation.X3, &request.equation.XY2,  &request.equation.X2Y, &request.equation.Y3,
-      &request.equation.X2, &request.equation.XY,   &request.equation.Y2,  &request.equation.X1,
-      &request.equation.Y1, &request.equation.Const};
-  for (int k = 0; k < kCoefficientCount; ++k) {
-    *fields[k] = FlushedToZero(NearestReal(cubic.coefficients[k]));
-    if (fields[k]->IsOutOfRange()) {
-      error = std::string("the ") + kTermNames[k] +
-              " coefficient lies beyond velmora's numbers (about 1.7e38); use --size";
-      return false;
-    }
-  }
+  if (!ScreenEquation(cubic, request.equation, error)) return false;
+  // The exact curve's marks go only on the exact curve; with --plain the
+  // screen is velmora's own picture of the equation as it stores it.
+  if (command.choices.facts) request.exact_curve = &cubic;
   std::vector<Real> values(command.region_texts.size());
   for (size_t i = 0; i < values.size(); ++i) {
+    if (command.region_texts[i].find('/') != std::string::npos) {
+      error = "velmora's entry fields take decimal numbers, not " + command.region_texts[i] +
+              "; use --size";
+      return false;
+    }
     if (!EntryReal(command.region_texts[i], values[i])) {
       error = "the region number " + command.region_texts[i] +
               " lies beyond velmora's numbers (about 1.7e38); use --size";
@@ -86,29 +82,29 @@ bool ScreenValues(const PlotCommand& command, const ExactCubic& cubic, ScreenReq
   return true;
 }
 
-bool DrawPicture(const PlotCommand& command, const ExactCubic& cubic, const CurveFacts& facts,
-                 PalettePicture& picture, std::string& error) {
-  PictureChoices choices = command.choices;
-  choices.curve_facts = &facts;
-  if (command.figure) {
-    FigureRequest request;
-    static_cast<PictureChoices&>(request) = choices;
-    request.curve = NearestCoefficients(cubic);
-    request.x_min = NearestDouble(command.region.x_min);
-    request.x_max = NearestDouble(command.region.x_max);
-    request.y_min = NearestDouble(command.region.y_min);
-    request.y_max = NearestDouble(command.region.y_max);
-    request.width_px = command.width_px;
-    request.height_px = command.height_px;
-    picture = DrawFigure(request);
-    return true;
+// The plain figure: the curve in pixel units, rounded once, with the facts
+// of its exact analysis. False with exit code 2 for a curve beyond long
+// double in pixel units, 1 when the analysis fails.
+bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic, PalettePicture& picture,
+                     std::string& error, int& exit_code) {
+  FigureRequest request;
+  static_cast<PictureChoices&>(request) = command.choices;
+  request.grid = {command.region, command.width_px, command.height_px};
+  const ExactCubic pixel_cubic = PixelCubic(cubic, request.grid);
+  exit_code = kExitUsage;
+  if (!RoundedPixelCubic(pixel_cubic, request.curve, error)) return false;
+  request.exact_curve = &pixel_cubic;
+  CurveFacts pixel_facts;
+  if (command.choices.facts) {
+    exit_code = kExitFailed;
+    if (!AnalyseCurve(pixel_cubic, PixelRegion(request.grid), pixel_facts, error)) {
+      error = "the analysis of the curve failed: " + error;
+      return false;
+    }
+    request.curve_facts = &pixel_facts;
   }
-  ScreenRequest request;
-  static_cast<PictureChoices&>(request) = choices;
-  if (!ScreenValues(command, cubic, request, error)) return false;
-  request.adapter = command.adapter;
-  request.resolution_entry = command.resolution_entry;
-  return DrawScreenPicture(request, picture, error);
+  picture = DrawFigure(request);
+  return true;
 }
 
 }  // namespace
@@ -134,15 +130,38 @@ int main(int argc, char** argv) try {
     return Fail(kExitUsage,
                 "position " + std::to_string(parse_error.position) + ": " + parse_error.message);
   }
-  CurveFacts facts;
+  // The screen first: a curve that velmora's numbers cannot hold is refused
+  // before the analysis spends any time on it.
+  ScreenRequest screen;
+  PalettePicture picture;
   std::string error;
-  if ((command.choices.facts || command.report) &&
-      !AnalyseCurve(cubic, command.region, facts, error)) {
+  const bool draws = !command.output.empty();
+  if (draws && !command.figure) {
+    static_cast<PictureChoices&>(screen) = command.choices;
+    screen.adapter = command.adapter;
+    screen.resolution_entry = command.resolution_entry;
+    if (!ScreenValues(command, cubic, screen, error) ||
+        !DrawScreenPicture(screen, picture, error)) {
+      return Fail(kExitUsage, error);
+    }
+  }
+  // The screen draws the facts of the plane; the figure those of its own
+  // cubic in pixel units.
+  CurveFacts facts;
+  const bool screen_facts = draws && !command.figure && command.choices.facts;
+  if ((screen_facts || command.report) && !AnalyseCurve(cubic, command.region, facts, error)) {
     return Fail(kExitFailed, "the analysis of the curve failed: " + error);
   }
-  if (!command.output.empty()) {
-    PalettePicture picture;
-    if (!DrawPicture(command, cubic, facts, picture, error)) return Fail(kExitUsage, error);
+  if (draws) {
+    if (command.figure) {
+      int exit_code = 0;
+      if (!DrawPlainFigure(command, cubic, picture, error, exit_code)) {
+        return Fail(exit_code, error);
+      }
+    } else if (screen_facts) {
+      screen.curve_facts = &facts;
+      AddScreenFacts(screen, picture);
+    }
     if (!WritePictureFile(command.output, picture, error)) {
       return Fail(kExitFailed, "cannot write " + error);
     }

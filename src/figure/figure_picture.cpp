@@ -1,10 +1,16 @@
-// The plain figure: the sweeps over pixel columns and rows with the sound
-// real roots of numeric/line_roots.h (its families prepared once for the
-// whole sweep), then the critical lines, the double
-// line and the singular points of the exact analysis.
+// The plain figure: the sweeps over pixel columns and rows of the cubic in
+// pixel units (figure/pixel_cubic.h) with the sound real roots of
+// numeric/line_roots.h (its families prepared once for the whole sweep),
+// each line at its exact integer position; then the critical lines, the
+// double line and the singular points of the exact analysis of that cubic.
+// A line whose roots the rounding of the cubic cannot decide is solved
+// exactly instead (figure/exact_lines.h).
 #include "figure/figure_picture.h"
 
 #include <cmath>
+#include <optional>
+
+#include "figure/exact_lines.h"
 
 namespace {
 
@@ -15,30 +21,24 @@ constexpr vpc::Rgb kPalette[] = {{255, 255, 255}, {0, 0, 0}, {0xA0, 0xA0, 0xA0},
 constexpr int kRing[][2] = {{-2, -1}, {-2, 0}, {-2, 1}, {2, -1}, {2, 0}, {2, 1},
                             {-1, -2}, {0, -2}, {1, -2}, {-1, 2}, {0, 2}, {1, 2}};
 
-struct Canvas {
-  const FigureRequest& request;
-  PalettePicture& picture;
-  long double columns_per_x, rows_per_y;
-  // The curve along the columns and along the rows, made ready once.
-  PreparedLineFamily columns, rows;
+// The roots on a line are asked to a quarter of a pixel.
+constexpr long double kRootTolerance = 0.25L;
 
-  // The pixel column of x and row of y, nearest; far outside as -1.
-  long Column(long double x) const {
-    return Pixel((x - request.x_min) * columns_per_x, picture.width_px);
-  }
-  long Row(long double y) const {
-    return Pixel((request.y_max - y) * rows_per_y, picture.height_px);
-  }
+struct Canvas {
+  PalettePicture& picture;
+  // The curve along the columns (t = r) and along the rows (t = k), made
+  // ready once.
+  PreparedLineFamily columns, rows;
+  // The exact curve, for the lines the rounded one cannot decide.
+  const ExactLines* exact;
+
+  // The pixel nearest to a position in pixel units; far outside as -1.
   static long Pixel(long double u, int size) {
     if (!(u > -1 && u < size)) return -1;
     return std::lround(u);
   }
-  long double ColumnX(int k) const {
-    return request.x_min + k * (request.x_max - request.x_min) / (picture.width_px - 1);
-  }
-  long double RowY(int r) const {
-    return request.y_max - r * (request.y_max - request.y_min) / (picture.height_px - 1);
-  }
+  long Column(long double k) const { return Pixel(k, picture.width_px); }
+  long Row(long double r) const { return Pixel(r, picture.height_px); }
   void Set(long column, long row, uint8_t color) {
     if (column < 0 || row < 0 || column >= picture.width_px || row >= picture.height_px) return;
     picture.At(int(column), int(row)) = color;
@@ -51,16 +51,23 @@ struct Canvas {
   }
 };
 
-// The curve on the column (or row) `line` at x (or y) = v: a black pixel at
-// each real root, the whole line when the curve contains it. The roots are
-// asked to a quarter of a pixel.
-void SweepLineAt(Canvas& c, bool column, const PreparedLineFamily& family, long double v,
-                 long line) {
-  const FigureRequest& r = c.request;
-  const long double span = column ? r.y_max - r.y_min : r.x_max - r.x_min;
+// The curve on the column (or row) at position v, drawn on pixel line
+// `line`: a black pixel at each real root, the whole line when the curve
+// contains it.
+void SweepLineAt(Canvas& c, bool column, long double v, long line) {
+  const PreparedLineFamily& family = column ? c.columns : c.rows;
   const int pixels = column ? c.picture.height_px : c.picture.width_px;
+  if (c.exact && NeedsExactLine(family.Family, v, -1, pixels)) {
+    bool whole = false;
+    const std::vector<double> roots = c.exact->Roots(column, family, double(v), whole);
+    if (whole) column ? c.FillColumn(line, kFigureBlack) : c.FillRow(line, kFigureBlack);
+    for (double t : roots) {
+      column ? c.Set(line, c.Row(t), kFigureBlack) : c.Set(c.Column(t), line, kFigureBlack);
+    }
+    return;
+  }
   LineRoots roots;
-  if (!FindPreparedLineRoots(family, v, span / (pixels - 1) / 4, nullptr, 0, roots)) return;
+  if (!FindPreparedLineRoots(family, v, kRootTolerance, nullptr, 0, roots)) return;
   if (roots.IdenticallyZero)
     column ? c.FillColumn(line, kFigureBlack) : c.FillRow(line, kFigureBlack);
   for (int i = 0; i < roots.Count; ++i) {
@@ -69,10 +76,12 @@ void SweepLineAt(Canvas& c, bool column, const PreparedLineFamily& family, long 
   }
 }
 
-void DrawAxes(Canvas& c) {
-  const FigureRequest& r = c.request;
-  if (r.y_min < 0 && r.y_max > 0) c.FillRow(c.Row(0), kFigureGrey);
-  if (r.x_min < 0 && r.x_max > 0) c.FillColumn(c.Column(0), kFigureGrey);
+void DrawAxes(Canvas& c, const PixelGrid& grid) {
+  const ExactRegion& r = grid.region;
+  if (Sign(r.y_min) < 0 && Sign(r.y_max) > 0) c.FillRow(c.Row(RowOfZero(grid)), kFigureGrey);
+  if (Sign(r.x_min) < 0 && Sign(r.x_max) > 0) {
+    c.FillColumn(c.Column(ColumnOfZero(grid)), kFigureGrey);
+  }
 }
 
 // The rings first, so that the curve drawn afterwards stays black where it
@@ -86,32 +95,33 @@ void DrawRings(Canvas& c, const CurveFacts& facts) {
 }
 
 // The critical lines at their exact positions, the points where the curve
-// touches them, the double line, and the singular points.
-void DrawFacts(Canvas& c, const CurveFacts& facts) {
+// touches them, the double line, and the singular points, all in pixel
+// units.
+void DrawFacts(Canvas& c, bool rows, const CurveFacts& facts) {
   for (const CriticalLine& line : facts.critical_x) {
     const long column = c.Column(line.value);
     if (line.whole_line) c.FillColumn(column, kFigureBlack);
-    SweepLineAt(c, true, c.columns, line.value, column);
-    for (double y : line.touching) c.Set(column, c.Row(y), kFigureBlack);
+    SweepLineAt(c, true, line.value, column);
+    for (double r : line.touching) c.Set(column, c.Row(r), kFigureBlack);
   }
-  if (c.request.rows) {
+  if (rows) {
     for (const CriticalLine& line : facts.critical_y) {
       const long row = c.Row(line.value);
       if (line.whole_line) c.FillRow(row, kFigureBlack);
-      SweepLineAt(c, false, c.rows, line.value, row);
-      for (double x : line.touching) c.Set(c.Column(x), row, kFigureBlack);
+      SweepLineAt(c, false, line.value, row);
+      for (double k : line.touching) c.Set(c.Column(k), row, kFigureBlack);
     }
   }
   for (const SingularLine& line : facts.singular_lines) {
-    // a x + b y + c = 0 on every column it is not parallel to, and on every row.
+    // a k + b r + c = 0 on every column it is not parallel to, and on every row.
     if (line.b != 0) {
       for (int k = 0; k < c.picture.width_px; ++k) {
-        c.Set(k, c.Row((-line.c - line.a * c.ColumnX(k)) / line.b), kFigureBlack);
+        c.Set(k, c.Row((-line.c - line.a * k) / line.b), kFigureBlack);
       }
     }
-    if (line.a != 0 && c.request.rows) {
+    if (line.a != 0 && rows) {
       for (int r = 0; r < c.picture.height_px; ++r) {
-        c.Set(c.Column((-line.c - line.b * c.RowY(r)) / line.a), r, kFigureBlack);
+        c.Set(c.Column((-line.c - line.b * r) / line.a), r, kFigureBlack);
       }
     }
     if (line.b == 0) c.FillColumn(c.Column(-line.c / line.a), kFigureBlack);
@@ -123,38 +133,26 @@ void DrawFacts(Canvas& c, const CurveFacts& facts) {
 
 }  // namespace
 
-CurveCoefficients NearestCoefficients(const ExactCubic& cubic) {
-  CurveCoefficients curve;
-  long double* fields[kCoefficientCount] = {&curve.X3, &curve.XY2,  &curve.X2Y, &curve.Y3,
-                                            &curve.X2, &curve.XY,   &curve.Y2,  &curve.X1,
-                                            &curve.Y1, &curve.Const};
-  for (int k = 0; k < kCoefficientCount; ++k) *fields[k] = NearestDouble(cubic.coefficients[k]);
-  return curve;
-}
-
 PalettePicture DrawFigure(const FigureRequest& request) {
   PalettePicture picture;
-  picture.width_px = request.width_px;
-  picture.height_px = request.height_px;
-  picture.indices.assign(size_t(request.width_px) * size_t(request.height_px), kFigureWhite);
+  picture.width_px = request.grid.width_px;
+  picture.height_px = request.grid.height_px;
+  picture.indices.assign(size_t(picture.width_px) * size_t(picture.height_px), kFigureWhite);
   picture.palette.assign(std::begin(kPalette), std::end(kPalette));
-  Canvas c{request,
-           picture,
-           (request.width_px - 1) / (request.x_max - request.x_min),
-           (request.height_px - 1) / (request.y_max - request.y_min),
-           {},
-           {}};
+  std::optional<ExactLines> exact;
+  if (request.exact_curve) exact.emplace(*request.exact_curve);
+  Canvas c{picture, {}, {}, exact ? &*exact : nullptr};
   PrepareLineFamily(ColumnFamily(request.curve), c.columns);
   PrepareLineFamily(RowFamily(request.curve), c.rows);
 
-  if (request.axes) DrawAxes(c);
+  if (request.axes) DrawAxes(c, request.grid);
   const bool facts = request.facts && request.curve_facts;
   if (facts) DrawRings(c, *request.curve_facts);
 
-  for (int k = 0; k < request.width_px; ++k) SweepLineAt(c, true, c.columns, c.ColumnX(k), k);
+  for (int k = 0; k < picture.width_px; ++k) SweepLineAt(c, true, k, k);
   if (request.rows) {
-    for (int r = 0; r < request.height_px; ++r) SweepLineAt(c, false, c.rows, c.RowY(r), r);
+    for (int r = 0; r < picture.height_px; ++r) SweepLineAt(c, false, r, r);
   }
-  if (facts) DrawFacts(c, *request.curve_facts);
+  if (facts) DrawFacts(c, request.rows, *request.curve_facts);
   return picture;
 }

@@ -1,25 +1,29 @@
 // The plain figure of velmora-plot (--size WxH): white background, the
 // curve in black, grey axes, red rings around the singular points; pixel
 // column k at x = XMin + k (XMax - XMin) / (W - 1), row r at
-// y = YMax - r (YMax - YMin) / (H - 1).
+// y = YMax - r (YMax - YMin) / (H - 1). Everything is drawn in pixel units:
+// the curve is the cubic g(k, r) of figure/pixel_cubic.h, and the facts are
+// those of g's exact analysis.
 #pragma once
 
 #include "analysis/curve_facts.h"
 #include "figure/palette_picture.h"
 #include "figure/picture_choices.h"
+#include "figure/pixel_cubic.h"
 #include "numeric/line_roots.h"
 
 // Palette indices of the figure.
 enum FigureColor : uint8_t { kFigureWhite, kFigureBlack, kFigureGrey, kFigureRed };
 
 struct FigureRequest : PictureChoices {
+  PixelGrid grid;  // each side 2 to 16384
+  // g(k, r) rounded (RoundedPixelCubic); curve_facts are those of the exact
+  // g over PixelRegion(grid), in pixel units.
   CurveCoefficients curve;
-  long double x_min, x_max, y_min, y_max;
-  int width_px, height_px;  // each 2 to 16384
+  // The exact g, which decides the lines that its rounding cannot
+  // (figure/exact_lines.h); null to sweep the rounded curve alone.
+  const ExactCubic* exact_curve = nullptr;
 };
-
-// The coefficients of the curve, each the double nearest to the exact one.
-CurveCoefficients NearestCoefficients(const ExactCubic& cubic);
 
 // One sound solve per pixel column (and per row unless rows is false), a
 // black pixel for every real root; then the facts.

@@ -2,6 +2,8 @@
 // own (its --adapter option reads them).
 #include "figure/plot_command.h"
 
+#include <flint/fmpq.h>
+
 #include <cctype>
 
 #include "platform/options.h"
@@ -26,6 +28,7 @@ const char* const kHelp =
     "Region (default -5,5,-5,5):\n"
     "  --region XMIN,XMAX,YMIN,YMAX   the x and y ranges\n"
     "  --centre X,Y --radius R        the square of half side R around (X, Y)\n"
+    "  each number decimal (0.25, 1e-30) or a fraction of two (1/3), kept exact\n"
     "\n"
     "Picture (default: --screen vga):\n"
     "  --screen ADAPTER[:MODE]  velmora's own plot screen on that adapter (cga mcga\n"
@@ -56,10 +59,10 @@ const char* const kHelp =
     "  --help                   this text\n"
     "\n"
     "Exit code 0 when done; 1 when the picture cannot be written (nothing is left\n"
-    "behind) or the analysis fails; 2 for a wrong command line or equation, or a --screen picture "
-    "that\n"
-    "velmora cannot draw (a resolution the adapter lacks, a region or coefficient\n"
-    "beyond its numbers or its scale).\n"
+    "behind) or the analysis fails; 2 for a wrong command line or equation, a\n"
+    "--size curve beyond long double in pixel units, or a --screen picture that\n"
+    "velmora cannot draw (a resolution the adapter lacks, coefficients or a region\n"
+    "beyond its numbers, a curve its rounding would move, or its scale).\n"
     "\n"
     "Examples:\n"
     "  velmora-plot \"y^2 = x^3 - x\" --region -3,3,-3,3 --size 800x800 -o elliptic.png\n"
@@ -95,15 +98,46 @@ std::vector<std::string> Split(const std::string& text) {
   }
 }
 
-// `count` decimal numbers separated by commas.
+// A number of the region: a decimal number, or the fraction of two (1/3,
+// 2.5/7), kept exact.
+bool ParseRegionNumber(const std::string& text, ExactRational& value) {
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos) return ParseDecimal(text, value);
+  ExactRational numerator, denominator;
+  if (!ParseDecimal(text.substr(0, slash), numerator) ||
+      !ParseDecimal(text.substr(slash + 1), denominator) || Sign(denominator) == 0) {
+    return false;
+  }
+  fmpq_t p, q;
+  fmpq_init(p);
+  fmpq_init(q);
+  fmpz_set_str(fmpq_numref(p), numerator.numerator.c_str(), 10);
+  fmpz_set_str(fmpq_denref(p), numerator.denominator.c_str(), 10);
+  fmpz_set_str(fmpq_numref(q), denominator.numerator.c_str(), 10);
+  fmpz_set_str(fmpq_denref(q), denominator.denominator.c_str(), 10);
+  fmpq_div(p, p, q);
+  char* top = fmpz_get_str(nullptr, 10, fmpq_numref(p));
+  char* bottom = fmpz_get_str(nullptr, 10, fmpq_denref(p));
+  value = {top, bottom};
+  flint_free(top);
+  flint_free(bottom);
+  fmpq_clear(p);
+  fmpq_clear(q);
+  return true;
+}
+
+// `count` numbers separated by commas.
 bool ReadNumbers(Parser& p, const std::string& option, const std::string& text, size_t count,
                  const char* shape, std::vector<ExactRational>& values,
                  std::vector<std::string>& texts) {
   texts = Split(text);
   values.assign(texts.size(), ExactRational());
   bool ok = texts.size() == count;
-  for (size_t i = 0; ok && i < texts.size(); ++i) ok = ParseDecimal(texts[i], values[i]);
-  if (!ok) p.Fail(option + ": expected " + shape + " (decimal numbers), not " + text);
+  for (size_t i = 0; ok && i < texts.size(); ++i) ok = ParseRegionNumber(texts[i], values[i]);
+  if (!ok) {
+    p.Fail(option + ": expected " + shape + " (decimal numbers or fractions such as 1/3), not " +
+           text);
+  }
   return ok;
 }
 

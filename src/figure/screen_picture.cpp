@@ -5,6 +5,7 @@
 // the finished framebuffer through the plot frame's own mapping.
 #include "figure/screen_picture.h"
 
+#include "figure/screen_equation.h"
 #include "graphics/graph_config.h"
 #include "graphics/graphic_options.h"
 #include "numeric/complex.h"
@@ -72,6 +73,10 @@ void RunProgram(const ScreenRequest& request, RunOutcome& outcome) {
     DrainKeyScript();
     return;
   }
+  if (request.exact_curve && !ScreenCurveIsTrue(*request.exact_curve, Equation, outcome.error)) {
+    DrainKeyScript();
+    return;
+  }
   outcome.menu_top = 9 * PlotTextHeight();
   outcome.menu_bottom = 15 * PlotTextHeight();
   RunPlotScreen();
@@ -106,7 +111,9 @@ CurveCoefficients CoefficientsOf(const CubicEquation& q) {
           q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
 }
 
-void DrawFacts(const ScreenRequest& request, PalettePicture& picture) {
+}  // namespace
+
+void AddScreenFacts(const ScreenRequest& request, PalettePicture& picture) {
   const CurveFacts& facts = *request.curve_facts;
   const PlotWindowRecord& w = PlotWindow;
   Viewport view{picture};
@@ -150,8 +157,6 @@ void DrawFacts(const ScreenRequest& request, PalettePicture& picture) {
   for (const SingularPoint& p : facts.singular_points) view.Set(ColumnAt(p.x), RowAt(p.y));
 }
 
-}  // namespace
-
 bool DrawScreenPicture(const ScreenRequest& request, PalettePicture& picture, std::string& error) {
   vpc::MachineConfig config;
   config.headless = true;
@@ -175,6 +180,6 @@ bool DrawScreenPicture(const ScreenRequest& request, PalettePicture& picture, st
   for (int32_t y = outcome.menu_top; y <= outcome.menu_bottom && y < picture.height_px; ++y) {
     for (int32_t x = 0; x <= PlotWindow.PlotLeft - 2; ++x) picture.At(x, y) = 0;
   }
-  if (request.facts && request.curve_facts) DrawFacts(request, picture);
+  if (request.facts && request.curve_facts) AddScreenFacts(request, picture);
   return true;
 }

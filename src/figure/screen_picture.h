@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/curve_facts.h"
+#include "analysis/exact_cubic.h"
 #include "figure/palette_picture.h"
 #include "figure/picture_choices.h"
 #include "platform/machine.h"
@@ -23,10 +24,19 @@ struct ScreenRequest : PictureChoices {
   // column sweep.
   CubicEquation equation{};
   Real x_min, x_max, y_min, y_max;
+  // The exact curve, which the curve of `equation` on the screen's pixels
+  // must match within a pixel (ScreenCurveIsTrue) before the exact curve's
+  // facts are drawn on it; null for no check.
+  const ExactCubic* exact_curve = nullptr;
 };
 
-// The whole screen in the mode's colour numbers and palette. False, with a
-// one-line reason, when the adapter has no such resolution entry or the
-// program's scale overflows for the region (it would show its overflow
-// notice instead of a picture).
+// The whole screen in the mode's colour numbers and palette, with the facts
+// when the request has them. False, with a one-line reason, when the
+// adapter has no such resolution entry, the program's scale overflows for
+// the region (it would show its overflow notice instead of a picture) or
+// the curve on the screen would not be the exact curve's.
 bool DrawScreenPicture(const ScreenRequest& request, PalettePicture& picture, std::string& error);
+
+// The facts of request.curve_facts added to the picture of the last
+// DrawScreenPicture, through that plot frame's mapping.
+void AddScreenFacts(const ScreenRequest& request, PalettePicture& picture);

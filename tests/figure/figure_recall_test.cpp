@@ -240,10 +240,20 @@ std::vector<CurveCase> AllCurves() {
 
 std::string Bound(long double v) { return std::to_string(static_cast<double>(v)); }
 
-class Figure : public testing::TestWithParam<CurveCase> {};
+// The cases, made on first use inside a test: registering them costs nothing.
+const std::vector<CurveCase>& Curves() {
+  static const std::vector<CurveCase> cases = AllCurves();
+  return cases;
+}
+
+// Ten named curves and twenty random cubics.
+constexpr int kCurveCount = 30;
+
+class Figure : public testing::TestWithParam<int> {};
 
 TEST_P(Figure, DrawsTheWholeCurveAndReportsItsSingularPoints) {
-  const CurveCase& k = GetParam();
+  ASSERT_EQ(Curves().size(), size_t(kCurveCount));
+  const CurveCase& k = Curves()[size_t(GetParam())];
   testing_vpc::TempWorkDir work;
   const std::string png = work.path() + "/figure.png";
   const auto run = testing_vpc::RunProcess(
@@ -295,7 +305,6 @@ TEST_P(Figure, DrawsTheWholeCurveAndReportsItsSingularPoints) {
   EXPECT_GE(precision, 0.99);
 }
 
-INSTANTIATE_TEST_SUITE_P(Curves, Figure, testing::ValuesIn(AllCurves()),
-                         [](const auto& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(Curves, Figure, testing::Range(0, kCurveCount));
 
 }  // namespace

@@ -226,4 +226,49 @@ INSTANTIATE_TEST_SUITE_P(
                   239}),
     NameByWhat());
 
+// An equation whose coefficients lie below velmora's zero threshold, or
+// beside it, draws the same screen as a multiple of it that velmora stores
+// as typed: the curve itself, not the curve of its rounded-away terms.
+struct MultipleCase {
+  const char* what;
+  const char* equation;
+  const char* multiple;  // the same curve, every coefficient in velmora's range
+  std::vector<std::string> region;
+};
+
+class ScreenMultiple : public testing::TestWithParam<MultipleCase> {};
+
+TEST_P(ScreenMultiple, DrawsTheSameScreen) {
+  const MultipleCase& c = GetParam();
+  testing_vpc::TempWorkDir work;
+  const auto draw = [&](const char* equation, const std::string& name) {
+    std::vector<std::string> args = {equation,  "--screen", "vga",
+                                     "--plain", "-o",       work.path() + "/" + name};
+    args.insert(args.end(), c.region.begin(), c.region.end());
+    const auto run = RunProcess(VELMORA_PLOT_BINARY, args);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return Read(work.path() + "/" + name);
+  };
+  const vpc::RgbImage small = draw(c.equation, "small.png");
+  const vpc::RgbImage multiple = draw(c.multiple, "multiple.png");
+  ASSERT_EQ(small.width_px, multiple.width_px);
+  ASSERT_EQ(small.height_px, multiple.height_px);
+  int differing = 0;
+  for (int y = 0; y < small.height_px; ++y) {
+    for (int x = 0; x < small.width_px; ++x) differing += !(small.At(x, y) == multiple.At(x, y));
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Equations, ScreenMultiple,
+                         testing::Values(MultipleCase{"term_below_threshold",
+                                                      "1e-6*y^2 = x^3 - 1e-12*x",
+                                                      "y^2 = 1e6 x^3 - 1e-6 x",
+                                                      {"--region", "-3e-6,3e-6,-3e-6,3e-6"}},
+                                         MultipleCase{"all_below_threshold",
+                                                      "(x^3 - y^2 + x - 1)*1e-11 = 0",
+                                                      "x^3 - y^2 + x - 1 = 0",
+                                                      {}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 }  // namespace

@@ -152,23 +152,56 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             "this adapter offers the resolutions 0 320 x 200 CGA C1, 1 640 x 200 CGA Hi, 2 "
             "640 x 480 MCGA Hi, 3 640 x 200 VGA Lo, 4 640 x 350 VGA Med, 5 640 x 480 VGA Hi"},
-        RefusalCase{"coefficient_beyond_reals",
-                    {"y = 1e40 x^3"},
+        RefusalCase{"coefficients_beyond_reals",
+                    {"y = 1e50 x^3"},
                     2,
-                    "the x^3 coefficient lies beyond velmora's numbers (about 1.7e38); use --size"},
+                    "the y coefficient is too small beside the x^3 coefficient for velmora's "
+                    "numbers (they span 1e-10 to 1.7e38); use --size"},
+        RefusalCase{"coefficient_below_reals",
+                    {"y = x + 1e-300"},
+                    2,
+                    "the constant coefficient is too small beside the x coefficient for velmora's "
+                    "numbers (they span 1e-10 to 1.7e38); use --size"},
+        RefusalCase{"coefficients_beyond_reals_before_the_analysis",
+                    {"x^3 - x - y + 1e80x^2y + 1e120xy"},
+                    2,
+                    "the x^3 coefficient is too small beside the xy coefficient for velmora's "
+                    "numbers (they span 1e-10 to 1.7e38); use --size"},
+        // Near the node of this cubic at radius 1e-7 the 40-bit rounding of
+        // the constant moves the curve by hundreds of pixels.
+        RefusalCase{"screen_curve_moved_by_rounding",
+                    {"x^3 + 3xy^2 - 2x^2y - y^3 + 4x^2 + 2xy - 6x + y + 0.10761892890562",
+                     "--centre", "0.250505246465,0.972484787135", "--radius", "0.0000001"},
+                    2,
+                    "velmora's 40-bit numbers would draw another curve in this region (its "
+                    "rounded coefficients move the curve by more than a pixel); use --size"},
+        RefusalCase{"figure_beyond_long_double",
+                    {"x^3 + y^3 + y", "--size", "64x64", "--region", "-1e999,1e999,-1e-999,1e-999"},
+                    2,
+                    "the curve's coefficients in pixel units span more than 2^16381 (about "
+                    "1e4931), beyond long double; give a region whose sides are less unlike each "
+                    "other and the curve's scale"},
+        RefusalCase{"screen_region_fraction",
+                    {"y = x", "--region", "-1/3,1/3,-1,1"},
+                    2,
+                    "velmora's entry fields take decimal numbers, not -1/3; use --size"},
         RefusalCase{"scale_overflow",
                     {"y = x", "--region", "0,1e11,0,1"},
                     2,
                     "the program's scale overflows for this region (no picture)"},
         // Regions.
-        RefusalCase{"region_of_three",
-                    {"y = x", "--region", "-1,1,-1"},
-                    2,
-                    "--region: expected XMIN,XMAX,YMIN,YMAX (decimal numbers), not -1,1,-1"},
-        RefusalCase{"region_not_numbers",
-                    {"y = x", "--region", "a,b,c,d"},
-                    2,
-                    "--region: expected XMIN,XMAX,YMIN,YMAX (decimal numbers), not a,b,c,d"},
+        RefusalCase{
+            "region_of_three",
+            {"y = x", "--region", "-1,1,-1"},
+            2,
+            "--region: expected XMIN,XMAX,YMIN,YMAX (decimal numbers or fractions such as 1/3), "
+            "not -1,1,-1"},
+        RefusalCase{
+            "region_not_numbers",
+            {"y = x", "--region", "a,b,c,d"},
+            2,
+            "--region: expected XMIN,XMAX,YMIN,YMAX (decimal numbers or fractions such as 1/3), "
+            "not a,b,c,d"},
         RefusalCase{"region_reversed",
                     {"y = x", "--region", "3,-3,-3,3"},
                     2,

@@ -1,0 +1,298 @@
+// The exact line cubics: g's coefficients kept as FLINT rationals, the
+// line's cubic formed exactly at the exact value of its position and made
+// squarefree over the integers; the number of its real roots from the sign
+// of its discriminant, their places from the rounded cubic, and Arb's root
+// isolation (real roots with an imaginary part of exactly 0) where the two
+// cannot be matched. Isolating roots that lie 1e-150 pixels apart costs
+// thousands of bits; counting them costs one discriminant.
+#include "figure/exact_lines.h"
+
+#include <acb.h>
+#include <arb_fmpz_poly.h>
+#include <arf.h>
+#include <flint/fmpq.h>
+#include <flint/fmpq_poly.h>
+
+#include <cmath>
+
+namespace {
+
+// The rounding of each coefficient (2^-64 of it) and the forming of the
+// line's cubic in long double, with room to spare.
+constexpr long double kErrorShare = 0x1p-58L;
+
+// The rounded roots are asked to a sixty-fourth of a pixel.
+constexpr long double kRoundedTolerance = 1.0L / 64;
+
+// The line's cubic of family at v: a[0] t^3 + a[1] t^2 + a[2] t + a[3].
+void LineCubic(const LineFamily& f, long double v, long double a[4]) {
+  a[0] = f.T3;
+  a[1] = f.T2[0] * v + f.T2[1];
+  a[2] = (f.T1[0] * v + f.T1[1]) * v + f.T1[2];
+  a[3] = ((f.T0[0] * v + f.T0[1]) * v + f.T0[2]) * v + f.T0[3];
+}
+
+long double Value(const long double a[4], long double t) {
+  return ((a[0] * t + a[1]) * t + a[2]) * t + a[3];
+}
+
+LineFamily Magnitudes(const LineFamily& f) {
+  return {std::fabs(f.T3),
+          {std::fabs(f.T2[0]), std::fabs(f.T2[1])},
+          {std::fabs(f.T1[0]), std::fabs(f.T1[1]), std::fabs(f.T1[2])},
+          {std::fabs(f.T0[0]), std::fabs(f.T0[1]), std::fabs(f.T0[2]), std::fabs(f.T0[3])}};
+}
+
+}  // namespace
+
+namespace {
+
+// The points where the derivative of the cubic a vanishes (or, with none,
+// the vertex of the derivative, the nearest to one), at most two.
+int CriticalPoints(const long double a[4], long double points[2]) {
+  const long double q2 = 3 * a[0], q1 = 2 * a[1], q0 = a[2];
+  if (q2 == 0) {
+    if (q1 == 0) return 0;
+    points[0] = -q0 / q1;
+    return 1;
+  }
+  const long double d = q1 * q1 - 4 * q2 * q0;
+  if (d < 0) {
+    points[0] = -q1 / (2 * q2);
+    return 1;
+  }
+  // Without the cancellation of -q1 + s: the larger root first, the other
+  // from the product of the two.
+  const long double w = -q1 - std::copysign(std::sqrt(d), q1);
+  points[0] = w / (2 * q2);
+  if (w == 0) return 1;
+  points[1] = 2 * q0 / w;
+  return 2;
+}
+
+// |value| / its rounding bound at t: at most 1 where the rounding may have
+// moved the cubic through 0.
+long double Closeness(const LineFamily& family, long double v, long double t) {
+  long double a[4], m[4];
+  LineCubic(family, v, a);
+  LineCubic(Magnitudes(family), std::fabs(v), m);
+  return std::fabs(Value(a, t)) / (kErrorShare * Value(m, std::fabs(t)));
+}
+
+}  // namespace
+
+bool NeedsExactLine(const LineFamily& family, long double v, long double low, long double high) {
+  long double a[4];
+  LineCubic(family, v, a);
+  // The critical points, and the ends of the range (where a pair of roots
+  // may leave it).
+  long double points[4] = {low, high, 0, 0};
+  const int count = 2 + CriticalPoints(a, points + 2);
+  for (int i = 0; i < count; ++i) {
+    const long double t = points[i];
+    if (t >= low && t <= high && Closeness(family, v, t) <= 1) return true;
+  }
+  return false;
+}
+
+struct ExactLines::Coefficients {
+  fmpq_t c[4][4];  // c[p][q]: the coefficient of k^p r^q
+};
+
+ExactLines::ExactLines(const ExactCubic& g) : c_(new Coefficients) {
+  for (auto& row : c_->c) {
+    for (auto& q : row) fmpq_init(q);
+  }
+  for (int term = 0; term < kCoefficientCount; ++term) {
+    const auto [p, q] = kCoefficientPowers[term];
+    fmpz_set_str(fmpq_numref(c_->c[p][q]), g.coefficients[term].numerator.c_str(), 10);
+    fmpz_set_str(fmpq_denref(c_->c[p][q]), g.coefficients[term].denominator.c_str(), 10);
+    fmpq_canonicalise(c_->c[p][q]);
+  }
+}
+
+ExactLines::~ExactLines() {
+  for (auto& row : c_->c) {
+    for (auto& q : row) fmpq_clear(q);
+  }
+  delete c_;
+}
+
+namespace {
+
+// The real roots of the squarefree integer polynomial, isolated by Arb: for
+// the rare lines whose rounded roots cannot be matched to the exact count.
+std::vector<double> IsolatedRoots(const fmpz_poly_t squarefree) {
+  std::vector<double> roots;
+  const slong degree = fmpz_poly_degree(squarefree);
+  if (degree < 1) return roots;
+  acb_ptr found = _acb_vec_init(degree);
+  arb_fmpz_poly_complex_roots(found, squarefree, 0, 64);
+  for (slong i = 0; i < degree; ++i) {
+    if (!arb_is_zero(acb_imagref(found + i))) continue;
+    roots.push_back(arf_get_d(arb_midref(acb_realref(found + i)), ARF_RND_NEAR));
+  }
+  _acb_vec_clear(found, degree);
+  return roots;
+}
+
+// The number of distinct real roots of the squarefree integer polynomial
+// of degree at most 3, from the sign of its discriminant.
+int RealRootCount(const fmpz_poly_t p) {
+  const slong degree = fmpz_poly_degree(p);
+  if (degree < 1) return 0;
+  if (degree == 1) return 1;
+  fmpz_t a, b, c, d, sum, term;
+  fmpz_init(a);
+  fmpz_init(b);
+  fmpz_init(c);
+  fmpz_init(d);
+  fmpz_init(sum);
+  fmpz_init(term);
+  int count;
+  if (degree == 2) {
+    fmpz_poly_get_coeff_fmpz(a, p, 2);
+    fmpz_poly_get_coeff_fmpz(b, p, 1);
+    fmpz_poly_get_coeff_fmpz(c, p, 0);
+    // b^2 - 4ac
+    fmpz_mul(sum, b, b);
+    fmpz_mul(term, a, c);
+    fmpz_submul_ui(sum, term, 4);
+    count = fmpz_sgn(sum) > 0 ? 2 : 0;
+  } else {
+    fmpz_poly_get_coeff_fmpz(a, p, 3);
+    fmpz_poly_get_coeff_fmpz(b, p, 2);
+    fmpz_poly_get_coeff_fmpz(c, p, 1);
+    fmpz_poly_get_coeff_fmpz(d, p, 0);
+    // 18abcd - 4b^3 d + b^2 c^2 - 4ac^3 - 27a^2 d^2
+    fmpz_mul(term, a, b);
+    fmpz_mul(term, term, c);
+    fmpz_mul(term, term, d);
+    fmpz_mul_ui(sum, term, 18);
+    fmpz_mul(term, b, b);
+    fmpz_mul(term, term, b);
+    fmpz_mul(term, term, d);
+    fmpz_submul_ui(sum, term, 4);
+    fmpz_mul(term, b, c);
+    fmpz_addmul(sum, term, term);
+    fmpz_mul(term, c, c);
+    fmpz_mul(term, term, c);
+    fmpz_mul(term, term, a);
+    fmpz_submul_ui(sum, term, 4);
+    fmpz_mul(term, a, d);
+    fmpz_mul(term, term, term);
+    fmpz_submul_ui(sum, term, 27);
+    count = fmpz_sgn(sum) > 0 ? 3 : 1;
+  }
+  fmpz_clear(a);
+  fmpz_clear(b);
+  fmpz_clear(c);
+  fmpz_clear(d);
+  fmpz_clear(sum);
+  fmpz_clear(term);
+  return count;
+}
+
+// The rounded roots matched to the exact count: a pair the rounding
+// dropped is put back at the critical point where the rounded cubic comes
+// nearest to 0, a pair it added is taken out where two roots lie closest.
+// False when the counts cannot be matched so.
+bool Matched(const LineFamily& family, long double v, int exact_count, std::vector<double>& roots) {
+  const int rounded_count = int(roots.size());
+  if (exact_count == rounded_count) return true;
+  if (exact_count == rounded_count + 2) {
+    long double a[4], points[2];
+    LineCubic(family, v, a);
+    const int count = CriticalPoints(a, points);
+    int best = -1;
+    for (int i = 0; i < count; ++i) {
+      if (best < 0 || Closeness(family, v, points[i]) < Closeness(family, v, points[best])) {
+        best = i;
+      }
+    }
+    if (best < 0 || !(Closeness(family, v, points[best]) <= 1)) return false;
+    roots.push_back(double(points[best]));
+    return true;
+  }
+  if (exact_count + 2 == rounded_count) {
+    size_t closest = 0;
+    for (size_t i = 1; i + 1 < roots.size(); ++i) {
+      if (roots[i + 1] - roots[i] < roots[closest + 1] - roots[closest]) closest = i;
+    }
+    roots.erase(roots.begin() + long(closest), roots.begin() + long(closest) + 2);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<double> ExactLines::Roots(bool column, const PreparedLineFamily& rounded, double v,
+                                      bool& whole) const {
+  fmpq_t position, power, term, sum;
+  fmpq_init(position);
+  fmpq_init(power);
+  fmpq_init(term);
+  fmpq_init(sum);
+  arf_t exact;
+  arf_init(exact);
+  arf_set_d(exact, v);
+  arf_get_fmpq(position, exact);
+  arf_clear(exact);
+  fmpq_poly_t line;
+  fmpq_poly_init(line);
+  // The coefficient of t^j: the sum over i of c v^i t^j, c that of
+  // k^i r^j on a column, of k^j r^i on a row.
+  for (int j = 0; j <= 3; ++j) {
+    fmpq_zero(sum);
+    fmpq_one(power);
+    for (int i = 0; i + j <= 3; ++i) {
+      fmpq_mul(term, column ? c_->c[i][j] : c_->c[j][i], power);
+      fmpq_add(sum, sum, term);
+      fmpq_mul(power, power, position);
+    }
+    fmpq_poly_set_coeff_fmpq(line, j, sum);
+  }
+  std::vector<double> roots;
+  whole = fmpq_poly_is_zero(line);
+  if (!whole) {
+    fmpz_poly_t z, dz, common, squarefree;
+    fmpz_poly_init(z);
+    fmpz_poly_init(dz);
+    fmpz_poly_init(common);
+    fmpz_poly_init(squarefree);
+    // The common factor of the coefficients first (at deep zooms it has
+    // thousands of digits).
+    fmpq_poly_get_numerator(z, line);
+    fmpz_poly_primitive_part(z, z);
+    fmpz_poly_derivative(dz, z);
+    fmpz_poly_gcd(common, z, dz);
+    fmpz_poly_div(squarefree, z, common);
+    // The rounded cubic's sound roots, where its degree is the exact one
+    // and their count can be matched to the exact count; the exact roots
+    // isolated otherwise. Isolating them is certain but costs, at deep
+    // zooms, as much precision as the roots are close together.
+    LineRoots sound;
+    const bool found = FindPreparedLineRoots(rounded, static_cast<long double>(v),
+                                             kRoundedTolerance, nullptr, 0, sound) &&
+                       !sound.IdenticallyZero;
+    long double a[4];
+    LineCubic(rounded.Family, v, a);
+    const int rounded_degree = a[0] != 0 ? 3 : a[1] != 0 ? 2 : a[2] != 0 ? 1 : 0;
+    for (int i = 0; found && i < sound.Count; ++i) roots.push_back(double(sound.Roots[i].Value));
+    if (!found || rounded_degree != fmpz_poly_degree(z) ||
+        !Matched(rounded.Family, v, RealRootCount(squarefree), roots)) {
+      roots = IsolatedRoots(squarefree);
+    }
+    fmpz_poly_clear(z);
+    fmpz_poly_clear(dz);
+    fmpz_poly_clear(common);
+    fmpz_poly_clear(squarefree);
+  }
+  fmpq_poly_clear(line);
+  fmpq_clear(position);
+  fmpq_clear(power);
+  fmpq_clear(term);
+  fmpq_clear(sum);
+  return roots;
+}

@@ -1,0 +1,196 @@
+// The cubic in pixel units, by FLINT's rationals: the substitution
+// x = x0 + a k, y = y0 + b r expanded term by term with the binomial
+// coefficients, then one rounding of each coefficient to 64 bits.
+//
+// Why one rounding is enough, and where it is not: each coefficient of the
+// scaled g moves by at most 2^-64 of itself, so g moves by at most
+// e = 2^-64 G, G the sum of the terms' magnitudes, G <= 10 * 16384^3 over
+// the picture. Where the curve is smooth on the scale of a pixel its points
+// move by e / |grad g|, far below a pixel; near a node or triple point (g
+// about its m-th order terms there, of size c) they move by about
+// (e / c)^(1/m), at most about 2^-21 W pixels for a picture of width W. Two
+// branches that stay much closer than a pixel along a long stretch (a cusp
+// or tacnode at a deep zoom) are the exception: there g is nearly a square
+// on every line across them, and e could join or part them. Such lines are
+// told by figure/exact_lines.h and solved exactly. The singular points, the
+// critical lines and the double line come from the exact analysis of g.
+#include "figure/pixel_cubic.h"
+
+#include <arf.h>
+#include <flint/fmpq.h>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// An fmpq that clears itself.
+struct Q {
+  fmpq_t v;
+  Q() { fmpq_init(v); }
+  explicit Q(const ExactRational& r) {
+    fmpq_init(v);
+    fmpz_set_str(fmpq_numref(v), r.numerator.c_str(), 10);
+    fmpz_set_str(fmpq_denref(v), r.denominator.c_str(), 10);
+    fmpq_canonicalise(v);
+  }
+  ~Q() { fmpq_clear(v); }
+  Q(const Q&) = delete;
+  Q& operator=(const Q&) = delete;
+};
+
+std::string Digits(const fmpz_t n) {
+  char* text = fmpz_get_str(nullptr, 10, n);
+  std::string digits(text);
+  flint_free(text);
+  return digits;
+}
+
+ExactRational Exact(const fmpq_t q) { return {Digits(fmpq_numref(q)), Digits(fmpq_denref(q))}; }
+
+// (origin + step t)^n = sum over p of powers[n][p] t^p, for n = 0 .. 3.
+struct BinomialPowers {
+  Q c[4][4];
+  BinomialPowers(const fmpq_t origin, const fmpq_t step) {
+    fmpq_one(c[0][0].v);
+    for (int n = 1; n <= 3; ++n) {
+      // (origin + step t) times the previous power.
+      for (int p = 0; p <= n; ++p) {
+        Q term;
+        if (p < n) fmpq_mul(term.v, c[n - 1][p].v, origin);
+        if (p > 0) fmpq_addmul(term.v, c[n - 1][p - 1].v, step);
+        fmpq_set(c[n][p].v, term.v);
+      }
+    }
+  }
+};
+
+// x0 and a of one axis: position = origin + step * pixel.
+void Axis(const ExactRational& from, const ExactRational& to, int pixels, bool downwards,
+          fmpq_t origin, fmpq_t step) {
+  Q low(from), high(to);
+  fmpq_sub(step, high.v, low.v);
+  Q intervals;
+  fmpq_set_si(intervals.v, pixels - 1, 1);
+  fmpq_div(step, step, intervals.v);
+  if (downwards) {
+    fmpq_set(origin, high.v);
+    fmpq_neg(step, step);
+  } else {
+    fmpq_set(origin, low.v);
+  }
+}
+
+// The pixel where the axis' position is 0: -origin / step.
+double PixelOfZero(const fmpq_t origin, const fmpq_t step) {
+  Q t;
+  fmpq_div(t.v, origin, step);
+  fmpq_neg(t.v, t.v);
+  return NearestDouble(Exact(t.v));
+}
+
+ExactRational Rational(long numerator, long denominator) {
+  return {std::to_string(numerator), std::to_string(denominator)};
+}
+
+}  // namespace
+
+ExactCubic PixelCubic(const ExactCubic& f, const PixelGrid& grid) {
+  Q x0, a, y0, b;
+  Axis(grid.region.x_min, grid.region.x_max, grid.width_px, false, x0.v, a.v);
+  Axis(grid.region.y_min, grid.region.y_max, grid.height_px, true, y0.v, b.v);
+  const BinomialPowers xs(x0.v, a.v), ys(y0.v, b.v);
+  Q g[4][4];  // g[p][q]: the coefficient of k^p r^q
+  for (int term = 0; term < kCoefficientCount; ++term) {
+    const Q c(f.coefficients[term]);
+    if (fmpq_is_zero(c.v)) continue;
+    const auto [i, j] = kCoefficientPowers[term];
+    for (int p = 0; p <= i; ++p) {
+      for (int q = 0; q <= j; ++q) {
+        Q product;
+        fmpq_mul(product.v, xs.c[i][p].v, ys.c[j][q].v);
+        fmpq_addmul(g[p][q].v, product.v, c.v);
+      }
+    }
+  }
+  ExactCubic pixel;
+  for (int term = 0; term < kCoefficientCount; ++term) {
+    const auto [p, q] = kCoefficientPowers[term];
+    pixel.coefficients[term] = Exact(g[p][q].v);
+  }
+  return pixel;
+}
+
+ExactRegion PixelRegion(const PixelGrid& grid) {
+  return {Rational(-1, 2), Rational(2 * grid.width_px - 1, 2), Rational(-1, 2),
+          Rational(2 * grid.height_px - 1, 2)};
+}
+
+double ColumnOfZero(const PixelGrid& grid) {
+  Q x0, a;
+  Axis(grid.region.x_min, grid.region.x_max, grid.width_px, false, x0.v, a.v);
+  return PixelOfZero(x0.v, a.v);
+}
+
+double RowOfZero(const PixelGrid& grid) {
+  Q y0, b;
+  Axis(grid.region.y_min, grid.region.y_max, grid.height_px, true, y0.v, b.v);
+  return PixelOfZero(y0.v, b.v);
+}
+
+bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::string& error) {
+  // Each coefficient to 64 bits as man * 2^exp, man odd or 0.
+  std::array<fmpz_t, kCoefficientCount> mantissas, exponents;
+  std::array<bool, kCoefficientCount> zero{};
+  slong top = 0;
+  bool any = false;
+  for (int k = 0; k < kCoefficientCount; ++k) {
+    fmpz_init(mantissas[k]);
+    fmpz_init(exponents[k]);
+    const Q c(g.coefficients[k]);
+    arf_t rounded;
+    arf_init(rounded);
+    arf_fmpz_div_fmpz(rounded, fmpq_numref(c.v), fmpq_denref(c.v), 64, ARF_RND_NEAR);
+    zero[k] = arf_is_zero(rounded);
+    if (!zero[k]) {
+      arf_get_fmpz_2exp(mantissas[k], exponents[k], rounded);
+      // The exponent of the leading bit: |c| lies in [2^(lead-1), 2^lead).
+      const slong lead = fmpz_get_si(exponents[k]) + slong(fmpz_bits(mantissas[k]));
+      top = any ? std::max(top, lead) : lead;
+      any = true;
+    }
+    arf_clear(rounded);
+  }
+  long double* fields[kCoefficientCount] = {&curve.X3, &curve.XY2,  &curve.X2Y, &curve.Y3,
+                                            &curve.X2, &curve.XY,   &curve.Y2,  &curve.X1,
+                                            &curve.Y1, &curve.Const};
+  bool ok = true;
+  for (int k = 0; k < kCoefficientCount; ++k) {
+    *fields[k] = 0;
+    if (zero[k]) continue;
+    const slong bits = slong(fmpz_bits(mantissas[k]));
+    const slong exponent = fmpz_get_si(exponents[k]) - top;
+    // The scaled coefficient lies in [2^(exponent + bits - 1), 2^(exponent + bits)).
+    if (exponent + bits - 1 < -16381) {
+      ok = false;
+    } else {
+      fmpz_t magnitude;
+      fmpz_init(magnitude);
+      fmpz_abs(magnitude, mantissas[k]);
+      const long double value =
+          std::ldexp(static_cast<long double>(fmpz_get_ui(magnitude)), int(exponent));
+      fmpz_clear(magnitude);
+      *fields[k] = fmpz_sgn(mantissas[k]) < 0 ? -value : value;
+    }
+  }
+  for (int k = 0; k < kCoefficientCount; ++k) {
+    fmpz_clear(mantissas[k]);
+    fmpz_clear(exponents[k]);
+  }
+  if (!ok) {
+    error =
+        "the curve's coefficients in pixel units span more than 2^16381 (about 1e4931), beyond "
+        "long double; give a region whose sides are less unlike each other and the curve's scale";
+  }
+  return ok;
+}
