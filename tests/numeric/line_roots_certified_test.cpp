@@ -403,6 +403,7 @@ TEST(CertifiedLineRoots, LinesThroughSingularPointsOfRandomCubics) {
                                     Singularity::kTriplePoint};
   constexpr Inputs kInputKinds[] = {Inputs::kLongDouble, Inputs::kDouble, Inputs::kWhole};
   const int curves = 60 * TestScale();
+  const LineRootStatistics before = LineRootCounts;
   for (int n = 0; n < curves; ++n) {
     const Singularity kind = kKinds[n % 4];
     const Inputs inputs = kInputKinds[(n / 4) % 3];
@@ -449,6 +450,9 @@ TEST(CertifiedLineRoots, LinesThroughSingularPointsOfRandomCubics) {
       ASSERT_TRUE(LineIsCertified(k % 2 ? columns : rows, v, tolerance, false, {}));
     }
   }
+  // The lines took both the fast paths and the exact fall-back.
+  EXPECT_GT(LineRootCounts.Fast - before.Fast, uint64_t{0});
+  EXPECT_GT(LineRootCounts.Exact - before.Exact, uint64_t{0});
 }
 
 // Cubics with a double or triple root at a non-dyadic rational, their
