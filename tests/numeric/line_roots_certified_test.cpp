@@ -423,16 +423,13 @@ TEST(CertifiedLineRoots, LinesThroughSingularPointsOfRandomCubics) {
     for (const bool column : {true, false}) {
       const long double through = Rounded(column ? px : py, inputs);
       const long double across = static_cast<long double>(column ? py : px);
-      const long double step_to = double_arguments ? static_cast<double>(HUGE_VAL) : HUGE_VALL;
-      // The line through the point's nearest long double (or double), and
-      // one step of that type on either side.
-      long double below = std::nextafter(through, -step_to);
-      long double above = std::nextafter(through, step_to);
-      if (double_arguments) {
-        below = std::nextafter(static_cast<double>(through), -HUGE_VAL);
-        above = std::nextafter(static_cast<double>(through), HUGE_VAL);
-      }
-      for (const long double v : {through, below, above}) {
+      // The line through the point's nearest long double (or double, for
+      // double inputs), and one step of that type on either side.
+      const auto step = [double_arguments](long double x, int side) -> long double {
+        if (double_arguments) return std::nextafter(static_cast<double>(x), side * HUGE_VAL);
+        return std::nextafter(x, side * HUGE_VALL);
+      };
+      for (const long double v : {through, step(through, -1), step(through, 1)}) {
         // Hints as a closed form gives them: near the point, or none.
         std::vector<long double> hints;
         if (n % 3 != 0) hints = {across, across + 1e-9L, -across};
