@@ -5,7 +5,7 @@
 // rounding every result to a six-byte real takes. A few single Real
 // operations are measured next to their double counterparts. Last, the
 // exact fall-back of the sound line roots, per call, on cubics that only it
-// decides.
+// decides and on the rows along which a line touches an ellipse.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -326,6 +326,29 @@ void ExactFallBack(benchmark::State& state, ExactClass exact_class) {
     state.SkipWithError("a cubic took a fast path");
 }
 
+// The rows next to y = 0.6, where the line 2 x + 3 y = 5 touches the ellipse
+// x^2 + 4 y^2 = 4: two of the three roots lie closer together than the long
+// double grid, and only the exact critical points separate them.
+void ExactFallBackOnTouchingRows(benchmark::State& state) {
+  PreparedLineFamily rows;
+  PrepareLineFamily(RowFamily({2, 8, 3, 12, -5, 0, -20, -8, -12, 20}), rows);
+  std::vector<long double> positions;
+  long double y = 0.6L;
+  for (int i = 0; i < kInputs / 2; ++i) y = std::nextafter(y, 0.0L);
+  for (int i = 0; i < kInputs; ++i, y = std::nextafter(y, 1.0L)) positions.push_back(y);
+  const LineRootStatistics before = LineRootCounts;
+  LineRoots roots;
+  size_t i = 0;
+  for (auto _ : state) {
+    FindPreparedLineRoots(rows, positions[i++ & (kInputs - 1)], 1e-3L, nullptr, 0, roots);
+    benchmark::DoNotOptimize(roots);
+  }
+  const uint64_t exact = LineRootCounts.Exact - before.Exact;
+  state.counters["exact"] = benchmark::Counter(double(exact) / double(state.iterations()));
+  if (exact != static_cast<uint64_t>(state.iterations()))
+    state.SkipWithError("a row took a fast path");
+}
+
 const bool kExactRegistered = [] {
   benchmark::RegisterBenchmark("LineRootsExact/DoubleRoot", ExactFallBack, ExactClass::kDoubleRoot);
   benchmark::RegisterBenchmark("LineRootsExact/TripleRoot", ExactFallBack, ExactClass::kTripleRoot);
@@ -334,6 +357,7 @@ const bool kExactRegistered = [] {
   benchmark::RegisterBenchmark("LineRootsExact/NearTriple", ExactFallBack, ExactClass::kNearTriple);
   benchmark::RegisterBenchmark("LineRootsExact/TinyCoefficients", ExactFallBack,
                                ExactClass::kTinyCoefficients);
+  benchmark::RegisterBenchmark("LineRootsExact/TouchingRows", ExactFallBackOnTouchingRows);
   return true;
 }();
 

@@ -61,7 +61,15 @@ struct LineRoots {
   // (Count is then 0).
   bool IdenticallyZero;
   // The distinct real roots, 0 to 3, in Roots[0 .. Count - 1] in ascending
-  // order; their enclosures [Low, High] do not overlap.
+  // order, each one proved: a simple root alone in its enclosure by opposite
+  // signs of the exact cubic at Low and High, or by Low = High where the
+  // cubic is exactly 0; a multiple root, and roots too close for long
+  // doubles, in exact arithmetic. The enclosures of different roots have at
+  // most an end in common, except that two or three roots closer together
+  // than a step of the long double grid may share one: the two neighbouring
+  // long doubles around them, which may end at a root that is itself a long
+  // double (reported with Low = High). Their number and multiplicities are
+  // exact all the same.
   int Count;
   LineRoot Roots[3];
 };

@@ -6,13 +6,15 @@
 // simple root of a cubic whose discriminant is 0, the triple root. The rest
 // has simple roots only, as many as the sign of its discriminant says; points
 // next to the critical points (or, where a root lies too close to those, the
-// exact critical points) separate them, and each root is refined by the exact
-// sign of the polynomial at points of a grid of binary floating-point
-// numbers with 64-bit significands and an exponent without limits: regula
-// falsi (Anderson-Bjorck) with bisection as its safeguard, until the root lies
-// between two neighbours of the grid; the sign at their midpoint says which
-// of them lies nearer. Slow next to the long double path, and only taken
-// where that path cannot decide.
+// exact critical points, between which the cubic is monotonic) separate them,
+// and roots closer together than the grid below share its step around the
+// critical point between them. Each root is refined by the exact sign of the
+// polynomial at points of a grid of binary floating-point numbers with 64-bit
+// significands and an exponent without limits: regula falsi (Anderson-Bjorck)
+// with bisection as its safeguard, until the root lies between two
+// neighbours of the grid; the sign at their midpoint says which of them lies
+// nearer. Slow next to the long double path, and only taken where that path
+// cannot decide.
 #include "numeric/line_roots_exact.h"
 
 #include <algorithm>
@@ -85,7 +87,10 @@ struct Polynomial {
   int Degree;    // C[Degree] != 0
 };
 
-int64_t Msb(const Integer& x) { return static_cast<int64_t>(msb(abs(x))); }  // x != 0
+// The position of the highest bit of |x| (x != 0); a positive x is not copied.
+int64_t Msb(const Integer& x) {
+  return static_cast<int64_t>(x.sign() < 0 ? msb(Integer(-x)) : msb(x));
+}
 
 Polynomial Derivative(const Polynomial& g) {
   Polynomial d{{}, g.Degree - 1};
@@ -352,8 +357,8 @@ Point Quotient(const Integer& p, const Integer& q) {
   return r;
 }
 
-// The sign that g, of degree n with n real simple roots, has between its
-// j-th and (j+1)-th root (from 0): the sign of C[n] times (-1)^(n - 1 - j).
+// The sign that g, of degree n with n real simple roots, has right of its
+// j-th root (from 0), up to the next: the sign of C[n] times (-1)^(n - 1 - j).
 int SignBetweenRoots(const Polynomial& g, int j) {
   const int lead = g.C[g.Degree] < 0 ? -1 : 1;
   return (g.Degree - 1 - j) % 2 == 0 ? lead : -lead;
@@ -396,61 +401,74 @@ bool CutsBetweenRoots(const Polynomial& g, Point* cuts, Value* values, int& cut_
   return true;
 }
 
+void SimpleRoots(const Polynomial& g, int real, Bracket* found, int& count);
+
+// The j-th root of g, of degree n = 2 or 3 with n real simple roots, given
+// the grid around the critical points next to it: `left` and `right` (two
+// neighbouring points, or the point itself when it lies on the grid; for the
+// first and the last root the points -top and top beyond every root). g is
+// strictly monotonic between two critical points, so the root is the only
+// one there and g has the sign s left of it and -s right of it up to them;
+// the critical points themselves are never roots (the roots are simple). The
+// root is refined between the grid points inside its piece where they show
+// that it lies between them, and otherwise lies in the step around the
+// critical point on its side, which it may share with a root on the other
+// side (roots closer than the grid): it is valued at that step's end on its
+// own side.
+Bracket RootBetweenCriticalPoints(const Polynomial& g, int j, const Bracket& left,
+                                  const Bracket& right) {
+  const int s = -SignBetweenRoots(g, j);
+  const Bracket in_left = {left.Low, left.High, left.High};
+  const Bracket in_right = {right.Low, right.High, right.Low};
+  const Point& a = left.High;
+  const Point& b = right.Low;
+  if (Less(b, a)) return in_left;  // one step around both critical points
+  const Value at_a = Evaluate(g, a);
+  if (at_a.Sign == 0) return {a, a, a};
+  if (at_a.Sign != s) return in_left;
+  if (a == b) return in_right;
+  const Value at_b = Evaluate(g, b);
+  if (at_b.Sign == 0) return {b, b, b};
+  if (at_b.Sign == s) return in_right;
+  return Refine(g, a, at_a, b, at_b);
+}
+
 // Appends the real roots of g, in ascending order, to found[count ...]: g
 // has degree n >= 1 and exactly `real` real roots, all simple, where real is
-// 1 or n.
+// 1 or n. The line is cut into pieces that each hold one root and show it by
+// a change of sign: at points between the roots next to the critical points
+// where those have the signs that only the gaps between the roots have, or
+// else at the exact critical points, each known as a point of the grid or
+// the two neighbours around it (the roots of the derivative, the same way).
 void SimpleRoots(const Polynomial& g, int real, Bracket* found, int& count) {
   const Point top = PowerOfTwo(1, RootsBelow(g));
-  // The line cut into pieces that each hold at most one root, and hold one
-  // where g changes sign: at points between the roots next to the critical
-  // points, or else at the exact critical points (each a point, or the two
-  // neighbours around it), between which g is monotonic.
-  Point cuts[6];
-  Value values[6];
+  Point cuts[4];
+  Value values[4];
   int cut_count = 0;
   const auto cut = [&](const Point& p) {
     cuts[cut_count] = p;
     values[cut_count++] = Evaluate(g, p);
   };
   cut(Negated(top));
-  Bracket critical[2];
-  int critical_count = 0;
   if (real >= 2 && !CutsBetweenRoots(g, cuts, values, cut_count)) {
-    SimpleRoots(Derivative(g), g.Degree - 1, critical, critical_count);
-    for (int j = 0; j < critical_count; ++j) {
-      for (const Point& p : {critical[j].Low, critical[j].High}) {
-        if (Less(cuts[cut_count - 1], p) && Less(p, top)) cut(p);
-      }
+    Bracket ends[4];
+    int end_count = 0;
+    ends[end_count++] = {cuts[0], cuts[0], cuts[0]};
+    SimpleRoots(Derivative(g), g.Degree - 1, ends, end_count);
+    ends[end_count++] = {top, top, top};
+    for (int j = 0; j + 1 < end_count; ++j) {
+      found[count++] = RootBetweenCriticalPoints(g, j, ends[j], ends[j + 1]);
     }
+    return;
   }
   cut(top);
-  const int first = count;
-  for (int i = 0; i < cut_count; ++i) {
-    if (values[i].Sign == 0) found[count++] = {cuts[i], cuts[i], cuts[i]};
-    if (i + 1 < cut_count && values[i].Sign * values[i + 1].Sign < 0) {
+  // No cut is a root: the points between the roots have the signs checked
+  // above, and the bounds lie beyond every root.
+  for (int i = 0; i + 1 < cut_count; ++i) {
+    if (values[i].Sign * values[i + 1].Sign < 0) {
       found[count++] = Refine(g, cuts[i], values[i], cuts[i + 1], values[i + 1]);
     }
   }
-  // Two roots closer than the grid's step around a critical point, where g
-  // keeps its sign at both neighbours: they share the neighbours as their
-  // enclosure. At the j-th critical point g has the sign between its j-th
-  // and (j+1)-th root ...
-  for (int j = 0; j < critical_count && count - first + 2 <= real; ++j) {
-    const Bracket& c = critical[j];
-    if (c.Low == c.High) continue;
-    const int expected = SignBetweenRoots(g, j);
-    const int low_sign = Evaluate(g, c.Low).Sign, high_sign = Evaluate(g, c.High).Sign;
-    if (low_sign == -expected && high_sign == -expected) {  // ... unlike its neighbours
-      found[count++] = {c.Low, c.High, c.Low};
-      found[count++] = {c.Low, c.High, c.High};
-    }
-  }
-  // Three roots within one step: both critical points there.
-  while (count - first < real && critical_count > 0) {
-    found[count++] = {critical[0].Low, critical[0].High, critical[0].Nearest};
-  }
-  std::sort(found + first, found + count,
-            [](const Bracket& x, const Bracket& y) { return Less(x.Nearest, y.Nearest); });
 }
 
 // ---- The roots of the line.
@@ -523,8 +541,15 @@ void AddRoots(const Polynomial& q, LineRoots& roots) {
       if (delta == 0) {
         AddRational(-b, 3 * a, 3, roots);
       } else {
-        AddRational(9 * a * d - b * k, 2 * delta, 2, roots);
-        AddRational(4 * a * b * k - 9 * a * a * d - b * b * b, a * delta, 1, roots);
+        // In ascending order, decided exactly: the two may share a step of
+        // the grid.
+        const Integer double_p = 9 * a * d - b * k, double_q = 2 * delta;
+        const Integer simple_p = 4 * a * b * k - 9 * a * a * d - b * b * b, simple_q = a * delta;
+        const bool double_first =
+            (double_p * simple_q - simple_p * double_q) * double_q * simple_q < 0;
+        if (double_first) AddRational(double_p, double_q, 2, roots);
+        AddRational(simple_p, simple_q, 1, roots);
+        if (!double_first) AddRational(double_p, double_q, 2, roots);
       }
     }
   }
@@ -574,8 +599,14 @@ void FindLineRootsExactly(const LineFamily& family, long double v, LineRoots& ro
   }
   Polynomial q{{}, p.Degree - zeros};
   for (int i = 0; i <= q.Degree; ++i) q.C[i] = p.C[i + zeros];
-  if (zeros > 0) roots.Roots[roots.Count++] = {0, 0, 0, zeros};
   AddRoots(q, roots);
-  std::sort(roots.Roots, roots.Roots + roots.Count,
-            [](const LineRoot& a, const LineRoot& b) { return a.Value < b.Value; });
+  // The roots of q come in ascending order (those that share a step of the
+  // grid too); the root 0 goes before the first positive one.
+  if (zeros > 0) {
+    int at = 0;
+    while (at < roots.Count && !(roots.Roots[at].High > 0)) ++at;
+    std::copy_backward(roots.Roots + at, roots.Roots + roots.Count, roots.Roots + roots.Count + 1);
+    roots.Roots[at] = {0, 0, 0, zeros};
+    ++roots.Count;
+  }
 }

@@ -5,9 +5,11 @@
 
 #include "numeric/line_roots.h"
 
-// The real roots of the exact cubic on the line at v of family, each with
-// its exact multiplicity, enclosed by two neighbouring long doubles (or
-// exactly, when it is one) and valued at the nearer of them, which meets
-// every tolerance the line roots take. Every input must be finite. Always
-// succeeds.
+// The real roots of the exact cubic on the line at v of family, ascending,
+// each with its exact multiplicity, enclosed by two neighbouring long doubles
+// (or exactly, when it is one) and valued at the nearer of them, which meets
+// every tolerance the line roots take. Roots closer together than those
+// neighbours share them as their enclosure; one beside a critical point of
+// the cubic in that step is valued at the end on its side of that point.
+// Every input must be finite. Always succeeds.
 void FindLineRootsExactly(const LineFamily& family, long double v, LineRoots& roots);
