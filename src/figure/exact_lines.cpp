@@ -1,9 +1,11 @@
 // The exact line cubics: g's coefficients kept as FLINT rationals, the
 // line's cubic formed exactly at the exact value of its position and made
-// squarefree over the integers; the number of its real roots from the sign
-// of its discriminant, their places from the rounded cubic, and Arb's root
-// isolation (real roots with an imaginary part of exactly 0) where the two
-// cannot be matched. Isolating roots that lie 1e-150 pixels apart costs
+// squarefree over the integers; the roots of a cubic with a multiple root
+// exactly (all rational); otherwise the number of its real roots from the
+// sign of its discriminant, their places from the rounded cubic, each
+// confirmed by Sturm's theorem on the exact cubic, and Arb's root isolation
+// (real roots with an imaginary part of exactly 0) where the two cannot be
+// matched. Isolating roots that lie 1e-150 pixels apart costs
 // thousands of bits; counting them costs one discriminant.
 #include "figure/exact_lines.h"
 
@@ -13,6 +15,7 @@
 #include <flint/fmpq.h>
 #include <flint/fmpq_poly.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -136,6 +139,44 @@ std::vector<double> IsolatedRoots(const fmpz_poly_t squarefree) {
   return roots;
 }
 
+// The distinct roots of a line's cubic z with a multiple root, exactly: such
+// a cubic over the rationals has only rational roots. `common` is the
+// greatest common divisor of z and its derivative (the multiple root t0,
+// once or twice), `squarefree` z without it: t0 alone, or t0 and the other
+// root, whose sum is -s1 / s2. The rounded cubic cannot place them: its
+// rounding moves a triple root by the cube root of that rounding, pixels
+// at deep zooms.
+std::vector<double> MultipleRootLine(const fmpz_poly_t common, const fmpz_poly_t squarefree) {
+  fmpq_t root, other;
+  fmpq_init(root);
+  fmpq_init(other);
+  std::vector<double> roots;
+  if (fmpz_poly_degree(squarefree) == 1) {
+    // -s0 / s1
+    fmpz_poly_get_coeff_fmpz(fmpq_numref(root), squarefree, 0);
+    fmpz_neg(fmpq_numref(root), fmpq_numref(root));
+    fmpz_poly_get_coeff_fmpz(fmpq_denref(root), squarefree, 1);
+    fmpq_canonicalise(root);
+    roots.push_back(fmpq_get_d(root));
+  } else {
+    // t0 = -c0 / c1 (the multiple root is double here), the other -s1 / s2 - t0.
+    fmpz_poly_get_coeff_fmpz(fmpq_numref(root), common, 0);
+    fmpz_neg(fmpq_numref(root), fmpq_numref(root));
+    fmpz_poly_get_coeff_fmpz(fmpq_denref(root), common, 1);
+    fmpq_canonicalise(root);
+    fmpz_poly_get_coeff_fmpz(fmpq_numref(other), squarefree, 1);
+    fmpz_neg(fmpq_numref(other), fmpq_numref(other));
+    fmpz_poly_get_coeff_fmpz(fmpq_denref(other), squarefree, 2);
+    fmpq_canonicalise(other);
+    fmpq_sub(other, other, root);
+    roots.push_back(fmpq_get_d(root));
+    roots.push_back(fmpq_get_d(other));
+  }
+  fmpq_clear(root);
+  fmpq_clear(other);
+  return roots;
+}
+
 // The number of distinct real roots of the squarefree integer polynomial
 // of degree at most 3, from the sign of its discriminant.
 int RealRootCount(const fmpz_poly_t p) {
@@ -211,7 +252,8 @@ bool Matched(const LineFamily& family, long double v, int exact_count, std::vect
       }
     }
     if (best < 0 || !(Closeness(family, v, points[best]) <= 1)) return false;
-    roots.push_back(double(points[best]));
+    // Both roots of the pair there.
+    roots.insert(roots.end(), 2, double(points[best]));
     return true;
   }
   if (exact_count + 2 == rounded_count) {
@@ -223,6 +265,83 @@ bool Matched(const LineFamily& family, long double v, int exact_count, std::vect
     return true;
   }
   return false;
+}
+
+// The number of real roots of the squarefree integer polynomial p above
+// `at`, by Sturm's theorem on p(at + t); -1 when p vanishes at `at`.
+long RootsAbove(const fmpz_poly_t p, double at) {
+  fmpq_poly_t moved, shift;
+  fmpq_poly_init(moved);
+  fmpq_poly_init(shift);
+  fmpq_poly_set_fmpz_poly(moved, p);
+  fmpq_t place;
+  fmpq_init(place);
+  arf_t exact;
+  arf_init(exact);
+  arf_set_d(exact, at);
+  arf_get_fmpq(place, exact);
+  arf_clear(exact);
+  fmpq_poly_set_coeff_fmpq(shift, 0, place);
+  fmpq_poly_set_coeff_si(shift, 1, 1);
+  fmpq_poly_compose(moved, moved, shift);
+  fmpz_poly_t z;
+  fmpz_poly_init(z);
+  fmpq_poly_get_numerator(z, moved);
+  long count = -1;
+  if (!fmpz_is_zero(z->coeffs)) {
+    slong negative = 0, positive = 0;
+    _fmpz_poly_num_real_roots_sturm(&negative, &positive, z->coeffs, z->length);
+    count = long(positive);
+  }
+  fmpz_poly_clear(z);
+  fmpq_clear(place);
+  fmpq_poly_clear(moved);
+  fmpq_poly_clear(shift);
+  return count;
+}
+
+// Whether the exact squarefree polynomial has its real roots where the
+// rounded ones are: the rounded roots, sorted and gathered into clusters
+// less than kClusterGap apart, each cluster's span widened by kReach on
+// either side holds exactly as many exact roots as the cluster has. Their
+// count matching is not enough: near a triple root the rounding of the
+// pixel cubic moves a simple root by the cube root of that rounding, many
+// pixels at deep zooms, while a pair much closer than a pixel stays one
+// cluster and needs no costly isolation.
+bool RoundedRootsAreExact(const fmpz_poly_t squarefree, std::vector<double> roots) {
+  constexpr double kClusterGap = 1.0 / 32, kReach = 1.0 / 64;
+  std::sort(roots.begin(), roots.end());
+  for (size_t first = 0; first < roots.size();) {
+    size_t end = first + 1;
+    while (end < roots.size() && roots[end] - roots[end - 1] < kClusterGap) ++end;
+    const long below = RootsAbove(squarefree, roots[first] - kReach);
+    const long above = RootsAbove(squarefree, roots[end - 1] + kReach);
+    if (below < 0 || above < 0 || below - above != long(end - first)) return false;
+    first = end;
+  }
+  return true;
+}
+
+// The distinct real roots of the squarefree line cubic z (`squarefree`
+// the same, primitive): the rounded cubic's sound roots, where its degree
+// is the exact one and their count can be matched to the exact count; the
+// exact roots isolated otherwise. Isolating them is certain but costs, at
+// deep zooms, as much precision as the roots are close together.
+void RoundedOrIsolatedRoots(const PreparedLineFamily& rounded, double v, const fmpz_poly_t z,
+                            const fmpz_poly_t squarefree, std::vector<double>& roots) {
+  LineRoots sound;
+  const bool found = FindPreparedLineRoots(rounded, static_cast<long double>(v), kRoundedTolerance,
+                                           nullptr, 0, sound) &&
+                     !sound.IdenticallyZero;
+  long double a[4];
+  LineCubic(rounded.Family, v, a);
+  const int rounded_degree = a[0] != 0 ? 3 : a[1] != 0 ? 2 : a[2] != 0 ? 1 : 0;
+  for (int i = 0; found && i < sound.Count; ++i) roots.push_back(double(sound.Roots[i].Value));
+  if (!found || rounded_degree != fmpz_poly_degree(z) ||
+      !Matched(rounded.Family, v, RealRootCount(squarefree), roots) ||
+      !RoundedRootsAreExact(squarefree, roots)) {
+    roots = IsolatedRoots(squarefree);
+  }
 }
 
 }  // namespace
@@ -268,21 +387,10 @@ std::vector<double> ExactLines::Roots(bool column, const PreparedLineFamily& rou
     fmpz_poly_derivative(dz, z);
     fmpz_poly_gcd(common, z, dz);
     fmpz_poly_div(squarefree, z, common);
-    // The rounded cubic's sound roots, where its degree is the exact one
-    // and their count can be matched to the exact count; the exact roots
-    // isolated otherwise. Isolating them is certain but costs, at deep
-    // zooms, as much precision as the roots are close together.
-    LineRoots sound;
-    const bool found = FindPreparedLineRoots(rounded, static_cast<long double>(v),
-                                             kRoundedTolerance, nullptr, 0, sound) &&
-                       !sound.IdenticallyZero;
-    long double a[4];
-    LineCubic(rounded.Family, v, a);
-    const int rounded_degree = a[0] != 0 ? 3 : a[1] != 0 ? 2 : a[2] != 0 ? 1 : 0;
-    for (int i = 0; found && i < sound.Count; ++i) roots.push_back(double(sound.Roots[i].Value));
-    if (!found || rounded_degree != fmpz_poly_degree(z) ||
-        !Matched(rounded.Family, v, RealRootCount(squarefree), roots)) {
-      roots = IsolatedRoots(squarefree);
+    if (fmpz_poly_degree(common) >= 1) {
+      roots = MultipleRootLine(common, squarefree);
+    } else {
+      RoundedOrIsolatedRoots(rounded, v, z, squarefree, roots);
     }
     fmpz_poly_clear(z);
     fmpz_poly_clear(dz);

@@ -30,11 +30,13 @@ class ExactLines {
 
   // The distinct real roots of g on the line at v (exactly the double v),
   // each to far below a pixel; `whole` when g vanishes on the whole line.
-  // Their number is the exact one (from the exact discriminant); their
-  // positions those of the rounded cubic of `rounded` at v, with a pair
-  // that its rounding dropped put back where it comes nearest to 0, or
-  // one it added taken out; where that cannot match the count, the exact
-  // roots isolated by Arb.
+  // On a line through a multiple root of g, its roots exactly (they are
+  // rational). Elsewhere their number is the exact one (from the exact
+  // discriminant); their positions those of the rounded cubic of `rounded`
+  // at v, with a pair that its rounding dropped put back where it comes
+  // nearest to 0, or one it added taken out, once Sturm's theorem on the
+  // exact cubic has confirmed each place to a sixty-fourth of a pixel;
+  // where that fails, the exact roots isolated by Arb.
   std::vector<double> Roots(bool column, const PreparedLineFamily& rounded, double v,
                             bool& whole) const;
 

@@ -259,6 +259,7 @@ TEST(FigureAgainstExactCurve, RandomCubicsAtEveryScale) {
 
 // ---- The named pictures.
 
+using boost::multiprecision::cpp_int;
 const Rational kThird(1, 3);
 // A decimal close to sqrt(0.4), and twice it.
 const char* const kRootOfFourTenths = "0.632455532033675866399778708886543706744";
@@ -270,6 +271,19 @@ const char* const kNinthText = "0.111111111111111111111111111111111111111";
 // v^2 - u^2 - u^3: the node of y^2 = x^2 (x + 1), and v^2 - u^3, a cusp.
 const Cubic kNodeAtOrigin{-1, 0, 0, 0, -1, 0, 1, 0, 0, 0};
 const Cubic kCuspAtOrigin{-1, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+
+// The cubic of random case 10: a cusp at (175/96, 2) with a horizontal
+// tangent, coefficients near 1e14.
+const Cubic kCuspWithAFlatTangent{-125000000000000,
+                                  -100000000000000,
+                                  -60000000000000,
+                                  Rational(-100000000000000, 3),
+                                  803593750000000,
+                                  618750000000000,
+                                  Rational(1446875000000000, 3),
+                                  Rational(-6250903320312500, 3),
+                                  Rational(-5185644531250000, 3),
+                                  Rational(cpp_int("551187957763671875"), 216)};
 
 std::vector<FigureCase> NamedCases() {
   // (y - 2x)(x^2 + y^2 - 2): nodes at +-(sqrt(0.4), 2 sqrt(0.4)).
@@ -306,6 +320,30 @@ std::vector<FigureCase> NamedCases() {
        {kRootOfFourTenths, kTwiceRootOfFourTenths, "1e-15"},
        256,
        256},
+      // A cusp at (175/96, 2) whose tangent is the row half-way between
+      // rows 22 and 23: the row's cubic has a triple root there, which the
+      // rounded cubic had moved eight pixels to one simple root.
+      {"cusp_with_its_tangent_along_a_half_row",
+       "(-125000000000000)*x^3 + (-100000000000000)*x*y^2 + (-60000000000000)*x^2*y + "
+       "(-100000000000000/3)*y^3 + (803593750000000)*x^2 + (618750000000000)*x*y + "
+       "(1446875000000000/3)*y^2 + (-6250903320312500/3)*x + (-5185644531250000/3)*y + "
+       "(551187957763671875/216)*1 = 0",
+       kCuspWithAFlatTangent,
+       {"182291666666666666666666666667e-29", "2e0", "2e-18"},
+       117,
+       46},
+      // The same a millionth of a pixel off the half row: the critical row
+      // is no double, its cubic three roots within far less than a pixel,
+      // and its rounding had moved one of them thirteen pixels.
+      {"cusp_with_its_tangent_a_millionth_of_a_pixel_off_a_half_row",
+       "(-125000000000000)*x^3 + (-100000000000000)*x*y^2 + (-60000000000000)*x^2*y + "
+       "(-100000000000000/3)*y^3 + (803593750000000)*x^2 + (618750000000000)*x*y + "
+       "(1446875000000000/3)*y^2 + (-6250903320312500/3)*x + (-5185644531250000/3)*y + "
+       "(551187957763671875/216)*1 = 0",
+       kCuspWithAFlatTangent,
+       {"182291666666666666666666666667e-29", "2.0000000000000000000000001", "2e-18"},
+       117,
+       46},
       {"line_at_radius_1e-17",
        "y = x",
        {0, 0, 0, 0, 0, 0, 0, 1, -1, 0},
