@@ -2,7 +2,10 @@
 // line on a pixel boundary, a line along a sub-line, a circle, an isolated
 // point and an oval smaller than a pixel that no sub-line crosses, a node;
 // and against the older bisection reference on ordinary curves, where both
-// must find the same pixels to within one.
+// must find the same pixels to within one. Then the comparison's reach, its
+// border and the red ring's offset, and the random cubics of the property
+// tests: each has its point of the kind asked, and its unexpanded equation
+// reads as the same cubic.
 #include "support/exact_curve.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <cmath>
 #include <random>
 
+#include "analysis/equation_parser.h"
 #include "plot/plot_frame.h"
 #include "shell/equation.h"
 #include "support/reference_curve.h"
@@ -170,6 +174,72 @@ TEST(ExactCurve, AgreesWithTheBisectionReferenceOnOrdinaryCurves) {
     const exact_test::Agreement a = exact_test::Compare(reference, exact);
     EXPECT_EQ(a.recall, 1.0) << "case " << n << ": " << a.Describe();
     EXPECT_EQ(a.precision, 1.0) << "case " << n << ": " << a.Describe();
+  }
+}
+
+TEST(ExactCurve, CompareReachesTwoPixelsAndLeavesOutTheBorderOnlyWhenAsked) {
+  const PixelSet drawn = {{5, 5}}, exact = {{7, 5}, {0, 3}};
+  const exact_test::Agreement one = exact_test::Compare(drawn, exact);
+  EXPECT_EQ(one.missed.size(), 2u);
+  EXPECT_EQ(one.stray.size(), 1u);
+  const exact_test::Agreement two = exact_test::Compare(drawn, exact, {}, {2, 0, 0});
+  EXPECT_EQ(two.missed, (std::vector<std::pair<int, int>>{{0, 3}}));
+  EXPECT_TRUE(two.stray.empty());
+  const exact_test::Agreement inner = exact_test::Compare(drawn, exact, {}, {2, 10, 10});
+  EXPECT_TRUE(inner.missed.empty());
+  EXPECT_EQ(inner.exact_pixels, 1u);
+}
+
+TEST(ExactCurve, RingOffsetIsTheDistanceOfTheRingsCentre) {
+  // Column k at x = k, row r at y = 9 - r: the point (3, 5) is pixel (3, 4).
+  const PixelMapping mapping{0, 1, 9, 1, 10, 10};
+  const PixelSet ring = {{1, 4}, {5, 4}, {3, 2}, {3, 6}};
+  EXPECT_EQ(exact_test::RingOffset(ring, mapping, 3, 5), 0);
+  EXPECT_EQ(exact_test::RingOffset(ring, mapping, 3, 3), 2);
+  EXPECT_FALSE(exact_test::RingOffset({}, mapping, 3, 5) <= 1);
+}
+
+TEST(ExactCurve, RandomCubicsHaveThePointOfTheirKind) {
+  using exact_test::PointKind;
+  std::mt19937 random(7);
+  for (int n = 0; n < 20; ++n) {
+    for (const PointKind kind : exact_test::kPointKinds) {
+      SCOPED_TRACE(exact_test::PointKindName(kind));
+      const Cubic g = exact_test::CubicWithPointAtOrigin(kind, random);
+      // The constant, the gradient (X1, Y1) and the quadratic form (X2, XY, Y2).
+      EXPECT_EQ(g[9], 0);
+      const bool singular = g[7] == 0 && g[8] == 0;
+      EXPECT_EQ(singular, kind != PointKind::kOrdinary);
+      const Rational discriminant = g[5] * g[5] - 4 * g[4] * g[6];
+      const bool quadratic = g[4] != 0 || g[5] != 0 || g[6] != 0;
+      if (kind == PointKind::kNode) {
+        EXPECT_GT(discriminant, 0);
+      }
+      if (kind == PointKind::kCusp || kind == PointKind::kTacnode) {
+        EXPECT_TRUE(quadratic);
+        EXPECT_EQ(discriminant, 0);
+      }
+      if (kind == PointKind::kIsolated) {
+        EXPECT_LT(discriminant, 0);
+      }
+      if (kind == PointKind::kTriple) {
+        EXPECT_FALSE(quadratic);
+      }
+      const Rational a = exact_test::RandomNonBinaryPoint(random);
+      const Rational b = exact_test::RandomNonBinaryPoint(random);
+      const std::string text = exact_test::MovedEquationText(g, a, b, "1e-100");
+      ExactCubic parsed;
+      EquationError error;
+      ASSERT_TRUE(ParseEquation(text, parsed, error)) << text << ": " << error.message;
+      const Cubic moved = exact_test::MovedTo(g, a, b);
+      for (int k = 0; k < 10; ++k) {
+        const ExactRational& c = parsed.coefficients[k];
+        EXPECT_EQ(Rational(boost::multiprecision::cpp_int(c.numerator),
+                           boost::multiprecision::cpp_int(c.denominator)),
+                  moved[k] * exact_test::PowerOfTen(-100))
+            << text;
+      }
+    }
   }
 }
 

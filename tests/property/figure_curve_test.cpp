@@ -3,17 +3,22 @@
 // of the exact curve has a black pixel within one (support/exact_curve.h).
 // Random cubics with rational coefficients scaled by up to 1e+-100, seen
 // from zooms down to a radius of 1e-30 around singular points of every kind
-// at rational points like (p/q, r/s) and around ordinary points, and over
-// ranges as unequal as 1e6 : 1e-6; and the pictures that went wrong once.
-// Only black pixels are the curve's: the red rings and the grey axes are
-// not, and --no-axes leaves the axes out. The equation is written with
-// exact fractions, the region with decimals, and the reference takes the
-// same exact numbers.
+// (nodes, cusps, isolated points, tacnodes, triple points) at rational
+// points like (p/q, r/s) and around ordinary points, over ranges as unequal
+// as 1e6 : 1e-6, and over unequal deep zooms bounded by exact fractions;
+// and the pictures that went wrong once. Only black pixels are the curve's:
+// the red rings and the grey axes are not, and --no-axes leaves the axes
+// out; in the zooms the red ring must surround the singular point. The
+// equation is written with exact fractions, expanded or not, the region
+// with decimals or fractions, and the reference takes the same exact
+// numbers.
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/png_file.h"
@@ -27,6 +32,7 @@ namespace {
 using exact_test::Cubic;
 using exact_test::DecimalRational;
 using exact_test::PixelSet;
+using exact_test::PowerOfTen;
 using exact_test::Rational;
 
 struct FigureCase {
@@ -36,6 +42,9 @@ struct FigureCase {
   // --region XMIN,XMAX,YMIN,YMAX, or --centre X,Y and --radius R (three).
   std::vector<std::string> region;
   int width, height;
+  // A singular point that the red ring must surround, exactly (or to far
+  // below a pixel).
+  std::optional<std::pair<Rational, Rational>> ring_around = std::nullopt;
 };
 
 void PrintTo(const FigureCase& c, std::ostream* out) { *out << c.what; }
@@ -44,14 +53,22 @@ struct Region {
   Rational x_min, x_max, y_min, y_max;
 };
 
+// A number of the command line, a decimal or a fraction "p/q", exactly.
+Rational NumberRational(const std::string& text) {
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos) return DecimalRational(text);
+  return Rational(boost::multiprecision::cpp_int(text.substr(0, slash)),
+                  boost::multiprecision::cpp_int(text.substr(slash + 1)));
+}
+
 Region RegionOf(const FigureCase& c) {
   if (c.region.size() == 3) {
-    const Rational x = DecimalRational(c.region[0]), y = DecimalRational(c.region[1]);
-    const Rational r = DecimalRational(c.region[2]);
+    const Rational x = NumberRational(c.region[0]), y = NumberRational(c.region[1]);
+    const Rational r = NumberRational(c.region[2]);
     return {x - r, x + r, y - r, y + r};
   }
-  return {DecimalRational(c.region[0]), DecimalRational(c.region[1]), DecimalRational(c.region[2]),
-          DecimalRational(c.region[3])};
+  return {NumberRational(c.region[0]), NumberRational(c.region[1]), NumberRational(c.region[2]),
+          NumberRational(c.region[3])};
 }
 
 std::vector<std::string> Arguments(const FigureCase& c, const std::string& out) {
@@ -73,13 +90,14 @@ std::string CommandLine(const FigureCase& c) {
   return line;
 }
 
-// The black pixels of the figure: the curve, its singular points and the
-// points where it touches a critical line.
-PixelSet BlackPixels(const vpc::RgbImage& image) {
+// The pixels of the figure in one colour: black for the curve, its
+// singular points and the points where it touches a critical line; red for
+// the rings around the singular points.
+PixelSet PixelsOf(const vpc::RgbImage& image, const vpc::Rgb& colour) {
   PixelSet pixels;
   for (int r = 0; r < image.height_px; ++r) {
     for (int k = 0; k < image.width_px; ++k) {
-      if (image.At(k, r) == vpc::Rgb{0, 0, 0}) pixels.insert({k, r});
+      if (image.At(k, r) == colour) pixels.insert({k, r});
     }
   }
   return pixels;
@@ -106,86 +124,27 @@ testing::AssertionResult DrawsTheExactCurve(const FigureCase& c, PixelSet* drawn
   const exact_test::PixelMapping mapping{r.x_min, (r.x_max - r.x_min) / (c.width - 1),
                                          r.y_max, (r.y_max - r.y_min) / (c.height - 1),
                                          c.width, c.height};
-  const PixelSet black = BlackPixels(*image);
+  const PixelSet black = PixelsOf(*image, {0, 0, 0});
   const PixelSet exact = exact_test::ExactCurvePixels(c.cubic, mapping);
   const exact_test::Agreement a = exact_test::Compare(black, exact);
   if (drawn) *drawn = black;
-  if (a.missed.empty() && a.stray.empty()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << c.what << ": " << CommandLine(c) << "\n  " << a.Describe();
+  if (!a.missed.empty() || !a.stray.empty()) {
+    return testing::AssertionFailure()
+           << c.what << ": " << CommandLine(c) << "\n  " << a.Describe();
+  }
+  if (c.ring_around) {
+    const double offset = exact_test::RingOffset(PixelsOf(*image, {255, 0, 0}), mapping,
+                                                 c.ring_around->first, c.ring_around->second);
+    if (!(offset <= 1)) {
+      return testing::AssertionFailure()
+             << c.what << ": " << CommandLine(c) << "\n  the red ring's centre is " << offset
+             << " pixels from the singular point";
+    }
+  }
+  return testing::AssertionSuccess();
 }
 
 // ---- Random cases.
-
-// A rational p/q whose denominator is no power of two, near [-2, 2].
-Rational RandomPoint(std::mt19937& random) {
-  std::uniform_int_distribution<int> denominator(3, 97);
-  int q = denominator(random);
-  if ((q & (q - 1)) == 0) ++q;
-  std::uniform_int_distribution<int> numerator(-2 * q, 2 * q);
-  return Rational(numerator(random), q);
-}
-
-Rational SmallRational(std::mt19937& random) {
-  std::uniform_int_distribution<int> numerator(-9, 9), denominator(1, 9);
-  return Rational(numerator(random), denominator(random));
-}
-
-// Products of forms in u, v (Cubic order), terms above degree 3 dropped.
-Cubic Times(const Cubic& a, const Cubic& b) {
-  static constexpr int kExponent[10][2] = {{3, 0}, {1, 2}, {2, 1}, {0, 3}, {2, 0},
-                                           {1, 1}, {0, 2}, {1, 0}, {0, 1}, {0, 0}};
-  Cubic product;
-  for (int m = 0; m < 10; ++m) {
-    for (int n = 0; n < 10; ++n) {
-      const int i = kExponent[m][0] + kExponent[n][0], j = kExponent[m][1] + kExponent[n][1];
-      for (int k = 0; k < 10; ++k) {
-        if (kExponent[k][0] == i && kExponent[k][1] == j) product[k] += a[m] * b[n];
-      }
-    }
-  }
-  return product;
-}
-
-Cubic Plus(Cubic a, const Cubic& b) {
-  for (int k = 0; k < 10; ++k) a[k] += b[k];
-  return a;
-}
-
-// v - m u, in Cubic order.
-Cubic Line(const Rational& m) { return {0, 0, 0, 0, 0, 0, 0, -m, 1, 0}; }
-
-Cubic RandomCubicForm(std::mt19937& random) {
-  Cubic c;
-  for (int k = 0; k < 4; ++k) c[k] = SmallRational(random);
-  if (c[0] == 0 && c[3] == 0) c[0] = 1;
-  return c;
-}
-
-// A cubic in u, v with a singular point of the named kind at the origin, or
-// an ordinary point there.
-Cubic CubicWithPointAtOrigin(const std::string& kind, std::mt19937& random) {
-  const Rational m1 = SmallRational(random),
-                 m2 = m1 + 1 + SmallRational(random) * SmallRational(random);
-  const Cubic cubic_part = RandomCubicForm(random);
-  if (kind == "node") return Plus(cubic_part, Times(Line(m1), Line(m2)));
-  if (kind == "cusp") return Plus(cubic_part, Times(Line(m1), Line(m1)));
-  if (kind == "triple point") return cubic_part;
-  if (kind == "tacnode") {
-    // L (L + a u^2 + b u L): a line and a conic tangent to it at the origin.
-    const Cubic l = Line(m1);
-    Cubic conic = l;
-    conic[4] += SmallRational(random) + Rational(1, 2);
-    conic = Plus(conic, Times({0, 0, 0, 0, 0, 0, 0, SmallRational(random), 0, 0}, l));
-    return Times(l, conic);
-  }
-  // An ordinary point: any cubic through the origin with a gradient there.
-  Cubic ordinary = cubic_part;
-  for (int k = 4; k < 7; ++k) ordinary[k] = SmallRational(random);
-  ordinary[7] = SmallRational(random);
-  ordinary[8] = SmallRational(random);
-  if (ordinary[7] == 0 && ordinary[8] == 0) ordinary[8] = 1;
-  return ordinary;
-}
 
 // A decimal text of `value` that is exactly `value` (a decimal fraction).
 std::string ExactDecimal(const Rational& value) {
@@ -194,39 +153,49 @@ std::string ExactDecimal(const Rational& value) {
   return text;
 }
 
-Rational PowerOfTen(int e) {
-  const Rational p(boost::multiprecision::pow(boost::multiprecision::cpp_int(10), std::abs(e)));
-  return e >= 0 ? p : Rational(1 / p);
-}
-
+// A random figure: a cubic with a point of a random kind at a rational
+// point (a, b) whose denominators are no powers of two, its coefficients
+// scaled by 1e-100, 1, 1e100 or 10^e for any e from -100 to 100, written
+// out expanded or as forms in x - a and y - b. It is seen in one of three
+// ways: a square zoom of radius down to 1e-30 around a decimal centre;
+// unequal ranges of half widths 10^-6 to 10^6; or an unequal deep zoom,
+// half sides 10^-z (z from 3 to 30) and 10^t times that (|t| up to 6), its
+// centre off the point by up to half of them and its bounds exact
+// fractions. In the zooms the red ring must surround a singular point.
 FigureCase RandomCase(std::mt19937& random, int index) {
-  static const char* const kKinds[] = {"node", "cusp", "tacnode", "triple point", "ordinary point"};
-  const std::string kind = kKinds[std::uniform_int_distribution<int>(0, 4)(random)];
-  const Rational a = RandomPoint(random), b = RandomPoint(random);
-  Cubic cubic = exact_test::MovedTo(CubicWithPointAtOrigin(kind, random), a, b);
-  // Coefficients scaled by 10^e, e from -100 to 100.
-  const int scale = std::uniform_int_distribution<int>(-100, 100)(random);
-  for (Rational& c : cubic) c *= PowerOfTen(scale);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const exact_test::PointKind kind = exact_test::kPointKinds[pick(0, 5)];
+  const Rational a = exact_test::RandomNonBinaryPoint(random);
+  const Rational b = exact_test::RandomNonBinaryPoint(random);
+  const Cubic at_origin = exact_test::CubicWithPointAtOrigin(kind, random);
+  const int extreme = pick(0, 3);
+  const int scale = extreme < 3 ? 100 * (extreme - 1) : pick(-100, 100);
+  Cubic cubic = exact_test::MovedTo(at_origin, a, b);
+  for (Rational& k : cubic) k *= PowerOfTen(scale);
 
-  std::uniform_int_distribution<int> size(40, 120);
   FigureCase c;
-  c.width = size(random);
-  c.height = size(random);
-  c.equation = exact_test::EquationText(cubic);
+  c.width = pick(24, 120);
+  c.height = pick(24, 120);
   c.cubic = cubic;
-  const int mantissa = std::array{1, 2, 5}[std::uniform_int_distribution<int>(0, 2)(random)];
+  const bool expanded = pick(0, 1) == 1;
+  c.equation = expanded
+                   ? exact_test::EquationText(cubic)
+                   : exact_test::MovedEquationText(at_origin, a, b, "1e" + std::to_string(scale));
+  const int mantissa = std::array{1, 2, 5}[pick(0, 2)];
   std::string where;
-  if (std::uniform_int_distribution<int>(0, 2)(random) > 0) {
+  const int view = pick(0, 2);
+  if (view == 0) {
     // A square zoom: radius mantissa x 10^-e, the centre the point to e + 12
     // significant digits, so that the point lies well inside.
-    const int e = std::uniform_int_distribution<int>(3, 30)(random);
+    const int e = pick(3, 30);
     const std::string radius = std::to_string(mantissa) + "e-" + std::to_string(e);
     c.region = {exact_test::DecimalText(a, e + 12), exact_test::DecimalText(b, e + 12), radius};
     where = "radius " + radius;
-  } else {
+  } else if (view == 1) {
     // Unequal ranges: half widths 10^ex and 10^ey, ex and ey from -6 to 6.
-    const int ex = std::uniform_int_distribution<int>(-6, 6)(random);
-    const int ey = std::uniform_int_distribution<int>(-6, 6)(random);
+    const int ex = pick(-6, 6), ey = pick(-6, 6);
     const Rational cx = DecimalRational(exact_test::DecimalText(a, 20));
     const Rational cy = DecimalRational(exact_test::DecimalText(b, 20));
     c.region = {ExactDecimal(cx - mantissa * PowerOfTen(ex)),
@@ -234,10 +203,22 @@ FigureCase RandomCase(std::mt19937& random, int index) {
                 ExactDecimal(cy + PowerOfTen(ey))};
     where = "half ranges " + std::to_string(mantissa) + "e" + std::to_string(ex) + " by 1e" +
             std::to_string(ey);
+  } else {
+    // An unequal deep zoom in fractions, off the point by up to half the
+    // half sides.
+    const int z = pick(3, 30), t = pick(-6, 6);
+    const Rational hx = PowerOfTen(-z), hy = PowerOfTen(t - z);
+    const Rational cx = a + Rational(pick(-2, 2), 4) * hx, cy = b + Rational(pick(-2, 2), 4) * hy;
+    c.region = {exact_test::FractionText(cx - hx), exact_test::FractionText(cx + hx),
+                exact_test::FractionText(cy - hy), exact_test::FractionText(cy + hy)};
+    where =
+        "half sides 1e-" + std::to_string(z) + " by 1e" + std::to_string(t - z) + " in fractions";
   }
-  c.what = "case " + std::to_string(index) + ": " + kind + " at (" + exact_test::FractionText(a) +
-           ", " + exact_test::FractionText(b) + "), " + where + ", coefficients x 1e" +
-           std::to_string(scale) + ", " + std::to_string(c.width) + "x" + std::to_string(c.height);
+  if (view != 1 && kind != exact_test::PointKind::kOrdinary) c.ring_around = {{a, b}};
+  c.what = "case " + std::to_string(index) + ": " + exact_test::PointKindName(kind) + " at (" +
+           exact_test::FractionText(a) + ", " + exact_test::FractionText(b) + "), " + where +
+           ", coefficients x 1e" + std::to_string(scale) + (expanded ? "" : " (unexpanded)") +
+           ", " + std::to_string(c.width) + "x" + std::to_string(c.height);
   return c;
 }
 
@@ -245,7 +226,7 @@ constexpr unsigned kSeed = 20261225;
 
 TEST(FigureAgainstExactCurve, RandomCubicsAtEveryScale) {
   std::mt19937 random(kSeed);
-  const int count = exact_test::CaseCount(12);
+  const int count = exact_test::CaseCount(18);
   int failed = 0;
   for (int n = 0; n < count; ++n) {
     const FigureCase c = RandomCase(random, n);
@@ -285,11 +266,59 @@ const Cubic kCuspWithAFlatTangent{-125000000000000,
                                   Rational(-5185644531250000, 3),
                                   Rational(cpp_int("551187957763671875"), 216)};
 
+// The square of half side `radius` around the exact point (x, y), its
+// bounds exact fractions for --region.
+std::vector<std::string> FractionSquare(const Rational& x, const Rational& y,
+                                        const Rational& radius) {
+  return {exact_test::FractionText(x - radius), exact_test::FractionText(x + radius),
+          exact_test::FractionText(y - radius), exact_test::FractionText(y + radius)};
+}
+
 std::vector<FigureCase> NamedCases() {
-  // (y - 2x)(x^2 + y^2 - 2): nodes at +-(sqrt(0.4), 2 sqrt(0.4)).
-  const Cubic line_and_circle =
-      Times({0, 0, 0, 0, 0, 0, 0, -2, 1, 0}, {0, 0, 0, 0, 1, 0, 1, 0, 0, -2});
+  // (y - 2x)(x^2 + y^2 - 2) and (y - 2x)(x^2 + y - 2x - 0.4): nodes at
+  // (sqrt(0.4), 2 sqrt(0.4)).
+  const Cubic line_and_circle = {-2, -2, 1, 1, 0, 0, 0, 4, -2, 0};
+  const Cubic line_and_parabola = {-2, 0, 1, 0, 4, -4, 1, Rational(4, 5), Rational(-2, 5), 0};
+  const std::pair<Rational, Rational> root_of_four_tenths = {
+      DecimalRational(kRootOfFourTenths), DecimalRational(kTwiceRootOfFourTenths)};
+  // v^2 - u^2 + u^3 at (1/3, 1/7): the node of y^2 = x^2 (1 - x).
+  const Cubic node_at_a_third =
+      exact_test::MovedTo({1, 0, 0, 0, -1, 0, 1, 0, 0, 0}, kThird, Rational(1, 7));
+  const Cubic cusp_at_a_third = exact_test::MovedTo(kCuspAtOrigin, kThird, Rational(1, 9));
   return {
+      // The deep zooms again with the region's bounds as fractions.
+      {"node_at_a_third_and_a_seventh_5e-8_in_fractions",
+       "(y-1/7)^2 - (x-1/3)^2 + (x-1/3)^3",
+       node_at_a_third,
+       FractionSquare(kThird, Rational(1, 7), Rational(5, 100000000)),
+       256,
+       256,
+       {{kThird, Rational(1, 7)}}},
+      {"node_at_a_third_and_a_seventh_1e-9_in_fractions",
+       "(y-1/7)^2 - (x-1/3)^2 + (x-1/3)^3",
+       node_at_a_third,
+       FractionSquare(kThird, Rational(1, 7), PowerOfTen(-9)),
+       256,
+       256,
+       {{kThird, Rational(1, 7)}}},
+      {"cusp_at_a_third_and_a_ninth_5e-10_in_fractions",
+       "(y-1/9)^2 - (x-1/3)^3",
+       cusp_at_a_third,
+       FractionSquare(kThird, Rational(1, 9), 5 * PowerOfTen(-10)),
+       256,
+       256,
+       {{kThird, Rational(1, 9)}}},
+      {"line_and_parabola_crossing_at_an_irrational_point_2e-15_wide_in_fractions",
+       "(y - 2x)(x^2 + y - 2x - 0.4)", line_and_parabola,
+       FractionSquare(DecimalRational("0.632455532033676"), DecimalRational("1.264911064067352"),
+                      PowerOfTen(-15)),
+       256, 256, root_of_four_tenths},
+      {"line_at_radius_1e-17_in_fractions",
+       "y = x",
+       {0, 0, 0, 0, 0, 0, 0, 1, -1, 0},
+       FractionSquare(1, 1, PowerOfTen(-17)),
+       256,
+       256},
       {"ellipse_and_line",
        "(x^2 + 4*y^2 - 4)*(2*x + 3*y - 5) = 0",
        {2, 8, 3, 12, -5, 0, -20, -8, -12, 20},
@@ -301,25 +330,29 @@ std::vector<FigureCase> NamedCases() {
        exact_test::MovedTo(kNodeAtOrigin, kThird, Rational(1, 7)),
        {kThirdText, kSeventhText, "5e-8"},
        256,
-       256},
+       256,
+       {{kThird, Rational(1, 7)}}},
       {"node_at_a_third_and_a_seventh_radius_1e-9",
        "(y - 1/7)^2 - (x - 1/3)^2 - (x - 1/3)^3 = 0",
        exact_test::MovedTo(kNodeAtOrigin, kThird, Rational(1, 7)),
        {kThirdText, kSeventhText, "1e-9"},
        256,
-       256},
+       256,
+       {{kThird, Rational(1, 7)}}},
       {"cusp_at_a_third_and_a_ninth_radius_5e-10",
        "(y - 1/9)^2 - (x - 1/3)^3 = 0",
        exact_test::MovedTo(kCuspAtOrigin, kThird, Rational(1, 9)),
        {kThirdText, kNinthText, "5e-10"},
        256,
-       256},
+       256,
+       {{kThird, Rational(1, 9)}}},
       {"node_at_an_irrational_point_2e-15_wide",
        "(y - 2x)(x^2 + y^2 - 2) = 0",
        line_and_circle,
        {kRootOfFourTenths, kTwiceRootOfFourTenths, "1e-15"},
        256,
-       256},
+       256,
+       root_of_four_tenths},
       // A cusp at (175/96, 2) whose tangent is the row half-way between
       // rows 22 and 23: the row's cubic has a triple root there, which the
       // rounded cubic had moved eight pixels to one simple root.

@@ -2,11 +2,14 @@
 // coefficients velmora's numbers hold exactly, the pixels inside the plot
 // viewport agree with the exact curve (support/exact_curve.h) to within one
 // pixel both ways, in the plot's own mapping, on a square screen (VGA) and
-// on screens whose pixels are not square (ASPECT not 1); a cubic whose
+// on screens whose pixels are not square (ASPECT not 1); for cubics with
+// singular points of every kind at points no binary fraction holds, seen
+// from half sides down to 1e-8, to within two pixels; a cubic whose
 // coefficients lie beyond those numbers is refused with exit code 2 and a
 // message that names the coefficient, never drawn as another curve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 #include <string>
@@ -42,6 +45,11 @@ struct ScreenCase {
   std::string screen;  // ADAPTER or ADAPTER:MODE
   // --region XMIN,XMAX,YMIN,YMAX; empty for the default -5,5,-5,5.
   std::vector<std::string> region;
+  // Within two pixels, the exact pixels on the viewport's border left out
+  // of the recall: for cubics velmora's numbers do not hold exactly, whose
+  // sweeps draw a closed-form root where it was whenever a sound root lies
+  // within a pixel of it, and clip such a root at the border.
+  bool within_two_pixels = false;
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.what; }
@@ -134,9 +142,12 @@ Outcome DrawCase(const ScreenCase& c) {
   const std::string png = work.path() + "/plot.png";
   const auto run = testing_vpc::RunProcess(VELMORA_PLOT_BINARY, Arguments(c, png));
   if (run.exit_code == 2) {
-    EXPECT_NE(run.err.find("coefficient"), std::string::npos)
-        << c.what << ": " << CommandLine(c) << " refused without naming a coefficient: " << run.err;
-    return run.err.find("coefficient") != std::string::npos ? Outcome::kRefused : Outcome::kWrong;
+    const bool one_line = std::count(run.err.begin(), run.err.end(), '\n') == 1;
+    const bool named = run.err.find("coefficient") != std::string::npos;
+    EXPECT_TRUE(named && one_line)
+        << c.what << ": " << CommandLine(c)
+        << " refused in other than one line naming a coefficient: " << run.err;
+    return named && one_line ? Outcome::kRefused : Outcome::kWrong;
   }
   if (run.exit_code != 0) {
     ADD_FAILURE() << c.what << ": " << CommandLine(c) << " ended with " << run.exit_code << ": "
@@ -151,8 +162,11 @@ Outcome DrawCase(const ScreenCase& c) {
   }
   const Plot plot = PlotOf(c);
   const PixelSet drawn = ViewportPixels(*image, plot.window);
-  const exact_test::Agreement a =
-      exact_test::Compare(drawn, exact_test::ExactCurvePixels(c.cubic, plot.mapping), plot.frame);
+  const exact_test::Tolerance tolerance =
+      c.within_two_pixels ? exact_test::Tolerance{2, plot.mapping.width, plot.mapping.height}
+                          : exact_test::Tolerance{};
+  const exact_test::Agreement a = exact_test::Compare(
+      drawn, exact_test::ExactCurvePixels(c.cubic, plot.mapping), plot.frame, tolerance);
   if (a.missed.empty() && a.stray.empty()) return Outcome::kAgrees;
   ADD_FAILURE() << c.what << ": " << CommandLine(c) << " (ASPECT " << plot.aspect << ", viewport "
                 << plot.window.LastColumn + 1 << "x" << plot.window.LastRow + 1 << ")\n  "
@@ -220,6 +234,49 @@ ScreenCase RandomCase(std::mt19937& random, int index, const std::string& screen
   return c;
 }
 
+// `value` rounded down to 12 decimals, as a decimal text.
+std::string TwelveDecimalsBelow(const Rational& value) {
+  const boost::multiprecision::cpp_int scale("1000000000000");
+  const boost::multiprecision::cpp_int n = numerator(value) * scale, d = denominator(value);
+  boost::multiprecision::cpp_int units = n / d;
+  if (units * d > n) --units;
+  return ExactDecimal(Rational(units, scale));
+}
+
+// A cubic with a singular point of every kind, or an ordinary point, at a
+// point whose coordinates are no binary fractions (figure/exact_curve.h),
+// its coefficients (no binary fractions either) scaled by 1e-100, 1 and
+// 1e100 in turn; the region that point to 12 decimals, of half side 10^-z
+// for z from 1 to 8, off it by up to half the half side.
+ScreenCase RandomSingularCase(std::mt19937& random, int index, const std::string& screen) {
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const exact_test::PointKind kind = exact_test::kPointKinds[pick(0, 5)];
+  const Rational a = exact_test::RandomNonBinaryPoint(random);
+  const Rational b = exact_test::RandomNonBinaryPoint(random);
+  const Cubic at_origin = exact_test::CubicWithPointAtOrigin(kind, random);
+  const int scale = 100 * (index % 3 - 1);
+  ScreenCase c;
+  c.screen = screen;
+  c.within_two_pixels = true;
+  c.cubic = exact_test::MovedTo(at_origin, a, b);
+  for (Rational& k : c.cubic) k *= exact_test::PowerOfTen(scale);
+  c.equation = exact_test::MovedEquationText(at_origin, a, b, "1e" + std::to_string(scale));
+  const int zoom = pick(1, 8);
+  const Rational half = exact_test::PowerOfTen(-zoom);
+  for (const Rational& at : {a, b}) {
+    const Rational centre = at + Rational(pick(-2, 2), 4) * half;
+    c.region.push_back(TwelveDecimalsBelow(centre - half));
+    c.region.push_back(TwelveDecimalsBelow(centre + half));
+  }
+  c.what = "singular case " + std::to_string(index) + " on " + screen + ": " +
+           exact_test::PointKindName(kind) + " at (" + exact_test::FractionText(a) + ", " +
+           exact_test::FractionText(b) + "), half side 1e-" + std::to_string(zoom) +
+           ", coefficients x 1e" + std::to_string(scale);
+  return c;
+}
+
 constexpr unsigned kSeed = 20261226;
 
 class RandomScreens : public testing::TestWithParam<const char*> {};
@@ -246,6 +303,19 @@ TEST_P(RandomScreens, DrawTheExactCurveOrRefuse) {
   }
   std::cout << "[ screens ] " << GetParam() << ": " << agreed << " of " << count
             << " agree with the exact curve, " << refused << " refused\n";
+  // Then cubics with singular points at points no binary fraction holds.
+  const int singular_count = exact_test::CaseCount(3);
+  int singular_agreed = 0;
+  for (int n = 0; n < singular_count; ++n) {
+    const ScreenCase c = RandomSingularCase(random, n, GetParam());
+    const Outcome outcome = DrawCase(c);
+    singular_agreed += outcome == Outcome::kAgrees;
+    if (outcome == Outcome::kWrong) ADD_FAILURE() << "seed " << seed;
+  }
+  std::cout << "[ screens ] " << GetParam() << ": " << singular_agreed << " of " << singular_count
+            << " cubics with singular points agree with the exact curve, the others refused\n";
+  // Every third is unscaled, well within velmora's numbers: one at least is drawn.
+  EXPECT_GT(singular_agreed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SquareAndNarrowPixels, RandomScreens,

@@ -451,9 +451,9 @@ std::string PixelList(const std::vector<std::pair<int, int>>& list) {
   return text.str();
 }
 
-bool HasNear(const PixelSet& set, const std::pair<int, int>& p) {
-  for (int dc = -1; dc <= 1; ++dc) {
-    for (int dr = -1; dr <= 1; ++dr) {
+bool HasNear(const PixelSet& set, const std::pair<int, int>& p, int reach) {
+  for (int dc = -reach; dc <= reach; ++dc) {
+    for (int dr = -reach; dr <= reach; ++dr) {
       if (set.count({p.first + dc, p.second + dr})) return true;
     }
   }
@@ -509,20 +509,41 @@ PixelSet ExactColumnPixels(const Cubic& cubic, const PixelMapping& m) {
   return pixels;
 }
 
-Agreement Compare(const PixelSet& drawn, const PixelSet& exact, const PixelSet& frame) {
+Agreement Compare(const PixelSet& drawn, const PixelSet& exact, const PixelSet& frame,
+                  const Tolerance& tolerance) {
+  const auto on_border = [&](const std::pair<int, int>& p) {
+    return tolerance.width > 0 &&
+           (p.first == 0 || p.second == 0 || p.first == tolerance.width - 1 ||
+            p.second == tolerance.height - 1);
+  };
   Agreement a;
-  a.exact_pixels = exact.size();
   for (const auto& p : exact) {
-    if (!HasNear(drawn, p)) a.missed.push_back(p);
+    if (on_border(p)) continue;
+    ++a.exact_pixels;
+    if (!HasNear(drawn, p, tolerance.reach)) a.missed.push_back(p);
   }
   for (const auto& p : drawn) {
     if (frame.count(p)) continue;
     ++a.drawn_pixels;
-    if (!HasNear(exact, p)) a.stray.push_back(p);
+    if (!HasNear(exact, p, tolerance.reach)) a.stray.push_back(p);
   }
   if (a.exact_pixels) a.recall = 1 - double(a.missed.size()) / double(a.exact_pixels);
   if (a.drawn_pixels) a.precision = 1 - double(a.stray.size()) / double(a.drawn_pixels);
   return a;
+}
+
+std::pair<double, double> PixelPosition(const PixelMapping& m, const Rational& x,
+                                        const Rational& y) {
+  return {static_cast<double>((x - m.x0) / m.dx), static_cast<double>((m.y0 - y) / m.dy)};
+}
+
+double RingOffset(const PixelSet& ring, const PixelMapping& m, const Rational& x,
+                  const Rational& y) {
+  if (ring.empty()) return INFINITY;
+  double column = 0, row = 0;
+  for (const auto& [k, r] : ring) column += k, row += r;
+  const auto [at_column, at_row] = PixelPosition(m, x, y);
+  return std::hypot(column / double(ring.size()) - at_column, row / double(ring.size()) - at_row);
 }
 
 std::string Agreement::Describe() const {
@@ -614,6 +635,132 @@ std::string EquationText(const Cubic& cubic) {
     text += (text.empty() ? "(" : " + (") + FractionText(cubic[n]) + ")*" + kTerms[n];
   }
   return (text.empty() ? "0" : text) + " = 0";
+}
+
+const char* PointKindName(PointKind kind) {
+  switch (kind) {
+    case PointKind::kNode:
+      return "node";
+    case PointKind::kCusp:
+      return "cusp";
+    case PointKind::kIsolated:
+      return "isolated point";
+    case PointKind::kTacnode:
+      return "tacnode";
+    case PointKind::kTriple:
+      return "triple point";
+    case PointKind::kOrdinary:
+      return "ordinary point";
+  }
+  return "";
+}
+
+namespace {
+
+Rational SmallRational(std::mt19937& random) {
+  std::uniform_int_distribution<int> numerator(-9, 9), denominator(1, 9);
+  return Rational(numerator(random), denominator(random));
+}
+
+Rational NonzeroSmallRational(std::mt19937& random) {
+  const Rational r = SmallRational(random);
+  return r == 0 ? Rational(1) : r;
+}
+
+// Products of forms in u, v (Cubic order), terms above degree 3 dropped.
+Cubic Times(const Cubic& a, const Cubic& b) {
+  Cubic product;
+  for (int m = 0; m < 10; ++m) {
+    for (int n = 0; n < 10; ++n) {
+      const int i = kExponents[m][0] + kExponents[n][0], j = kExponents[m][1] + kExponents[n][1];
+      for (int k = 0; k < 10; ++k) {
+        if (kExponents[k][0] == i && kExponents[k][1] == j) product[k] += a[m] * b[n];
+      }
+    }
+  }
+  return product;
+}
+
+Cubic Plus(Cubic a, const Cubic& b) {
+  for (int k = 0; k < 10; ++k) a[k] += b[k];
+  return a;
+}
+
+// v - m u, in Cubic order.
+Cubic Line(const Rational& m) { return {0, 0, 0, 0, 0, 0, 0, -m, 1, 0}; }
+
+Cubic RandomCubicForm(std::mt19937& random) {
+  Cubic c;
+  for (int k = 0; k < 4; ++k) c[k] = SmallRational(random);
+  if (c[0] == 0 && c[3] == 0) c[0] = 1;
+  return c;
+}
+
+}  // namespace
+
+Cubic CubicWithPointAtOrigin(PointKind kind, std::mt19937& random) {
+  const Rational m1 = SmallRational(random),
+                 m2 = m1 + 1 + SmallRational(random) * SmallRational(random);
+  const Cubic cubic_part = RandomCubicForm(random);
+  switch (kind) {
+    case PointKind::kNode:
+      return Plus(cubic_part, Times(Line(m1), Line(m2)));
+    case PointKind::kCusp:
+      return Plus(cubic_part, Times(Line(m1), Line(m1)));
+    case PointKind::kIsolated: {
+      // p^2 u^2 + q^2 v^2: no real branch through the origin.
+      const Rational p = NonzeroSmallRational(random), q = NonzeroSmallRational(random);
+      return Plus(cubic_part, {0, 0, 0, 0, p * p, 0, q * q, 0, 0, 0});
+    }
+    case PointKind::kTriple:
+      return cubic_part;
+    case PointKind::kTacnode: {
+      // L (L + a u^2 + b u L): a line and a conic tangent to it at the
+      // origin (a is not 0: that would be the line twice and another).
+      const Cubic l = Line(m1);
+      Cubic conic = l;
+      conic[4] += NonzeroSmallRational(random);
+      conic = Plus(conic, Times({0, 0, 0, 0, 0, 0, 0, SmallRational(random), 0, 0}, l));
+      return Times(l, conic);
+    }
+    case PointKind::kOrdinary:
+      break;
+  }
+  // An ordinary point: any cubic through the origin with a gradient there.
+  Cubic ordinary = cubic_part;
+  for (int k = 4; k < 7; ++k) ordinary[k] = SmallRational(random);
+  ordinary[7] = SmallRational(random);
+  ordinary[8] = SmallRational(random);
+  if (ordinary[7] == 0 && ordinary[8] == 0) ordinary[8] = 1;
+  return ordinary;
+}
+
+Rational RandomNonBinaryPoint(std::mt19937& random) {
+  std::uniform_int_distribution<int> denominator(3, 121);
+  int q = denominator(random);
+  if ((q & (q - 1)) == 0) ++q;
+  std::uniform_int_distribution<int> numerator(-2 * q, 2 * q);
+  return Rational(numerator(random), q);
+}
+
+Rational PowerOfTen(int e) {
+  const Rational p(Power(cpp_int(10), unsigned(std::abs(e))));
+  return e >= 0 ? p : Rational(1 / p);
+}
+
+std::string MovedEquationText(const Cubic& at_origin, const Rational& a, const Rational& b,
+                              const std::string& scale) {
+  const std::string u = "(x-(" + FractionText(a) + "))", v = "(y-(" + FractionText(b) + "))";
+  std::string text;
+  for (int n = 0; n < 10; ++n) {
+    if (at_origin[n] == 0) continue;
+    std::string term = "(" + FractionText(at_origin[n]) + ")";
+    for (const auto& [power, base] : {std::pair{kExponents[n][0], u}, {kExponents[n][1], v}}) {
+      if (power > 0) term += "*" + base + (power > 1 ? "^" + std::to_string(power) : "");
+    }
+    text += (text.empty() ? "" : " + ") + term;
+  }
+  return scale + "*(" + (text.empty() ? "0" : text) + ") = 0";
 }
 
 int CaseCount(int default_count) {

@@ -20,6 +20,7 @@
 #include <array>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstddef>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,11 +72,31 @@ struct Agreement {
   std::string Describe() const;
 };
 
+// How near is near, and which exact pixels must be recalled.
+struct Tolerance {
+  int reach = 1;  // pixels in each direction
+  // When above 0, the picture's size: its exact pixels on the border are
+  // left out of the recall (a sweep may clip a root there).
+  int width = 0, height = 0;
+};
+
 // An empty set agrees fully with anything. Drawn pixels in `frame` (the
 // scale marks that the plot frame draws inside the viewport, say) are not
 // the curve's: they count neither as drawn nor as stray, but an exact pixel
 // next to one may have been drawn under it and is not counted as missed.
-Agreement Compare(const PixelSet& drawn, const PixelSet& exact, const PixelSet& frame = {});
+Agreement Compare(const PixelSet& drawn, const PixelSet& exact, const PixelSet& frame = {},
+                  const Tolerance& tolerance = {});
+
+// The position of the point (x, y) in the picture's pixel units (column,
+// row), unrounded.
+std::pair<double, double> PixelPosition(const PixelMapping& mapping, const Rational& x,
+                                        const Rational& y);
+
+// How far, in pixels, the centre of the ring's pixels lies from the point
+// (x, y): a ring drawn around that point has its centre within a pixel.
+// Infinite for an empty ring.
+double RingOffset(const PixelSet& ring, const PixelMapping& mapping, const Rational& x,
+                  const Rational& y);
 
 // The exact value of a decimal number as the program's command lines read
 // it: "-12.5e-3", ".5", "3". Aborts the test on anything else.
@@ -88,6 +109,32 @@ std::string DecimalText(const Rational& value, int digits);
 std::string FractionText(const Rational& value);
 // The cubic as velmora-plot's equation: "(p/q)*x^3 + ... = 0".
 std::string EquationText(const Cubic& cubic);
+
+// ---- Random cubics for the property tests.
+
+// The kinds of point a random cubic has at a chosen place.
+enum class PointKind { kNode, kCusp, kIsolated, kTacnode, kTriple, kOrdinary };
+inline constexpr PointKind kPointKinds[] = {PointKind::kNode,     PointKind::kCusp,
+                                            PointKind::kIsolated, PointKind::kTacnode,
+                                            PointKind::kTriple,   PointKind::kOrdinary};
+// "node", "cusp", "isolated point", "tacnode", "triple point", "ordinary point".
+const char* PointKindName(PointKind kind);
+
+// A cubic in u, v with a point of that kind at the origin, its forms made
+// of small rationals drawn from `random`.
+Cubic CubicWithPointAtOrigin(PointKind kind, std::mt19937& random);
+
+// A rational p/q whose denominator (3 to 121) is no power of two, in [-2, 2].
+Rational RandomNonBinaryPoint(std::mt19937& random);
+
+// 10^e, exactly.
+Rational PowerOfTen(int e);
+
+// The cubic `at_origin` moved to (a, b) and multiplied by `scale` as
+// velmora-plot's equation, without expanding it: "scale*((c)*(x-(a))^2*
+// (y-(b)) + ...) = 0".
+std::string MovedEquationText(const Cubic& at_origin, const Rational& a, const Rational& b,
+                              const std::string& scale);
 
 // The number of random cases of a property test: `default_count` times the
 // whole number in VELMORA_TEST_SCALE (1 when unset).
