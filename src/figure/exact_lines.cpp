@@ -303,19 +303,22 @@ long RootsAbove(const fmpz_poly_t p, double at) {
 // Whether the exact squarefree polynomial has its real roots where the
 // rounded ones are: the rounded roots, sorted and gathered into clusters
 // less than kClusterGap apart, each cluster's span widened by kReach on
-// either side holds exactly as many exact roots as the cluster has. Their
+// either side (by a share of the root far outside any picture, where the
+// doubles lie further apart) holds exactly as many exact roots as the
+// cluster has. Their
 // count matching is not enough: near a triple root the rounding of the
 // pixel cubic moves a simple root by the cube root of that rounding, many
 // pixels at deep zooms, while a pair much closer than a pixel stays one
 // cluster and needs no costly isolation.
 bool RoundedRootsAreExact(const fmpz_poly_t squarefree, std::vector<double> roots) {
-  constexpr double kClusterGap = 1.0 / 32, kReach = 1.0 / 64;
+  static constexpr double kClusterGap = 1.0 / 32, kReach = 1.0 / 64;
+  const auto reach = [](double t) { return std::max(kReach, std::fabs(t) * 0x1p-40); };
   std::sort(roots.begin(), roots.end());
   for (size_t first = 0; first < roots.size();) {
     size_t end = first + 1;
     while (end < roots.size() && roots[end] - roots[end - 1] < kClusterGap) ++end;
-    const long below = RootsAbove(squarefree, roots[first] - kReach);
-    const long above = RootsAbove(squarefree, roots[end - 1] + kReach);
+    const long below = RootsAbove(squarefree, roots[first] - reach(roots[first]));
+    const long above = RootsAbove(squarefree, roots[end - 1] + reach(roots[end - 1]));
     if (below < 0 || above < 0 || below - above != long(end - first)) return false;
     first = end;
   }
