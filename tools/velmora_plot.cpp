@@ -4,6 +4,7 @@
 // of the curve as JSON. Leans on the equation reader and the exact analysis
 // (src/analysis) and on the pictures and report of src/figure.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,12 @@ bool DrawPicture(const PlotCommand& command, const ExactCubic& cubic, const Curv
     request.height_px = command.height_px;
     picture = DrawFigure(request);
     return true;
+  }
+  // velmora's machine has no drive C: without a current directory.
+  std::error_code no_current_dir;
+  if (std::filesystem::current_path(no_current_dir).empty() || no_current_dir) {
+    error = "velmora's screen needs a current directory: " + no_current_dir.message();
+    return false;
   }
   ScreenRequest request;
   static_cast<PictureChoices&>(request) = choices;

@@ -40,6 +40,8 @@ struct Machine {
 
   std::unique_ptr<Display> display;
   ScriptPlayer script;
+  // A save of this headless run failed (ReportFailedSave).
+  bool save_failed = false;
 };
 
 // Never destroyed: a library that ends the process with exit() (Xlib when
@@ -145,6 +147,7 @@ int RunMachine(const MachineConfig& config, const std::function<void()>& program
     machine.display.reset();
     return 2;
   }
+  machine.save_failed = false;
   machine.script.Load(std::move(script.steps));
   machine.script.PutDuringKey(TheKeyboard());
 
@@ -164,7 +167,15 @@ int RunMachine(const MachineConfig& config, const std::function<void()>& program
                  left);
   const bool written = WriteFinalScreen(config) && !machine.script.OutputFailed();
   // A run whose requested files are missing has not done its job.
-  return (exit_code == 0 && !written) ? 2 : exit_code;
+  if (exit_code == 0 && !written) return 2;
+  return (exit_code == 0 && machine.save_failed) ? kSaveFailedExit : exit_code;
+}
+
+void ReportFailedSave(const std::string& what) {
+  Machine& machine = TheMachine();
+  if (!machine.config.headless) return;
+  std::fprintf(stderr, "velmora: %s\n", what.c_str());
+  machine.save_failed = true;
 }
 
 void WaitForKeys() {

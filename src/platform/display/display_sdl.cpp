@@ -54,6 +54,12 @@ class SdlDisplay final : public Display {
   ~SdlDisplay() override { Close(); }
 
   bool Open(std::string& error) override {
+    // With only DISPLAY set, X is the one server to try: SDL's Wayland
+    // driver would otherwise look for a compositor too, and its library
+    // writes its own complaint on standard error when it finds none.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY") &&
+        std::getenv("DISPLAY"))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       error = std::string("cannot open the display: ") + SDL_GetError();
       return false;
