@@ -20,6 +20,7 @@
 #include "platform/machine_run.h"
 #include "platform/runtime.h"
 #include "platform/script_player.h"
+#include "platform/video/cp437.h"
 #include "platform/video/video.h"
 
 namespace vpc {
@@ -109,6 +110,23 @@ int ReportRunError(int error_number, const char* location) {
   return error_number;
 }
 
+// Code page 437 text for a terminal: UTF-8, with each control character
+// (an extended key typed into an answer is the byte 0 and a scan code) as
+// \xNN, so that the line stays one line and shows every byte.
+std::string TerminalText(const std::string& cp437) {
+  std::string text;
+  for (const char c : cp437) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      constexpr const char* kHexDigits = "0123456789abcdef";
+      text += {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 15]};
+    } else {
+      text += Cp437ToUtf8(std::string_view(&c, 1));
+    }
+  }
+  return text;
+}
+
 // The run-time library's error number for a heap request that cannot be met.
 constexpr int kHeapOverflowError = 203;
 
@@ -174,7 +192,7 @@ int RunMachine(const MachineConfig& config, const std::function<void()>& program
 void ReportFailedSave(const std::string& what) {
   Machine& machine = TheMachine();
   if (!machine.config.headless) return;
-  std::fprintf(stderr, "velmora: %s\n", what.c_str());
+  std::fprintf(stderr, "velmora: %s\n", TerminalText(what).c_str());
   machine.save_failed = true;
 }
 
