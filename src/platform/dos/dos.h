@@ -15,7 +15,7 @@
 //
 // Every operation returns a DOS error number (dosOk when it worked) and never
 // ends the program. Nothing is lost when one fails: whole files are written
-// by the one whole-file writer (platform/display/whole_file.h: a temporary
+// by the one whole-file writer (whole_host_file.h: a temporary
 // file ".velmora-PID-XXXXXX" in the same directory, flushed and renamed over
 // the old one, removed by a signal that ends the program, and removed by a
 // later write once its writer is gone), and a line is appended with one

@@ -1,5 +1,5 @@
 // The DOS file operations on a POSIX host: directory search, whole-file
-// create or replace through the one whole-file writer (whole_file.h),
+// create or replace through the one whole-file writer (whole_host_file.h),
 // appending a line with one write, reading the first record, and the file
 // lock (flock). Host errors become DOS error numbers.
 #include <fcntl.h>
@@ -13,8 +13,8 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/display/whole_file.h"
 #include "platform/dos/dos_host.h"
+#include "platform/dos/whole_host_file.h"
 
 namespace {
 

@@ -119,9 +119,9 @@ TEST(WholeFile, TheTemporaryFileCarriesTheWritersIdAndLock) {
       error))
       << error;
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_TRUE(seen.front().starts_with(".velmora-" + std::to_string(::getpid()) + "-"))
-      << seen.front();
-  EXPECT_TRUE(vpc::IsWholeFileTemporaryName(seen.front()));
+  const std::string prefix = ".velmora-" + std::to_string(::getpid()) + "-";
+  EXPECT_TRUE(seen.front().starts_with(prefix)) << seen.front();
+  EXPECT_EQ(seen.front().size(), prefix.size() + 6) << seen.front();
   EXPECT_TRUE(locked_by_writer);
   EXPECT_EQ(ListHostDir("."), std::vector<std::string>{"p.png"});
 }

@@ -17,7 +17,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/display/whole_file.h"
+#include "platform/dos/whole_host_file.h"
 
 namespace vpc {
 namespace {
@@ -214,8 +214,6 @@ class TemporaryFile {
 };
 
 }  // namespace
-
-bool IsWholeFileTemporaryName(const std::string& name) { return WriterOf(name) != 0; }
 
 int WriteThroughTemporary(const std::string& target, Placing placing, const FileBytes& bytes) {
   const size_t slash = target.rfind('/');
