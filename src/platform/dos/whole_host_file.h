@@ -24,9 +24,9 @@ using FileBytes = std::function<int(int fd)>;
 // created under the current umask. It is flushed to the disk (fsync), put in
 // place with one rename (or one hard link, for kOnlyIfFree), and the
 // directory is flushed after the rename. After a failure the old file is as
-// it was and the temporary file is gone. SIGTERM, SIGINT, SIGHUP or SIGPIPE
-// while it exists, when the signal ends the program (its action is the
-// default one), removes it first; a program that handles or ignores the
+// it was and the temporary file is gone. SIGTERM, SIGINT, SIGHUP, SIGPIPE or
+// SIGALRM while it exists, when the signal ends the program (its action is
+// the default one), removes it first; a program that handles or ignores the
 // signal goes on, and so does the write. Before it starts, the writer
 // removes the temporary files beside `target` whose writer is gone (no
 // process has its id, and no one holds its lock): those of programs killed

@@ -25,9 +25,10 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".velmora-";
 constexpr std::string_view kRandomPart = "XXXXXX";
 
-// The signals that end a program at the user's request, or when the reader
-// of its output goes away.
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
+// The signals that end a program at the user's request, when the reader of
+// its output goes away, or when a window's close request is not answered
+// in time (SIGALRM, display_sdl.cpp).
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGALRM};
 constexpr size_t kEndingSignalCount = std::size(kEndingSignals);
 
 // The one temporary file being written, for the signal handler: its path,
