@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "numeric/line_roots.h"
 #include "numeric/poly.h"
@@ -56,70 +57,79 @@ void RowCoefficients(Real y, Real y2, Real y3, Real c[4]) {
   c[3] = ((q.Y3 * y3 + q.Y2 * y2) + q.Y1 * y) + q.Const;
 }
 
-// Sets the pixel of one real root found on line k of a sweep.
-using PlotRoot = void (*)(uint32_t k, Real root);
-
-void PlotColumnRoot(uint32_t n, Real y) {
-  const int64_t row = RowOf(y);
-  if (FitsInt32(row)) PutPixel(static_cast<int32_t>(n), static_cast<int32_t>(row), kCurveColor);
-}
-
-void PlotRowRoot(uint32_t m, Real x) {
-  const int64_t column = ColumnOf(x);
-  if (!FitsInt32(column)) return;
-  PutPixel(static_cast<int32_t>(column), PlotWindow.PlotBottom - static_cast<int32_t>(m),
-           kCurveColor);
-}
-
-// The position of a sound root in pixels from the line of min: the mapping of
-// ColumnOf / RowOf, Round((value - min) / per_pixel), in long double; false
-// when it is beyond the 32-bit range.
-bool PixelOf(long double value, Real min, Real per_pixel, int32_t& pixel) {
-  const long double u = std::round((value - min.ToDouble()) / per_pixel.ToDouble());
-  if (!(u >= INT32_MIN && u <= INT32_MAX)) return false;
-  pixel = static_cast<int32_t>(u);
+// The pixel position of a root along its own axis: the row (column) that
+// RowOf (ColumnOf) gives a closed-form root y (x), and the same mapping,
+// Round((value - min) / per_pixel) from the line of min, for a sound root in
+// long double. False (for a closed-form root: kNoInteger or beyond 32 bits)
+// when the position has no 32-bit pixel.
+bool FitsPixel(int64_t position, int64_t& pixel) {
+  if (!FitsInt32(position)) return false;
+  pixel = position;
   return true;
 }
 
-void PlotColumnSoundRoot(uint32_t n, long double y) {
-  int32_t up;
-  if (!PixelOf(y, YMin, PlotWindow.YPerPixel, up)) return;
-  const int64_t row = int64_t{PlotWindow.PlotBottom} - up;
-  if (FitsInt32(row)) PutPixel(static_cast<int32_t>(n), static_cast<int32_t>(row), kCurveColor);
+bool ClosedFormRow(Real y, int64_t& row) { return FitsPixel(RowOf(y), row); }
+bool ClosedFormColumn(Real x, int64_t& column) { return FitsPixel(ColumnOf(x), column); }
+
+bool PixelsFromMin(long double value, Real min, Real per_pixel, int64_t& pixels) {
+  const long double u = std::round((value - min.ToDouble()) / per_pixel.ToDouble());
+  if (!(u >= INT32_MIN && u <= INT32_MAX)) return false;
+  pixels = static_cast<int64_t>(u);
+  return true;
 }
 
-void PlotRowSoundRoot(uint32_t m, long double x) {
-  int32_t column;
-  if (!PixelOf(x, XMin, PlotWindow.XPerPixel, column)) return;
-  PutPixel(column, PlotWindow.PlotBottom - static_cast<int32_t>(m), kCurveColor);
+bool SoundRow(long double y, int64_t& row) {
+  int64_t up;
+  return PixelsFromMin(y, YMin, PlotWindow.YPerPixel, up) &&
+         FitsPixel(int64_t{PlotWindow.PlotBottom} - up, row);
+}
+
+bool SoundColumn(long double x, int64_t& column) {
+  return PixelsFromMin(x, XMin, PlotWindow.XPerPixel, column);
+}
+
+void SetCurvePixel(int32_t column, int32_t row) { PutPixel(column, row, kCurveColor); }
+
+// The pixel of a root on line k of a sweep, from its position along the
+// other axis (as above).
+
+void PlotColumnRoot(uint32_t n, int64_t row) {
+  SetCurvePixel(static_cast<int32_t>(n), static_cast<int32_t>(row));
+}
+
+void PlotRowRoot(uint32_t m, int64_t column) {
+  SetCurvePixel(static_cast<int32_t>(column), PlotWindow.PlotBottom - static_cast<int32_t>(m));
 }
 
 // The whole line inside the plot, for a cubic that vanishes identically.
 void PlotWholeColumn(uint32_t n) {
   for (int32_t row = 0; row <= PlotWindow.LastRow; ++row) {
-    PutPixel(static_cast<int32_t>(n), row, kCurveColor);
+    SetCurvePixel(static_cast<int32_t>(n), row);
   }
 }
 
 void PlotWholeRow(uint32_t m) {
   for (int32_t column = 0; column <= PlotWindow.LastColumn; ++column) {
-    PutPixel(column, PlotWindow.PlotBottom - static_cast<int32_t>(m), kCurveColor);
+    SetCurvePixel(column, PlotWindow.PlotBottom - static_cast<int32_t>(m));
   }
 }
 
 // One orientation of the sweep: the cubic of a line in Real for the closed
-// form, its family for the sound roots, and how its pixels are set.
+// form, its family for the sound roots, the pixel of a root along the other
+// axis for either solver, and how its pixels are set.
 struct LineKind {
   CoefficientsAt coefficients_at;
   LineFamily (*family_of)(const CurveCoefficients&);
-  PlotRoot plot_root;
-  void (*plot_sound_root)(uint32_t k, long double root);
+  bool (*closed_form_pixel)(Real root, int64_t& pixel);
+  bool (*sound_pixel)(long double root, int64_t& pixel);
+  void (*plot_root)(uint32_t k, int64_t pixel);
   void (*plot_whole_line)(uint32_t k);
 };
 
-const LineKind kColumns = {ColumnCoefficients, ColumnFamily, PlotColumnRoot, PlotColumnSoundRoot,
-                           PlotWholeColumn};
-const LineKind kRows = {RowCoefficients, RowFamily, PlotRowRoot, PlotRowSoundRoot, PlotWholeRow};
+const LineKind kColumns = {ColumnCoefficients, ColumnFamily,   ClosedFormRow,
+                           SoundRow,           PlotColumnRoot, PlotWholeColumn};
+const LineKind kRows = {RowCoefficients, RowFamily,   ClosedFormColumn,
+                        SoundColumn,     PlotRowRoot, PlotWholeRow};
 
 CurveCoefficients CurveOfEquation() {
   const CubicEquation& q = Equation;
@@ -143,13 +153,14 @@ bool SolveLine(const Real c[4], CubicPoly& p) {
 
 // Lines 0 to last, the other variable at k * per_pixel + min on line k: one
 // closed-form solve and one sound solve per line, the pixels as the banner
-// says; the closed-form roots are drawn in slot order. False when Esc stopped
-// the sweep.
-bool Sweep(uint16_t last, Real per_pixel, Real min, const LineKind& kind) {
+// says. The roots are values of the unknown, so the sound roots are asked to
+// a sixteenth of the unknown's pixel (root_per_pixel), and a closed-form root
+// is near a sound root when their pixels along the unknown's axis are at
+// most one apart. False when Esc stopped the sweep.
+bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_per_pixel, const LineKind& kind) {
   PreparedLineFamily family;
   PrepareLineFamily(kind.family_of(CurveOfEquation()), family);
-  const double pixel = per_pixel.ToDouble();
-  const double tolerance = pixel * kSoundTolerancePixels;
+  const double tolerance = root_per_pixel.ToDouble() * kSoundTolerancePixels;
   CubicPoly p;
   for (uint32_t k = 0; k <= last; ++k) {
     if (EscTyped()) return false;
@@ -158,14 +169,15 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, const LineKind& kind) {
     const Real v3 = v2 * v;
     Real c[4];
     kind.coefficients_at(v, v2, v3, c);
-    Real closed_form[3];
     double hints[3];
+    bool has_pixel[3];
+    int64_t pixels[3];
     int real_slots = 0;
     if (SolveLine(c, p)) {
       for (const Complex* slot : {&p.Root1, &p.Root2, &p.Root3}) {
         if (!IsReal(*slot)) continue;
-        closed_form[real_slots] = RealPart(*slot);
         hints[real_slots] = RealPart(*slot).ToDouble();
+        has_pixel[real_slots] = kind.closed_form_pixel(RealPart(*slot), pixels[real_slots]);
         ++real_slots;
       }
     }
@@ -173,23 +185,33 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, const LineKind& kind) {
     if (!FindPreparedLineRoots(family, v.ToDouble(), tolerance, hints, real_slots, sound)) {
       // No sound answer for a line position or pixel size beyond the Real
       // range: the closed form alone, as it stands.
-      for (int i = 0; i < real_slots; ++i) kind.plot_root(k, closed_form[i]);
+      for (int i = 0; i < real_slots; ++i) {
+        if (has_pixel[i]) kind.plot_root(k, pixels[i]);
+      }
       continue;
     }
     if (sound.IdenticallyZero) {
       kind.plot_whole_line(k);
       continue;
     }
+    bool sound_has_pixel[3];
+    int64_t sound_pixels[3];
+    for (int j = 0; j < sound.Count; ++j) {
+      sound_has_pixel[j] = kind.sound_pixel(sound.Roots[j].Value, sound_pixels[j]);
+    }
     bool matched[3] = {false, false, false};
     for (int i = 0; i < real_slots; ++i) {
+      if (!has_pixel[i]) continue;
       bool near = false;
       for (int j = 0; j < sound.Count; ++j) {
-        if (std::fabs(hints[i] - sound.Roots[j].Value) <= pixel) matched[j] = near = true;
+        if (sound_has_pixel[j] && std::abs(pixels[i] - sound_pixels[j]) <= 1) {
+          matched[j] = near = true;
+        }
       }
-      if (near) kind.plot_root(k, closed_form[i]);
+      if (near) kind.plot_root(k, pixels[i]);
     }
     for (int j = 0; j < sound.Count; ++j) {
-      if (!matched[j]) kind.plot_sound_root(k, sound.Roots[j].Value);
+      if (!matched[j] && sound_has_pixel[j]) kind.plot_root(k, sound_pixels[j]);
     }
   }
   return true;
@@ -197,8 +219,12 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, const LineKind& kind) {
 
 }  // namespace
 
-void SweepColumns() { Sweep(PlotWindow.LastColumn, PlotWindow.XPerPixel, XMin, kColumns); }
+void SweepColumns() {
+  Sweep(PlotWindow.LastColumn, PlotWindow.XPerPixel, XMin, PlotWindow.YPerPixel, kColumns);
+}
 
 void SweepRows() {
-  if (Sweep(PlotWindow.LastRow, PlotWindow.YPerPixel, YMin, kRows)) RowSweepDone = true;
+  if (Sweep(PlotWindow.LastRow, PlotWindow.YPerPixel, YMin, PlotWindow.XPerPixel, kRows)) {
+    RowSweepDone = true;
+  }
 }
