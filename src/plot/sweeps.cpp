@@ -13,9 +13,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "numeric/line_roots.h"
 #include "numeric/poly.h"
+#include "numeric/vertical_tangents.h"
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
 #include "platform/keyboard/pc_keys.h"
@@ -88,7 +90,42 @@ bool SoundColumn(long double x, int64_t& column) {
   return PixelsFromMin(x, XMin, PlotWindow.XPerPixel, column);
 }
 
-void SetCurvePixel(int32_t column, int32_t row) { PutPixel(column, row, kCurveColor); }
+// The pixels of the viewport that the sweeps have set since the last column
+// sweep began, one bit each, row by row.
+struct CurvePixelRecord {
+  int32_t Width = 0, Height = 0;
+  std::vector<uint64_t> Bits;
+};
+CurvePixelRecord CurvePixels;
+
+void ClearCurvePixels() {
+  CurvePixelRecord& r = CurvePixels;
+  r.Width = PlotWindow.LastColumn + 1;
+  r.Height = PlotWindow.LastRow + 1;
+  r.Bits.assign((static_cast<size_t>(r.Width) * static_cast<size_t>(r.Height) + 63) / 64, 0);
+}
+
+bool InViewport(int64_t column, int64_t row) {
+  return column >= 0 && column < CurvePixels.Width && row >= 0 && row < CurvePixels.Height;
+}
+
+size_t BitIndex(int64_t column, int64_t row) {
+  return static_cast<size_t>(row) * static_cast<size_t>(CurvePixels.Width) +
+         static_cast<size_t>(column);
+}
+
+bool IsCurvePixel(int64_t column, int64_t row) {
+  if (!InViewport(column, row)) return false;
+  const size_t i = BitIndex(column, row);
+  return (CurvePixels.Bits[i / 64] >> (i % 64)) & 1;
+}
+
+void SetCurvePixel(int32_t column, int32_t row) {
+  PutPixel(column, row, kCurveColor);
+  if (!InViewport(column, row)) return;
+  const size_t i = BitIndex(column, row);
+  CurvePixels.Bits[i / 64] |= uint64_t{1} << (i % 64);
+}
 
 // The pixel of a root on line k of a sweep, from its position along the
 // other axis (as above).
@@ -217,14 +254,48 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_per_pixel, const L
   return true;
 }
 
+// After a complete row sweep: every point of the curve with a vertical
+// tangent, and every singular point, that lies in the plot with no curve
+// pixel within one pixel of its own gets that pixel. Every oval has such
+// points, and an isolated point is one, so a component that slips between
+// the lines of both sweeps (smaller than a pixel) is shown all the same;
+// elsewhere the sweeps' pixels are already there and nothing changes.
+void ShowComponentsBetweenLines() {
+  PlotPoint points[kMaxVerticalTangentPoints];
+  const PlotWindowRecord& w = PlotWindow;
+  const int count = FindVerticalTangentPoints(
+      CurveOfEquation(), XMin.ToDouble(), w.XPerPixel.ToDouble(), YMin.ToDouble(),
+      w.YPerPixel.ToDouble(), -0.5, w.LastColumn + 0.5, points);
+  for (int i = 0; i < count; ++i) {
+    const long double column = std::round(points[i].Column);
+    const long double up = std::round(points[i].Up);
+    if (!(up >= 0 && up <= w.PlotBottom)) continue;
+    const int64_t row = w.PlotBottom - static_cast<int64_t>(up);
+    const int64_t c = static_cast<int64_t>(column);
+    if (!InViewport(c, row)) continue;
+    bool shown = false;
+    for (int64_t dc = -1; dc <= 1 && !shown; ++dc) {
+      for (int64_t dr = -1; dr <= 1 && !shown; ++dr) shown = IsCurvePixel(c + dc, row + dr);
+    }
+    if (!shown) SetCurvePixel(static_cast<int32_t>(c), static_cast<int32_t>(row));
+  }
+}
+
 }  // namespace
 
 void SweepColumns() {
+  ClearCurvePixels();
   Sweep(PlotWindow.LastColumn, PlotWindow.XPerPixel, XMin, PlotWindow.YPerPixel, kColumns);
 }
 
 void SweepRows() {
-  if (Sweep(PlotWindow.LastRow, PlotWindow.YPerPixel, YMin, PlotWindow.XPerPixel, kRows)) {
-    RowSweepDone = true;
+  // A row sweep without a column sweep of its own frame before it starts the
+  // record afresh.
+  if (CurvePixels.Width != PlotWindow.LastColumn + 1 ||
+      CurvePixels.Height != PlotWindow.LastRow + 1) {
+    ClearCurvePixels();
   }
+  if (!Sweep(PlotWindow.LastRow, PlotWindow.YPerPixel, YMin, PlotWindow.XPerPixel, kRows)) return;
+  ShowComponentsBetweenLines();
+  RowSweepDone = true;
 }

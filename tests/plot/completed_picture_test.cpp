@@ -95,7 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{
             "RangesOneMillionToOneMillionth",
             kDefaultCubicRanges + "-500000{Enter}500000{Enter}1.1621{Enter}1.162101{Enter}S", "4",
-            2}),
+            2},
+        // The start-up cubic with y^3 coefficient -0.25 and constant
+        // 2.24242027738085 has an oval of about 1/6 by 1/3 pixel at the
+        // centre of this neighbourhood, between the lines of both sweeps.
+        PictureCase{"OvalSmallerThanAPixel",
+                    "{Enter}-0.25{Enter}2.24242027738085{Enter}S2"
+                    "0.55855596426705358{Enter}-0.40823953421830453{Enter}0.001{Enter}S",
+                    "4", 16}),
     NameByWhat());
 
 }  // namespace
