@@ -1,25 +1,32 @@
-// The vertical tangents and singular points of a cubic curve in a plot
-// strip, exactly. The curve is carried into the plot's pixel units
-// (u = column, t = height), where every coefficient is a dyadic rational and,
-// scaled, an integer; read as a polynomial in t its discriminant D(u) (degree
-// six or less) vanishes exactly at the columns with a multiple root. The real
-// roots of D's square-free part are isolated by a Sturm sequence and refined
-// by bisection on its exact sign at dyadic points; each root's multiple root
-// t is a rational function of u (the double root of a cubic or a quadratic,
-// or the triple root of a cubic where the double root's formula has a zero
-// denominator), evaluated exactly at the two ends of the root's interval
-// until both ends give the same height to within the accuracy asked for.
+// The vertical tangents and singular points of a cubic curve in a strip,
+// exactly. Every coefficient is a dyadic rational, so f read as a
+// polynomial in y has, scaled, integer coefficients that are polynomials in
+// x; its discriminant D(x) (degree six or less) vanishes exactly at the
+// columns with a multiple root. The real roots of D's square-free part are
+// isolated by a Sturm sequence and refined by bisection on its sign at
+// dyadic points, decided by long double arithmetic with an error bound or,
+// where that bound cannot, exactly in big integers. Each root's multiple
+// root y is a rational function of x (the double root of a cubic or a
+// quadratic, or the triple root of a cubic where the double root's formula
+// has a zero denominator), evaluated exactly at the two ends of the root's
+// interval until both give the same y to within the accuracy asked for.
 #include "numeric/vertical_tangents.h"
 
 #include <algorithm>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
 
-using Integer = boost::multiprecision::cpp_int;
+// Big integers that keep up to 256 bits in place, without allocation: the
+// coefficients of an ordinary curve's polynomials stay below that.
+using Integer = boost::multiprecision::number<boost::multiprecision::cpp_int_backend<
+    256, 0, boost::multiprecision::signed_magnitude, boost::multiprecision::unchecked,
+    std::allocator<boost::multiprecision::limb_type>>>;
 
 // ---- Dyadic rationals Mantissa * 2^Exponent.
 
@@ -33,8 +40,12 @@ Dyadic FromDouble(double x) {
   if (x == 0) return d;
   int exponent = 0;
   const double fraction = std::frexp(x, &exponent);  // |fraction| in [1/2, 1)
-  d.Mantissa = static_cast<int64_t>(std::ldexp(fraction, 53));
+  int64_t mantissa = static_cast<int64_t>(std::ldexp(fraction, 53));
   d.Exponent = exponent - 53;
+  // Without trailing zero bits, so that products stay short (a Real has
+  // only 40 significant bits).
+  while (mantissa % 2 == 0) mantissa /= 2, ++d.Exponent;
+  d.Mantissa = mantissa;
   return d;
 }
 
@@ -47,13 +58,6 @@ Dyadic Add(const Dyadic& a, const Dyadic& b) {
                (b.Mantissa << static_cast<unsigned>(b.Exponent - e));
   s.Exponent = e;
   return s;
-}
-
-Dyadic Multiply(const Dyadic& a, const Dyadic& b) {
-  Dyadic p;
-  p.Mantissa = a.Mantissa * b.Mantissa;
-  p.Exponent = p.Mantissa == 0 ? 0 : a.Exponent + b.Exponent;
-  return p;
 }
 
 Dyadic Half(Dyadic d) {
@@ -93,7 +97,7 @@ long double ToLongDouble(const Dyadic& d) {
   return RatioToLongDouble(d.Mantissa, Integer(1), d.Exponent);
 }
 
-// ---- Polynomials in u with integer coefficients, lowest degree first, no
+// ---- Polynomials in x with integer coefficients, lowest degree first, no
 // zero leading coefficient (the zero polynomial is empty).
 
 using Poly = std::vector<Integer>;
@@ -136,20 +140,32 @@ Poly Derivative(const Poly& p) {
 }
 
 // p divided by the gcd of its coefficients, with a positive leading one
-// (when positive_lead), or only by that gcd (keeping every sign).
+// (when positive_lead), or only by that gcd (keeping every sign). The
+// power of two first, by shifts; then the gcd from the shortest coefficient
+// on, which is usually 1 after one or two steps.
 Poly PrimitivePart(Poly p, bool positive_lead) {
-  Integer content = 0;
-  for (const Integer& c : p) content = gcd(content, abs(c));
-  if (content == 0) return p;
+  if (p.empty()) return p;
+  unsigned twos = UINT_MAX;
+  size_t shortest = p.size();
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == 0) continue;
+    twos = std::min(twos, static_cast<unsigned>(lsb(abs(p[i]))));
+    if (shortest == p.size() || msb(abs(p[i])) < msb(abs(p[shortest]))) shortest = i;
+  }
+  for (Integer& c : p) c >>= twos;
+  Integer content = abs(p[shortest]);
+  for (size_t i = 0; i < p.size() && content != 1; ++i) content = gcd(content, abs(p[i]));
   if (positive_lead && p.back() < 0) content = -content;
-  for (Integer& c : p) c /= content;
+  if (content != 1) {
+    for (Integer& c : p) c /= content;
+  }
   return p;
 }
 
-// The remainder of a divided by b up to a positive factor: the pseudo-
-// remainder, its sign corrected for the powers of b's leading coefficient
-// that it carries.
-Poly SignedRemainder(Poly a, const Poly& b) {
+// The remainder of a divided by b times lc(b)^k, k the number of steps
+// of the division (at most deg a - deg b + 1), and whether that factor is
+// negative.
+Poly PseudoRemainder(Poly a, const Poly& b, bool& negative_factor) {
   int steps = 0;
   while (!a.empty() && Degree(a) >= Degree(b)) {
     const int shift = Degree(a) - Degree(b);
@@ -159,16 +175,15 @@ Poly SignedRemainder(Poly a, const Poly& b) {
     Trim(a);
     ++steps;
   }
-  if (b.back() < 0 && steps % 2 == 1) {
-    for (Integer& c : a) c = -c;
-  }
+  negative_factor = b.back() < 0 && steps % 2 == 1;
   return a;
 }
 
 Poly Gcd(Poly a, Poly b) {
   if (Degree(a) < Degree(b)) std::swap(a, b);
   while (!b.empty()) {
-    Poly r = PrimitivePart(SignedRemainder(a, b), false);
+    bool negative_factor;
+    Poly r = PrimitivePart(PseudoRemainder(a, b, negative_factor), false);
     a = std::move(b);
     b = std::move(r);
   }
@@ -211,29 +226,135 @@ Dyadic ValueAt(const Poly& p, const Dyadic& u) {
   return v;
 }
 
-int SignAt(const Poly& p, const Dyadic& u) {
+int ExactSignAt(const Poly& p, const Dyadic& u) {
   const Dyadic v = ValueAt(p, u);
   return v.Mantissa > 0 ? 1 : (v.Mantissa < 0 ? -1 : 0);
 }
 
-// ---- The Sturm sequence of a square-free polynomial: V(a) - V(b) is the
-// number of its distinct real roots in (a, b].
+// x as a long double, when it is one exactly: a mantissa of 63 bits or
+// less (the points of a bisection on a grid have short ones), or one whose
+// significant bits fit 64 bits.
+bool ExactLongDouble(const Dyadic& x, long double& value) {
+  const int64_t limit = std::numeric_limits<int64_t>::max();
+  if (x.Exponent < -16000 || x.Exponent > 16000) return false;
+  if (x.Mantissa <= limit && x.Mantissa >= -limit) {
+    value = std::ldexp(static_cast<long double>(x.Mantissa.convert_to<int64_t>()),
+                       static_cast<int>(x.Exponent));
+    return true;
+  }
+  Integer m = abs(x.Mantissa);
+  const unsigned low = lsb(m);
+  m >>= low;
+  const int64_t exponent = x.Exponent + low;
+  if (msb(m) >= 64 || exponent > 16000) return false;
+  value =
+      std::ldexp(static_cast<long double>(m.convert_to<uint64_t>()), static_cast<int>(exponent));
+  if (x.Mantissa < 0) value = -value;
+  return true;
+}
+
+// A polynomial with long double copies of its coefficients, all scaled by
+// one power of two, 2^-Scale (each within 2^-63 of its share), for values
+// and signs that long double arithmetic settles without big integers.
+struct FilteredPoly {
+  Poly Exact;
+  std::vector<long double> Scaled;
+  int64_t Scale = 0;
+};
+
+FilteredPoly Filtered(Poly p) {
+  FilteredPoly f;
+  for (const Integer& c : p) {
+    if (c != 0) f.Scale = std::max<int64_t>(f.Scale, msb(abs(c)));
+  }
+  for (const Integer& c : p) {
+    if (c == 0) {
+      f.Scaled.push_back(0);
+      continue;
+    }
+    const Integer magnitude = abs(c);
+    const int64_t drop = std::max<int64_t>(0, static_cast<int64_t>(msb(magnitude)) - 63);
+    const long double share =
+        std::ldexp(static_cast<long double>(
+                       Integer(magnitude >> static_cast<unsigned>(drop)).convert_to<uint64_t>()),
+                   static_cast<int>(drop - f.Scale));
+    f.Scaled.push_back(c < 0 ? -share : share);
+  }
+  f.Exact = std::move(p);
+  return f;
+}
+
+// p(x) 2^-Scale by Horner's rule in long double, and a bound on its error:
+// the coefficients' and every step's rounding, 2^-62 (2 degree + 2) times
+// the sum of the terms' magnitudes (and a little for values near the
+// smallest normal long double). False when the sum is not finite.
+bool ApproximateValue(const FilteredPoly& p, long double x, long double& value,
+                      long double& bound) {
+  value = 0;
+  bound = 0;
+  if (p.Scaled.empty()) return true;
+  value = p.Scaled.back();
+  long double magnitude = std::fabs(value);
+  for (size_t i = p.Scaled.size() - 1; i-- > 0;) {
+    value = value * x + p.Scaled[i];
+    magnitude = magnitude * std::fabs(x) + std::fabs(p.Scaled[i]);
+  }
+  bound = magnitude * 0x1p-62L * static_cast<long double>(2 * p.Scaled.size() + 2) +
+          std::numeric_limits<long double>::min() * 8;
+  return std::isfinite(magnitude);
+}
+
+// The sign of p(x): in long double where the error bound settles it,
+// exactly otherwise. x_is_long_double says whether x equals at.
+int SignAt(const FilteredPoly& p, const Dyadic& x, bool x_is_long_double, long double at) {
+  long double value, bound;
+  if (p.Scaled.empty()) return 0;
+  if (x_is_long_double && ApproximateValue(p, at, value, bound) && std::fabs(value) > bound) {
+    return value > 0 ? 1 : -1;
+  }
+  return ExactSignAt(p.Exact, x);
+}
+
+int SignAt(const FilteredPoly& p, const Dyadic& x) {
+  long double at;
+  const bool exact = ExactLongDouble(x, at);
+  return SignAt(p, x, exact, at);
+}
+
+// ---- The Sturm sequence p, p', ..., each the negated remainder of the two
+// before it, down to gcd(p, p'): for a square-free p, V(a) - V(b) (sign
+// changes, zeros left out) is the number of its distinct real roots in
+// (a, b].
 
 std::vector<Poly> SturmSequence(const Poly& p) {
   std::vector<Poly> s = {p, Derivative(p)};
-  while (!s.back().empty() && Degree(s.back()) > 0) {
-    Poly r = PrimitivePart(SignedRemainder(s[s.size() - 2], s.back()), false);
-    for (Integer& c : r) c = -c;
+  while (Degree(s.back()) > 0) {
+    const Poly& a = s[s.size() - 2];
+    const Poly& b = s.back();
+    bool negative_factor;
+    Poly r = PrimitivePart(PseudoRemainder(a, b, negative_factor), false);
     if (r.empty()) break;
+    // The next term is -rem(a, b) times a positive number.
+    if (!negative_factor) {
+      for (Integer& c : r) c = -c;
+    }
     s.push_back(std::move(r));
   }
   return s;
 }
 
-int SignChanges(const std::vector<Poly>& sturm, const Dyadic& u) {
+std::vector<FilteredPoly> FilteredSequence(const std::vector<Poly>& sequence) {
+  std::vector<FilteredPoly> f;
+  for (const Poly& p : sequence) f.push_back(Filtered(p));
+  return f;
+}
+
+int SignChanges(const std::vector<FilteredPoly>& sturm, const Dyadic& x) {
+  long double at;
+  const bool exact = ExactLongDouble(x, at);
   int changes = 0, last = 0;
-  for (const Poly& p : sturm) {
-    const int sign = SignAt(p, u);
+  for (const FilteredPoly& p : sturm) {
+    const int sign = SignAt(p, x, exact, at);
     if (sign == 0) continue;
     if (last != 0 && sign != last) ++changes;
     last = sign;
@@ -241,70 +362,41 @@ int SignChanges(const std::vector<Poly>& sturm, const Dyadic& u) {
   return changes;
 }
 
-// ---- The curve in pixel units and the multiple root of a column.
+// ---- The column cubic and its multiple root.
 
-// f(x_min + x_per_pixel u, y_min + y_per_pixel t) scaled to integers: the
-// coefficients of t^0 .. t^3, each a polynomial in u.
+// f as a cubic in y, scaled to integers (every coefficient is a dyadic
+// rational): the coefficients of y^0 .. y^3, each a polynomial in x.
 struct ColumnCubic {
-  Poly InT[4];
+  Poly InY[4];
 };
 
-ColumnCubic CurveInPixels(const CurveCoefficients& c, double x_min, double x_per_pixel,
-                          double y_min, double y_per_pixel) {
-  // a[i][j]: the coefficient of x^i y^j.
-  double a[4][4] = {};
-  a[3][0] = static_cast<double>(c.X3), a[1][2] = static_cast<double>(c.XY2);
-  a[2][1] = static_cast<double>(c.X2Y), a[0][3] = static_cast<double>(c.Y3);
-  a[2][0] = static_cast<double>(c.X2), a[1][1] = static_cast<double>(c.XY);
-  a[0][2] = static_cast<double>(c.Y2), a[1][0] = static_cast<double>(c.X1);
-  a[0][1] = static_cast<double>(c.Y1), a[0][0] = static_cast<double>(c.Const);
-  const Dyadic p = FromDouble(x_min), q = FromDouble(x_per_pixel);
-  const Dyadic r = FromDouble(y_min), s = FromDouble(y_per_pixel);
-  // Powers 0 .. 3 of the four, and the binomial coefficients.
-  Dyadic pow_p[4], pow_q[4], pow_r[4], pow_s[4];
-  pow_p[0].Mantissa = pow_q[0].Mantissa = pow_r[0].Mantissa = pow_s[0].Mantissa = 1;
-  for (int k = 1; k < 4; ++k) {
-    pow_p[k] = Multiply(pow_p[k - 1], p), pow_q[k] = Multiply(pow_q[k - 1], q);
-    pow_r[k] = Multiply(pow_r[k - 1], r), pow_s[k] = Multiply(pow_s[k - 1], s);
-  }
-  const int binomial[4][4] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 1, 0}, {1, 3, 3, 1}};
-  // (p + q u)^i (r + s t)^j = sum C(i,k) p^(i-k) q^k u^k C(j,l) r^(j-l) s^l t^l.
-  Dyadic g[4][4];
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; i + j < 4; ++j) {
-      if (a[i][j] == 0) continue;
-      const Dyadic aij = FromDouble(a[i][j]);
-      for (int k = 0; k <= i; ++k) {
-        const Dyadic along_u = Multiply(pow_p[i - k], pow_q[k]);
-        for (int l = 0; l <= j; ++l) {
-          Dyadic term = Multiply(Multiply(aij, along_u), Multiply(pow_r[j - l], pow_s[l]));
-          term.Mantissa *= binomial[i][k] * binomial[j][l];
-          g[k][l] = Add(g[k][l], term);
-        }
-      }
-    }
-  }
+ColumnCubic ColumnCubicOf(const CurveCoefficients& c) {
+  // In the order of the polynomials in x of y^0 .. y^3, lowest degree first.
+  const long double by_power[4][4] = {
+      {c.Const, c.X1, c.X2, c.X3}, {c.Y1, c.XY, c.X2Y, 0}, {c.Y2, c.XY2, 0, 0}, {c.Y3, 0, 0, 0}};
+  Dyadic d[4][4];
   int64_t lowest = INT64_MAX;
-  for (auto& row : g) {
-    for (const Dyadic& d : row) {
-      if (d.Mantissa != 0) lowest = std::min(lowest, d.Exponent);
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i + j < 4; ++i) {
+      d[j][i] = FromDouble(static_cast<double>(by_power[j][i]));
+      if (d[j][i].Mantissa != 0) lowest = std::min(lowest, d[j][i].Exponent);
     }
   }
   ColumnCubic cubic;
-  for (int l = 0; l < 4; ++l) {
-    for (int k = 0; k + l < 4; ++k) {
-      const Dyadic& d = g[k][l];
-      cubic.InT[l].push_back(
-          d.Mantissa == 0 ? Integer(0)
-                          : Integer(d.Mantissa << static_cast<unsigned>(d.Exponent - lowest)));
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i + j < 4; ++i) {
+      const Dyadic& v = d[j][i];
+      cubic.InY[j].push_back(
+          v.Mantissa == 0 ? Integer(0)
+                          : Integer(v.Mantissa << static_cast<unsigned>(v.Exponent - lowest)));
     }
-    Trim(cubic.InT[l]);
+    Trim(cubic.InY[j]);
   }
   return cubic;
 }
 
-// The multiple root t of a column as Numerator(u) / Denominator(u), valid
-// where Denominator(u) != 0; where it is 0, the Fallback formula (its
+// The multiple root y of a column as Numerator(x) / Denominator(x), valid
+// where Denominator(x) != 0; where it is 0, the Fallback formula (its
 // denominator a nonzero constant), or no point when there is none.
 struct MultipleRoot {
   Poly Discriminant;
@@ -313,11 +405,11 @@ struct MultipleRoot {
   Poly FallbackNumerator, FallbackDenominator;
 };
 
-// False when f has degree 1 or less in t.
+// False when f has degree 1 or less in y.
 bool MultipleRootOf(const ColumnCubic& f, MultipleRoot& m) {
-  const Poly &c3 = f.InT[3], &c2 = f.InT[2], &c1 = f.InT[1], &c0 = f.InT[0];
+  const Poly &c3 = f.InY[3], &c2 = f.InY[2], &c1 = f.InY[1], &c0 = f.InY[0];
   if (!c3.empty()) {
-    // c3 t^3 + c2 t^2 + c1 t + c0, c3 a constant: the discriminant
+    // c3 y^3 + c2 y^2 + c1 y + c0, c3 a constant: the discriminant
     // c2^2 c1^2 - 4 c3 c1^3 - 4 c2^3 c0 - 27 c3^2 c0^2 + 18 c3 c2 c1 c0; the
     // double root (9 c3 c0 - c2 c1) / (2 (c2^2 - 3 c3 c1)), and where that
     // denominator is 0 the triple root -c2 / (3 c3).
@@ -336,7 +428,7 @@ bool MultipleRootOf(const ColumnCubic& f, MultipleRoot& m) {
     return true;
   }
   if (!c2.empty()) {
-    // c2 t^2 + c1 t + c0: the discriminant c1^2 - 4 c2 c0 and the double root
+    // c2 y^2 + c1 y + c0: the discriminant c1^2 - 4 c2 c0 and the double root
     // -c1 / (2 c2); where c2 = 0 the column has no double root (or f
     // vanishes on it).
     m.Discriminant = Sum(Product(c1, c1), Product(c2, c0), -4);
@@ -347,79 +439,125 @@ bool MultipleRootOf(const ColumnCubic& f, MultipleRoot& m) {
   return false;
 }
 
-// Accuracy of a point, in pixels, and the bounds on the work for it.
-constexpr long double kAccuracy = 1.0L / 128;
+// The bounds on the work for one curve.
 constexpr int kMaxIsolationDepth = 200;
 constexpr int kMaxRefinementSteps = 200;
 
 struct Isolated {
-  Dyadic Low, High;  // the root lies in (Low, High), or is Low == High
+  // The root lies in (Low, High), or is Low == High when Exact; p's sign
+  // at Low (0 until known).
+  Dyadic Low, High;
   bool Exact = false;
+  int SignLow = 0;
 };
 
-// num(u) / den(u); not a number where den(u) = 0.
-long double HeightAt(const Poly& num, const Poly& den, const Dyadic& u) {
-  const Dyadic n = ValueAt(num, u), d = ValueAt(den, u);
-  if (d.Mantissa == 0) return NAN;
-  return RatioToLongDouble(n.Mantissa, d.Mantissa, n.Exponent - d.Exponent);
+// num(x) / den(x), within accuracy / 8 (in long double where the error
+// bounds allow it, from the exact values otherwise); not a number where
+// den(x) = 0.
+long double HeightAt(const FilteredPoly& num, const FilteredPoly& den, const Dyadic& x,
+                     long double accuracy) {
+  long double at, n, n_bound, d, d_bound;
+  if (ExactLongDouble(x, at) && ApproximateValue(num, at, n, n_bound) &&
+      ApproximateValue(den, at, d, d_bound) && std::fabs(d) > 4 * d_bound) {
+    const int scale = static_cast<int>(num.Scale - den.Scale);
+    const long double y = std::ldexp(n / d, scale);
+    // |error| <= (n_bound + |n / d| d_bound) / (|d| - d_bound), and the
+    // division's rounding.
+    const long double error =
+        std::ldexp((n_bound + std::fabs(n / d) * d_bound) / (std::fabs(d) - d_bound), scale) +
+        std::fabs(y) * 0x1p-62L;
+    if (std::isfinite(y) && error <= accuracy / 8) return y;
+  }
+  const Dyadic nx = ValueAt(num.Exact, x), dx = ValueAt(den.Exact, x);
+  if (dx.Mantissa == 0) return NAN;
+  return RatioToLongDouble(nx.Mantissa, dx.Mantissa, nx.Exponent - dx.Exponent);
 }
 
-// Bisects the root of the square-free p in (low, high) (a sign change, both
-// ends nonzero) until the interval is narrower than kAccuracy and num / den
-// agrees at its ends to within it. False when the step limit comes first.
-bool Refine(const Poly& p, const Poly& num, const Poly& den, Isolated& root, PlotPoint& point) {
-  const int sign_low = SignAt(p, root.Low);
+// One bisection step on the root of p in (Low, High), where p changes sign.
+void Bisect(const FilteredPoly& p, Isolated& root) {
+  if (root.Exact) return;
+  const Dyadic mid = Midpoint(root.Low, root.High);
+  const int sign = SignAt(p, mid);
+  if (root.SignLow == 0) root.SignLow = SignAt(p, root.Low);
+  if (sign == 0) {
+    root.Low = root.High = mid;
+    root.Exact = true;
+  } else if (sign == root.SignLow) {
+    root.Low = mid;
+  } else {
+    root.High = mid;
+  }
+}
+
+// The height y of the root, num / den at the ends of its interval once they
+// agree to y_accuracy, bisecting further at most `steps` times meanwhile.
+bool HeightOf(const FilteredPoly& p, const FilteredPoly& num, const FilteredPoly& den,
+              long double y_accuracy, int steps, Isolated& root, long double& y) {
+  long double y_low = HeightAt(num, den, root.Low, y_accuracy);
+  long double y_high = root.Exact ? y_low : HeightAt(num, den, root.High, y_accuracy);
   for (int step = 0;; ++step) {
     if (root.Exact) {
-      point.Column = ToLongDouble(root.Low);
-      point.Up = HeightAt(num, den, root.Low);
-      return std::isfinite(point.Up);
+      y = HeightAt(num, den, root.Low, y_accuracy);
+      return std::isfinite(y);
     }
-    const long double t_low = HeightAt(num, den, root.Low);
-    const long double t_high = HeightAt(num, den, root.High);
-    if (Difference(root.High, root.Low) <= kAccuracy && std::isfinite(t_low) &&
-        std::isfinite(t_high) && std::fabs(t_high - t_low) <= kAccuracy) {
-      point.Column = ToLongDouble(Midpoint(root.Low, root.High));
-      point.Up = (t_low + t_high) / 2;
+    if (std::isfinite(y_low) && std::isfinite(y_high) && std::fabs(y_high - y_low) <= y_accuracy) {
+      y = (y_low + y_high) / 2;
       return true;
     }
-    if (step == kMaxRefinementSteps) return false;
-    const Dyadic mid = Midpoint(root.Low, root.High);
-    const int sign = SignAt(p, mid);
-    if (sign == 0) {
-      root.Low = root.High = mid;
-      root.Exact = true;
-    } else if (sign == sign_low) {
-      root.Low = mid;
-    } else {
-      root.High = mid;
-    }
+    if (step == steps) return false;
+    const Dyadic low = root.Low;
+    Bisect(p, root);
+    if (root.Exact) continue;
+    const bool low_moved = root.Low.Mantissa != low.Mantissa || root.Low.Exponent != low.Exponent;
+    (low_moved ? y_low : y_high) = HeightAt(num, den, low_moved ? root.Low : root.High, y_accuracy);
   }
 }
 
 // Whether the root of the square-free p in the interval is a root of its
 // factor g (whose roots are simple, and roots of p).
-bool IsRootOf(const Poly& g, const Isolated& root) {
-  if (Degree(g) < 1) return false;
+bool IsRootOf(const FilteredPoly& g, const Isolated& root) {
+  if (Degree(g.Exact) < 1) return false;
   if (root.Exact) return SignAt(g, root.Low) == 0;
   return SignAt(g, root.Low) * SignAt(g, root.High) < 0;
 }
 
-// An end of the strip that is no root of p: the given one, moved outward by
-// 2^-20 pixel at a time while it is one (p has at most six roots).
-Dyadic EndNotARoot(const Poly& p, double end, int outward) {
-  Dyadic u = FromDouble(end);
-  Dyadic step = FromDouble(std::ldexp(static_cast<double>(outward), -20));
-  while (SignAt(p, u) == 0) u = Add(u, step);
-  return u;
+// Whether the polynomial of this Sturm sequence may vanish in [low, high].
+bool MayVanishIn(const std::vector<FilteredPoly>& sturm, const Isolated& root) {
+  if (sturm.front().Exact.empty()) return true;
+  if (Degree(sturm.front().Exact) < 1) return false;
+  if (SignAt(sturm.front(), root.Low) == 0 || SignAt(sturm.front(), root.High) == 0) return true;
+  return SignChanges(sturm, root.Low) != SignChanges(sturm, root.High);
+}
+
+// The point of the grid of multiples of 2^grid at or beyond x (outward -1:
+// at or below; 1: at or above), moved further out one step at a time while
+// p vanishes there (p has at most six roots).
+Dyadic EndOnGrid(const FilteredPoly& p, double x, int64_t grid, int outward) {
+  const Dyadic d = FromDouble(x);
+  Dyadic end;
+  end.Exponent = grid;
+  if (d.Exponent >= grid) {
+    end.Mantissa = d.Mantissa << static_cast<unsigned>(d.Exponent - grid);
+  } else {
+    // Floor (or ceiling) of |m| / 2^k on the side that moves outward.
+    const unsigned k = static_cast<unsigned>(grid - d.Exponent);
+    const Integer magnitude = abs(d.Mantissa);
+    Integer whole = magnitude >> k;
+    const bool exact = (whole << k) == magnitude;
+    const bool negative = d.Mantissa < 0;
+    if (!exact && (negative ? outward < 0 : outward > 0)) whole += 1;
+    end.Mantissa = negative ? Integer(-whole) : whole;
+  }
+  while (SignAt(p, end) == 0) end.Mantissa += outward;
+  return end;
 }
 
 // The roots of the square-free p in (low, high) (both no root of p),
 // isolated: each in an interval whose ends are no roots and between which p
 // changes sign. An interval still holding several roots at the depth limit
 // gives one point for them, its midpoint.
-void Isolate(const Poly& p, const std::vector<Poly>& sturm, const Dyadic& low, const Dyadic& high,
-             std::vector<Isolated>& roots) {
+void Isolate(const FilteredPoly& p, const std::vector<FilteredPoly>& sturm, const Dyadic& low,
+             const Dyadic& high, std::vector<Isolated>& roots) {
   struct Pending {
     Dyadic Low, High;
     int ChangesLow, ChangesHigh, Depth;
@@ -454,40 +592,74 @@ void Isolate(const Poly& p, const std::vector<Poly>& sturm, const Dyadic& low, c
 
 }  // namespace
 
-int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_min, double x_per_pixel,
-                              double y_min, double y_per_pixel, double column_low,
-                              double column_high, PlotPoint points[kMaxVerticalTangentPoints]) {
-  const long double inputs[] = {curve.X3, curve.XY2,   curve.X2Y,  curve.Y3,
-                                curve.X2, curve.XY,    curve.Y2,   curve.X1,
-                                curve.Y1, curve.Const, x_min,      x_per_pixel,
-                                y_min,    y_per_pixel, column_low, column_high};
+int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_low, double x_high,
+                              double x_accuracy, double y_accuracy,
+                              CurvePoint points[kMaxVerticalTangentPoints]) {
+  const long double inputs[] = {curve.X3, curve.XY2, curve.X2Y,  curve.Y3,  curve.X2,
+                                curve.XY, curve.Y2,  curve.X1,   curve.Y1,  curve.Const,
+                                x_low,    x_high,    x_accuracy, y_accuracy};
   for (long double v : inputs) {
     if (!std::isfinite(v)) return 0;
   }
-  if (!(x_per_pixel > 0 && y_per_pixel > 0 && column_low < column_high)) return 0;
+  if (!(x_accuracy > 0 && y_accuracy > 0 && x_low < x_high)) return 0;
 
   MultipleRoot m;
-  if (!MultipleRootOf(CurveInPixels(curve, x_min, x_per_pixel, y_min, y_per_pixel), m)) return 0;
+  if (!MultipleRootOf(ColumnCubicOf(curve), m)) return 0;
   if (Degree(m.Discriminant) < 1) return 0;
-  const Poly square_free =
-      ExactQuotient(m.Discriminant, Gcd(m.Discriminant, Derivative(m.Discriminant)));
-  const std::vector<Poly> sturm = SturmSequence(square_free);
+  // The square-free part of D, from the last term of D's own sequence,
+  // gcd(D, D'), when that is not a constant.
+  std::vector<Poly> sequence = SturmSequence(m.Discriminant);
+  if (Degree(sequence.back()) > 0) {
+    sequence = SturmSequence(ExactQuotient(m.Discriminant, PrimitivePart(sequence.back(), true)));
+  }
+  const std::vector<FilteredPoly> sturm = FilteredSequence(sequence);
+  const FilteredPoly& square_free = sturm.front();
+  // The strip's ends on a grid no coarser than the accuracy, so that the
+  // points of the bisection have short mantissas.
+  int grid = 0;
+  std::frexp(x_accuracy, &grid);
+  const Dyadic low = EndOnGrid(square_free, x_low, grid - 1, -1);
+  const Dyadic high = EndOnGrid(square_free, x_high, grid - 1, 1);
   std::vector<Isolated> roots;
-  Isolate(square_free, sturm, EndNotARoot(square_free, column_low, -1),
-          EndNotARoot(square_free, column_high, 1), roots);
+  Isolate(square_free, sturm, low, high, roots);
 
-  // The columns where the double root's denominator vanishes too.
-  const Poly degenerate = Gcd(square_free, m.Denominator);
+  // The double root's denominator, to tell the rare columns where it
+  // vanishes too; their exact set found once, when first needed.
+  const std::vector<FilteredPoly> denominator =
+      m.Denominator.empty() ? std::vector<FilteredPoly>{Filtered({})}
+                            : FilteredSequence(SturmSequence(m.Denominator));
+  const FilteredPoly numerator = Filtered(m.Numerator);
+  bool degenerate_known = false;
+  FilteredPoly degenerate;
   int count = 0;
   for (Isolated& root : roots) {
     if (count == kMaxVerticalTangentPoints) break;
-    const bool fallback = IsRootOf(degenerate, root);
-    if (fallback && !m.HasFallback) continue;
-    PlotPoint& point = points[count];
-    const bool found =
-        fallback ? Refine(square_free, m.FallbackNumerator, m.FallbackDenominator, root, point)
-                 : Refine(square_free, m.Numerator, m.Denominator, root, point);
-    if (found && point.Column > column_low && point.Column <= column_high) ++count;
+    for (int step = 0; step < kMaxRefinementSteps; ++step) {
+      if (root.Exact || Difference(root.High, root.Low) <= x_accuracy) break;
+      Bisect(square_free, root);
+    }
+    CurvePoint& point = points[count];
+    bool found;
+    if (!MayVanishIn(denominator, root)) {
+      found = HeightOf(square_free, numerator, denominator.front(), y_accuracy, kMaxRefinementSteps,
+                       root, point.Y);
+    } else {
+      if (!degenerate_known) {
+        degenerate = Filtered(Gcd(square_free.Exact, m.Denominator));
+        degenerate_known = true;
+      }
+      if (!IsRootOf(degenerate, root)) {
+        found = HeightOf(square_free, numerator, denominator.front(), y_accuracy,
+                         kMaxRefinementSteps, root, point.Y);
+      } else {
+        found = m.HasFallback && HeightOf(square_free, Filtered(m.FallbackNumerator),
+                                          Filtered(m.FallbackDenominator), y_accuracy,
+                                          kMaxRefinementSteps, root, point.Y);
+      }
+    }
+    if (!found) continue;
+    point.X = ToLongDouble(root.Exact ? root.Low : Midpoint(root.Low, root.High));
+    if (point.X >= x_low && point.X <= x_high) ++count;
   }
   return count;
 }

@@ -9,28 +9,27 @@
 
 #include "numeric/line_roots.h"
 
-// A point in the pixel units of a plot whose column 0 stands for x_min and
-// whose height 0 for y_min: Column = (x - x_min) / x_per_pixel and
-// Up = (y - y_min) / y_per_pixel.
-struct PlotPoint {
-  long double Column, Up;
+// A point of the plane.
+struct CurvePoint {
+  long double X, Y;
 };
 
 constexpr int kMaxVerticalTangentPoints = 6;
 
-// The real points of the curve with f = df/dy = 0 whose Column lies in
-// (column_low, column_high], at most six, each within 1/128 pixel in both
-// coordinates (the Column by exact bisection, the Up by the exact rational
-// formula of the multiple root of the point's column). They are the
-// x-roots of the discriminant of f as a cubic (or quadratic) in y, with
-// their one multiple root y each. Nothing is reported when that discriminant
-// vanishes identically (then every component of the curve is a line) or
-// when f has degree 1 or less in y (no component of it is bounded), nor for
-// a column on which f vanishes identically. Every coefficient of curve and
-// every other input must be a double exactly; an input that is not finite,
-// or a pixel size that is not > 0, gives 0. Bounded in time: at most a few
-// hundred bisection steps, each an exact evaluation of a polynomial of
-// degree six or less.
-int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_min, double x_per_pixel,
-                              double y_min, double y_per_pixel, double column_low,
-                              double column_high, PlotPoint points[kMaxVerticalTangentPoints]);
+// The real points of the curve with f = df/dy = 0 whose x lies in
+// [x_low, x_high], at most six: x within x_accuracy (exact bisection) and y
+// within y_accuracy (the exact rational formula of the multiple root of the
+// point's column) of the true point, up to the rounding of the last step to
+// long double. They are the x-roots of the discriminant of f as a cubic (or
+// quadratic) in y, with their one multiple root y each. Nothing is reported
+// when that discriminant vanishes identically (then every component of the
+// curve is a line) or when f has degree 1 or less in y (no component of it
+// is bounded), nor for a column on which f vanishes identically. Every
+// coefficient of curve must be a double exactly; an input that is not
+// finite, an accuracy that is not > 0 or an empty strip gives 0. Bounded in
+// time: a few hundred bisection steps at most, each a sign of a polynomial
+// of degree six or less, in long double where its error bound decides and
+// exactly otherwise.
+int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_low, double x_high,
+                              double x_accuracy, double y_accuracy,
+                              CurvePoint points[kMaxVerticalTangentPoints]);

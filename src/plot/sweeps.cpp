@@ -261,23 +261,25 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_per_pixel, const L
 // the lines of both sweeps (smaller than a pixel) is shown all the same;
 // elsewhere the sweeps' pixels are already there and nothing changes.
 void ShowComponentsBetweenLines() {
-  PlotPoint points[kMaxVerticalTangentPoints];
   const PlotWindowRecord& w = PlotWindow;
-  const int count = FindVerticalTangentPoints(
-      CurveOfEquation(), XMin.ToDouble(), w.XPerPixel.ToDouble(), YMin.ToDouble(),
-      w.YPerPixel.ToDouble(), -0.5, w.LastColumn + 0.5, points);
+  const double x_pixel = w.XPerPixel.ToDouble(), y_pixel = w.YPerPixel.ToDouble();
+  // The strip of the plot's columns, half a pixel beyond the outer ones;
+  // each point to within 1/128 pixel.
+  CurvePoint points[kMaxVerticalTangentPoints];
+  const int count = FindVerticalTangentPoints(CurveOfEquation(), XMin.ToDouble() - x_pixel / 2,
+                                              XMax.ToDouble() + x_pixel / 2, x_pixel / 128,
+                                              y_pixel / 128, points);
   for (int i = 0; i < count; ++i) {
-    const long double column = std::round(points[i].Column);
-    const long double up = std::round(points[i].Up);
-    if (!(up >= 0 && up <= w.PlotBottom)) continue;
-    const int64_t row = w.PlotBottom - static_cast<int64_t>(up);
-    const int64_t c = static_cast<int64_t>(column);
-    if (!InViewport(c, row)) continue;
+    int64_t column, row;
+    if (!SoundColumn(points[i].X, column) || !SoundRow(points[i].Y, row)) continue;
+    if (!InViewport(column, row)) continue;
     bool shown = false;
     for (int64_t dc = -1; dc <= 1 && !shown; ++dc) {
-      for (int64_t dr = -1; dr <= 1 && !shown; ++dr) shown = IsCurvePixel(c + dc, row + dr);
+      for (int64_t dr = -1; dr <= 1 && !shown; ++dr) {
+        shown = IsCurvePixel(column + dc, row + dr);
+      }
     }
-    if (!shown) SetCurvePixel(static_cast<int32_t>(c), static_cast<int32_t>(row));
+    if (!shown) SetCurvePixel(static_cast<int32_t>(column), static_cast<int32_t>(row));
   }
 }
 
