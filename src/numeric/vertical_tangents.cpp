@@ -590,6 +590,47 @@ void Isolate(const FilteredPoly& p, const std::vector<FilteredPoly>& sturm, cons
   }
 }
 
+// What depends on the curve alone, not on the strip: the multiple root's
+// formulas and the Sturm sequences of D's square-free part and of the
+// double root's denominator. Kept for the curve last asked about, since the
+// pictures of one curve follow one another (a zoom, the row sweep after the
+// column sweep), and rebuilt for any other.
+struct CurveAlgebra {
+  long double Curve[10] = {};
+  bool Known = false;
+  bool HasPoints = false;
+  MultipleRoot Root;
+  std::vector<FilteredPoly> Sturm;
+  std::vector<FilteredPoly> Denominator;
+  FilteredPoly Numerator;
+};
+
+CurveAlgebra LastCurve;
+
+const CurveAlgebra& AlgebraOf(const CurveCoefficients& curve) {
+  const long double c[10] = {curve.X3, curve.XY2, curve.X2Y, curve.Y3, curve.X2,
+                             curve.XY, curve.Y2,  curve.X1,  curve.Y1, curve.Const};
+  CurveAlgebra& a = LastCurve;
+  if (a.Known && std::equal(c, c + 10, a.Curve)) return a;
+  a = CurveAlgebra{};
+  std::copy(c, c + 10, a.Curve);
+  a.Known = true;
+  if (!MultipleRootOf(ColumnCubicOf(curve), a.Root) || Degree(a.Root.Discriminant) < 1) return a;
+  // The square-free part of D, from the last term of D's own sequence,
+  // gcd(D, D'), when that is not a constant.
+  std::vector<Poly> sequence = SturmSequence(a.Root.Discriminant);
+  if (Degree(sequence.back()) > 0) {
+    sequence =
+        SturmSequence(ExactQuotient(a.Root.Discriminant, PrimitivePart(sequence.back(), true)));
+  }
+  a.Sturm = FilteredSequence(sequence);
+  a.Denominator = a.Root.Denominator.empty() ? std::vector<FilteredPoly>{Filtered({})}
+                                             : FilteredSequence(SturmSequence(a.Root.Denominator));
+  a.Numerator = Filtered(a.Root.Numerator);
+  a.HasPoints = true;
+  return a;
+}
+
 }  // namespace
 
 int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_low, double x_high,
@@ -603,16 +644,10 @@ int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_low, doub
   }
   if (!(x_accuracy > 0 && y_accuracy > 0 && x_low < x_high)) return 0;
 
-  MultipleRoot m;
-  if (!MultipleRootOf(ColumnCubicOf(curve), m)) return 0;
-  if (Degree(m.Discriminant) < 1) return 0;
-  // The square-free part of D, from the last term of D's own sequence,
-  // gcd(D, D'), when that is not a constant.
-  std::vector<Poly> sequence = SturmSequence(m.Discriminant);
-  if (Degree(sequence.back()) > 0) {
-    sequence = SturmSequence(ExactQuotient(m.Discriminant, PrimitivePart(sequence.back(), true)));
-  }
-  const std::vector<FilteredPoly> sturm = FilteredSequence(sequence);
+  const CurveAlgebra& algebra = AlgebraOf(curve);
+  if (!algebra.HasPoints) return 0;
+  const MultipleRoot& m = algebra.Root;
+  const std::vector<FilteredPoly>& sturm = algebra.Sturm;
   const FilteredPoly& square_free = sturm.front();
   // The strip's ends on a grid no coarser than the accuracy, so that the
   // points of the bisection have short mantissas.
@@ -623,12 +658,10 @@ int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_low, doub
   std::vector<Isolated> roots;
   Isolate(square_free, sturm, low, high, roots);
 
-  // The double root's denominator, to tell the rare columns where it
-  // vanishes too; their exact set found once, when first needed.
-  const std::vector<FilteredPoly> denominator =
-      m.Denominator.empty() ? std::vector<FilteredPoly>{Filtered({})}
-                            : FilteredSequence(SturmSequence(m.Denominator));
-  const FilteredPoly numerator = Filtered(m.Numerator);
+  // The double root's denominator tells the rare columns where it vanishes
+  // too; their exact set is found once, when first needed.
+  const std::vector<FilteredPoly>& denominator = algebra.Denominator;
+  const FilteredPoly& numerator = algebra.Numerator;
   bool degenerate_known = false;
   FilteredPoly degenerate;
   int count = 0;

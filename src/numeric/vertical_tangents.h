@@ -3,8 +3,8 @@
 // f = 0 and df/dy = 0, found exactly in a strip of a plot. Every oval of the
 // curve has such points (where x is least and greatest on it), so a picture
 // that sets their pixels misses no component however small. Leans on
-// Boost.Multiprecision's big integers (header-only) and nothing else of the
-// program.
+// Boost.Multiprecision's big integers (header-only) and on the curve record
+// of line_roots.h.
 #pragma once
 
 #include "numeric/line_roots.h"
@@ -29,7 +29,9 @@ constexpr int kMaxVerticalTangentPoints = 6;
 // finite, an accuracy that is not > 0 or an empty strip gives 0. Bounded in
 // time: a few hundred bisection steps at most, each a sign of a polynomial
 // of degree six or less, in long double where its error bound decides and
-// exactly otherwise.
+// exactly otherwise. What depends on the curve alone (the discriminant and
+// its Sturm sequence) is kept for the curve last asked about, so that the
+// pictures of one curve pay for it once; not reentrant across threads.
 int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_low, double x_high,
                               double x_accuracy, double y_accuracy,
                               CurvePoint points[kMaxVerticalTangentPoints]);

@@ -2,12 +2,15 @@
 // read as a cubic in y (in x), solved in closed form, and every real root
 // becomes one pixel. Beside the closed form, the sound roots of the same
 // cubic (line_roots.h) say which of its roots are there: a closed-form root
-// within a pixel of a sound root is drawn where it always was, a sound root
-// that the closed form missed gets its own pixel, a closed-form root with no
-// sound root near it is dropped, and a line on which the equation vanishes
-// identically is drawn whole. Leans on the equation, the two solvers, the
-// plot frame's mapping, the graphics library's PutPixel and the console's
-// key test.
+// within a pixel of a sound root, along the axis of the roots, is drawn where
+// it always was, a sound root that the closed form missed gets its own pixel,
+// a closed-form root with no sound root near it is dropped, and a line on
+// which the equation vanishes identically is drawn whole. A complete row
+// sweep ends by giving a pixel to each vertical tangent or singular point of
+// the curve (vertical_tangents.h) that no swept pixel shows, for the ovals
+// and isolated points smaller than a pixel. Leans on the equation, the
+// solvers, the plot frame's mapping, the graphics library's PutPixel and the
+// console's key test.
 #include "plot/sweeps.h"
 
 #include <cmath>
@@ -59,35 +62,41 @@ void RowCoefficients(Real y, Real y2, Real y3, Real c[4]) {
   c[3] = ((q.Y3 * y3 + q.Y2 * y2) + q.Y1 * y) + q.Const;
 }
 
-// The pixel position of a root along its own axis: the row (column) that
-// RowOf (ColumnOf) gives a closed-form root y (x), and the same mapping,
-// Round((value - min) / per_pixel) from the line of min, for a sound root in
-// long double. False (for a closed-form root: kNoInteger or beyond 32 bits)
-// when the position has no 32-bit pixel.
-bool FitsPixel(int64_t position, int64_t& pixel) {
-  if (!FitsInt32(position)) return false;
-  pixel = position;
+// The position of a root along its own axis, in pixels from the line of
+// min (rows up from YMin for a column's root y, columns from XMin for a
+// row's root x). A closed-form root's is the pixel that RowOf (ColumnOf)
+// gives it, false when there is none in 32 bits; a sound root's is the same
+// mapping, (value - min) / per_pixel in long double, before its rounding.
+bool ClosedFormRowsUp(Real y, int64_t& up) {
+  const int64_t row = RowOf(y);
+  if (!FitsInt32(row)) return false;
+  up = int64_t{PlotWindow.PlotBottom} - row;
   return true;
 }
 
-bool ClosedFormRow(Real y, int64_t& row) { return FitsPixel(RowOf(y), row); }
-bool ClosedFormColumn(Real x, int64_t& column) { return FitsPixel(ColumnOf(x), column); }
-
-bool PixelsFromMin(long double value, Real min, Real per_pixel, int64_t& pixels) {
-  const long double u = std::round((value - min.ToDouble()) / per_pixel.ToDouble());
-  if (!(u >= INT32_MIN && u <= INT32_MAX)) return false;
-  pixels = static_cast<int64_t>(u);
-  return true;
+bool ClosedFormColumn(Real x, int64_t& column) {
+  column = ColumnOf(x);
+  return FitsInt32(column);
 }
 
-bool SoundRow(long double y, int64_t& row) {
-  int64_t up;
-  return PixelsFromMin(y, YMin, PlotWindow.YPerPixel, up) &&
-         FitsPixel(int64_t{PlotWindow.PlotBottom} - up, row);
+long double SoundRowsUp(long double y) {
+  return (y - YMin.ToDouble()) / PlotWindow.YPerPixel.ToDouble();
 }
 
-bool SoundColumn(long double x, int64_t& column) {
-  return PixelsFromMin(x, XMin, PlotWindow.XPerPixel, column);
+long double SoundColumn(long double x) {
+  return (x - XMin.ToDouble()) / PlotWindow.XPerPixel.ToDouble();
+}
+
+// Whether a sound root at position u has a 32-bit pixel.
+bool HasPixel(long double u) { return std::fabs(u) < 2147483647.0L; }
+
+// Whether the pixel of a sound root at u, Round(u), is at most one from
+// pixel: |u - pixel| against 1.5, and only on that boundary the rounding
+// itself.
+bool WithinOnePixel(long double u, int64_t pixel) {
+  const long double distance = std::fabs(u - static_cast<long double>(pixel));
+  if (distance != 1.5L) return distance < 1.5L;
+  return std::fabs(std::round(u) - static_cast<long double>(pixel)) <= 1;
 }
 
 // The pixels of the viewport that the sweeps have set since the last column
@@ -129,9 +138,9 @@ void SetCurvePixel(int32_t column, int32_t row) {
 
 // The pixel of a root on line k of a sweep, from its position along the
 // other axis (as above).
-
-void PlotColumnRoot(uint32_t n, int64_t row) {
-  SetCurvePixel(static_cast<int32_t>(n), static_cast<int32_t>(row));
+void PlotColumnRoot(uint32_t n, int64_t up) {
+  const int64_t row = int64_t{PlotWindow.PlotBottom} - up;
+  if (FitsInt32(row)) SetCurvePixel(static_cast<int32_t>(n), static_cast<int32_t>(row));
 }
 
 void PlotRowRoot(uint32_t m, int64_t column) {
@@ -158,13 +167,13 @@ struct LineKind {
   CoefficientsAt coefficients_at;
   LineFamily (*family_of)(const CurveCoefficients&);
   bool (*closed_form_pixel)(Real root, int64_t& pixel);
-  bool (*sound_pixel)(long double root, int64_t& pixel);
+  long double (*sound_position)(long double root);
   void (*plot_root)(uint32_t k, int64_t pixel);
   void (*plot_whole_line)(uint32_t k);
 };
 
-const LineKind kColumns = {ColumnCoefficients, ColumnFamily,   ClosedFormRow,
-                           SoundRow,           PlotColumnRoot, PlotWholeColumn};
+const LineKind kColumns = {ColumnCoefficients, ColumnFamily,   ClosedFormRowsUp,
+                           SoundRowsUp,        PlotColumnRoot, PlotWholeColumn};
 const LineKind kRows = {RowCoefficients, RowFamily,   ClosedFormColumn,
                         SoundColumn,     PlotRowRoot, PlotWholeRow};
 
@@ -231,24 +240,25 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_per_pixel, const L
       kind.plot_whole_line(k);
       continue;
     }
-    bool sound_has_pixel[3];
-    int64_t sound_pixels[3];
+    long double positions[3];
     for (int j = 0; j < sound.Count; ++j) {
-      sound_has_pixel[j] = kind.sound_pixel(sound.Roots[j].Value, sound_pixels[j]);
+      positions[j] = kind.sound_position(sound.Roots[j].Value);
     }
     bool matched[3] = {false, false, false};
     for (int i = 0; i < real_slots; ++i) {
       if (!has_pixel[i]) continue;
       bool near = false;
       for (int j = 0; j < sound.Count; ++j) {
-        if (sound_has_pixel[j] && std::abs(pixels[i] - sound_pixels[j]) <= 1) {
+        if (HasPixel(positions[j]) && WithinOnePixel(positions[j], pixels[i])) {
           matched[j] = near = true;
         }
       }
       if (near) kind.plot_root(k, pixels[i]);
     }
     for (int j = 0; j < sound.Count; ++j) {
-      if (!matched[j] && sound_has_pixel[j]) kind.plot_root(k, sound_pixels[j]);
+      if (!matched[j] && HasPixel(positions[j])) {
+        kind.plot_root(k, static_cast<int64_t>(std::round(positions[j])));
+      }
     }
   }
   return true;
@@ -270,8 +280,10 @@ void ShowComponentsBetweenLines() {
                                               XMax.ToDouble() + x_pixel / 2, x_pixel / 128,
                                               y_pixel / 128, points);
   for (int i = 0; i < count; ++i) {
-    int64_t column, row;
-    if (!SoundColumn(points[i].X, column) || !SoundRow(points[i].Y, row)) continue;
+    const long double u = SoundColumn(points[i].X), up = SoundRowsUp(points[i].Y);
+    if (!HasPixel(u) || !HasPixel(up)) continue;
+    const int64_t column = static_cast<int64_t>(std::round(u));
+    const int64_t row = int64_t{w.PlotBottom} - static_cast<int64_t>(std::round(up));
     if (!InViewport(column, row)) continue;
     bool shown = false;
     for (int64_t dc = -1; dc <= 1 && !shown; ++dc) {
