@@ -240,16 +240,22 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_per_pixel, const L
       kind.plot_whole_line(k);
       continue;
     }
-    long double positions[3];
+    // A closed-form pixel stands for a sound root only when it is within one
+    // pixel of every point of the root's enclosure, so that it is within one
+    // pixel of the exact root itself.
+    long double positions[3], lows[3], highs[3];
     for (int j = 0; j < sound.Count; ++j) {
       positions[j] = kind.sound_position(sound.Roots[j].Value);
+      lows[j] = kind.sound_position(sound.Roots[j].Low);
+      highs[j] = kind.sound_position(sound.Roots[j].High);
     }
     bool matched[3] = {false, false, false};
     for (int i = 0; i < real_slots; ++i) {
       if (!has_pixel[i]) continue;
       bool near = false;
       for (int j = 0; j < sound.Count; ++j) {
-        if (HasPixel(positions[j]) && WithinOnePixel(positions[j], pixels[i])) {
+        if (HasPixel(positions[j]) && WithinOnePixel(lows[j], pixels[i]) &&
+            WithinOnePixel(highs[j], pixels[i])) {
           matched[j] = near = true;
         }
       }
