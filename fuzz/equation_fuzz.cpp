@@ -11,12 +11,11 @@
 
 namespace {
 
-// At most 1 KiB: the reader has no limit of its own on the nesting of
-// brackets yet, and some three thousand of them exhaust the stack of the
-// sanitizer build; the harness looks for the other faults.
+// At most 1 KiB: the reader's own limits (length, nesting, digits) are
+// tested by its unit tests; short inputs reach its other faults faster.
 constexpr size_t kLongestInput = 1024;
-// The reader refuses numbers beyond 1e300: a numerator or denominator of
-// more digits cannot be written out as one number.
+// The reader refuses numbers of 1e300 and beyond: a numerator or
+// denominator of more than 300 digits cannot be written out as one number.
 constexpr size_t kLongestInteger = 300;
 
 // "x^I*y^J" for the powers of one term, "1" for the constant.
@@ -33,8 +32,8 @@ bool WriteCubic(const ExactCubic& cubic, std::string& text) {
   for (int k = 0; k < kCoefficientCount; ++k) {
     const ExactRational& c = cubic.coefficients[k];
     if (c.numerator == "0") continue;
-    if (c.numerator.size() > kLongestInteger + 1 || c.denominator.size() > kLongestInteger)
-      return false;
+    const size_t numerator_digits = c.numerator.size() - (c.numerator[0] == '-' ? 1 : 0);
+    if (numerator_digits > kLongestInteger || c.denominator.size() > kLongestInteger) return false;
     if (!text.empty()) text += " + ";
     text += "(" + c.numerator + "/" + c.denominator + ")*" +
             Monomial(kCoefficientPowers[k][0], kCoefficientPowers[k][1]);
