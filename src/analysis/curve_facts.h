@@ -15,9 +15,12 @@ struct ExactRegion {
   ExactRational x_min, x_max, y_min, y_max;
 };
 
-enum class SingularKind { Node, Cusp, Isolated, Triple };
+// A node (two real branches crossing), a cusp, an isolated point (two
+// complex conjugate branches), a triple point (three branches, real or
+// not), a tacnode (a line and a conic tangent to it).
+enum class SingularKind { Node, Cusp, Isolated, Triple, Tacnode };
 
-// "node", "cusp", "isolated", "triple".
+// "node", "cusp", "isolated", "triple", "tacnode".
 const char* SingularKindName(SingularKind kind);
 
 struct SingularPoint {
