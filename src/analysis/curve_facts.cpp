@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <sstream>
 
@@ -26,6 +27,19 @@ using GiNaC::symbol;
 // their first coordinate; a cubic has at most three singular points off a
 // double line, so at most three values of t can fail.
 constexpr int kShears[] = {0, 1, -1, 2, -2, 3, -3, 5, -5, 7};
+
+// The most digits the ten coefficients may have in all, numerators and
+// denominators together: within it the analysis takes well under a second
+// (bench/analysis_bench), beyond it the time grows with their square.
+constexpr std::size_t kMostDigits = 24000;
+
+std::size_t DigitsOf(const ExactCubic& cubic) {
+  std::size_t digits = 0;
+  for (const ExactRational& c : cubic.coefficients) {
+    digits += c.numerator.size() + c.denominator.size() - (c.numerator[0] == '-' ? 1 : 0);
+  }
+  return digits;
+}
 
 // An irreducible factor with at least one real root, its number field and
 // its real roots.
@@ -403,6 +417,13 @@ const char* SingularKindName(SingularKind kind) {
 bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region, CurveFacts& facts,
                   std::string& error) {
   facts = CurveFacts();
+  const std::size_t digits = DigitsOf(cubic);
+  if (digits > kMostDigits) {
+    error = "the coefficients have " + std::to_string(digits) +
+            " digits in all (numerators and denominators), more than the " +
+            std::to_string(kMostDigits) + " the exact analysis takes";
+    return false;
+  }
   // GiNaC and FLINT report exhausted memory and similar troubles by
   // exceptions or aborts; the exceptions end here.
   try {

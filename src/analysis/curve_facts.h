@@ -67,6 +67,8 @@ struct CurveFacts {
 // singular, which kind, is it in the region, is a line critical) is exact
 // or certified by interval arithmetic; only the reported coordinates are
 // rounded, to the nearest double within 1e-15 relative. False, with the
-// reason in `error`, only when the algebra libraries fail (memory).
+// reason in `error`, for coefficients of more than 24000 digits in all
+// (numerators and denominators, refused at once) and when the algebra
+// libraries fail (memory).
 bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region, CurveFacts& facts,
                   std::string& error);

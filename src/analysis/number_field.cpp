@@ -83,14 +83,16 @@ QPolyPoly InField(const NumberField& k, const QPolyPoly& poly) {
 
 namespace {
 
-// The remainder of a by b (b not zero) over Q(a).
+// A pseudo-remainder of a by b (b not zero) over Q(a): that of lc(b)^k a,
+// which has the same greatest common divisor with b up to a unit, and
+// multiplies where a remainder would divide (an inverse in Q(a) costs most).
 QPolyPoly Remainder(const NumberField& k, QPolyPoly a, const QPolyPoly& b) {
-  const QPoly lead_inverse = Inverse(k, b.back());
   while (Degree(a) >= Degree(b)) {
-    const QPoly factor = Multiply(k, a.back(), lead_inverse);
+    const QPoly lead = a.back();
     const int shift = Degree(a) - Degree(b);
+    for (QPoly& c : a) c = Multiply(k, c, b.back());
     for (int j = 0; j <= Degree(b); ++j) {
-      a[j + shift] = Subtract(k, a[j + shift], Multiply(k, factor, b[j]));
+      a[j + shift] = Subtract(k, a[j + shift], Multiply(k, lead, b[j]));
     }
     a.pop_back();  // its coefficient is now exactly 0
     Trim(a);
@@ -100,6 +102,8 @@ QPolyPoly Remainder(const NumberField& k, QPolyPoly a, const QPolyPoly& b) {
 
 QPolyPoly Monic(const NumberField& k, QPolyPoly a) {
   if (a.empty()) return a;
+  // A nonzero constant needs no inverse (which costs most with long numbers).
+  if (Degree(a) == 0) return {ConstantPoly(1)};
   const QPoly lead_inverse = Inverse(k, a.back());
   for (QPoly& c : a) c = Multiply(k, c, lead_inverse);
   return a;

@@ -81,6 +81,15 @@ void Shift(Branch& branch, const fmpz_t shift) {
   fmpz_addmul(branch.d, branch.c, shift);
 }
 
+// x = M(2^e y) with P(2^e y): every coefficient p_i times 2^(e i).
+void Scale(Branch& branch, slong e) {
+  for (slong i = 1; i <= fmpz_poly_degree(branch.p.p); ++i) {
+    fmpz_mul_2exp(branch.p.p->coeffs + i, branch.p.p->coeffs + i, static_cast<ulong>(e * i));
+  }
+  fmpz_mul_2exp(branch.a, branch.a, static_cast<ulong>(e));
+  fmpz_mul_2exp(branch.c, branch.c, static_cast<ulong>(e));
+}
+
 OpenInterval IntervalOf(const Branch& branch) {
   OpenInterval interval;
   fmpq_set_fmpz_frac(interval.lo.p, branch.b, branch.d);
@@ -94,9 +103,8 @@ std::vector<OpenInterval> PositiveRoots(const fmpz_poly_t p) {
   std::vector<OpenInterval> found;
   std::vector<Branch> pending(1);
   fmpz_poly_set(pending.back().p.p, p);
-  fmpz_t one, step;
+  fmpz_t one;
   fmpz_init_set_ui(one, 1);
-  fmpz_init(step);
   while (!pending.empty()) {
     Branch branch = pending.back();
     pending.pop_back();
@@ -108,11 +116,12 @@ std::vector<OpenInterval> PositiveRoots(const fmpz_poly_t p) {
       found.push_back(IntervalOf(branch));
       continue;
     }
+    // Past the lower bound 2^e of the positive roots in one step:
+    // y -> 2^e (y + 1), scaling by a power of two being cheaper than a shift.
     const slong lower = LowerBoundExponent(branch.p.p);
-    if (lower >= 0) {
-      fmpz_one(step);
-      fmpz_mul_2exp(step, step, static_cast<ulong>(lower));
-      Shift(branch, step);
+    if (lower >= 1) {
+      Scale(branch, lower);
+      Shift(branch, one);
     }
     // The roots above 1: y -> y + 1.
     Branch above = branch;
@@ -129,7 +138,6 @@ std::vector<OpenInterval> PositiveRoots(const fmpz_poly_t p) {
     pending.push_back(below);
   }
   fmpz_clear(one);
-  fmpz_clear(step);
   return found;
 }
 
