@@ -64,6 +64,12 @@ std::vector<AnalysisCase> Cases() {
     every += (k == 0 ? "" : " + ") + LongDecimal(1000, k + 1) + terms[k];
   }
   cases.push_back({"thousand_digits_everywhere", every});
+  // The same thousand digits after the leading ones of the start-up
+  // cubic's coefficients: a curve with real critical points in the region.
+  const std::string d = Digits(1000, 3);
+  cases.push_back({"thousand_digit_start_up_cubic",
+                   "0.1" + d + "x^3 + 3." + d + "xy^2 - 2.1" + d + "x^2y - 1." + d + "y^3 + 4.3" +
+                       d + "x^2 + 2.7" + d + "xy - 6.1" + d + "x + 1." + d + "y + 0." + d});
   cases.push_back({"thousand_digit_constant",
                    "x^3 + 3xy^2 - 2x^2y - y^3 + 4x^2 + 2xy - 6x + y + 0." + Digits(1000, 42)});
   const std::string p = "0." + Digits(1000, 7), q = "0." + Digits(1000, 8);
