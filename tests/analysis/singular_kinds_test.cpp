@@ -185,10 +185,12 @@ TEST(Spread, HugeMixedTermsGiveTheirExtremes) {
 TEST(Spread, CoefficientsBeyondTheDigitLimitAreRefusedWithTheReason) {
   ExactCubic cubic;
   EquationError parse_error;
-  const std::string digits(2500, '7');
+  // Each coefficient a fourth power of a number of 990 digits: the reader
+  // takes every one, the five together hold some 40,000 digits.
+  const std::string digits(990, '7');
   std::string equation;
   for (const char* term : {"x^3", "y^3", "x^2y", "xy^2", "x"}) {
-    equation += "0." + digits + term + " + ";
+    equation += "(0." + digits + ")^4" + term + " + ";
   }
   ASSERT_TRUE(ParseEquation(equation + "1", cubic, parse_error)) << parse_error.message;
   CurveFacts facts;
