@@ -1,7 +1,7 @@
 // The cost of a velmora-plot figure of the start-up cubic: the exact
 // analysis, the 4096x4096 figure (one sound solve per pixel column and row,
 // then the facts), and writing it as a palette PNG. The whole command's
-// time is measured from outside with farm-bench (README).
+// time is measured from outside with /usr/bin/time (README).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -1,12 +1,14 @@
 // The cost of drawing the default cubic in the headless machine: the whole
 // drawing (frame, column sweep, row sweep) and the column sweep alone, with
-// its time per column, at 640x480 (VGA mode 2) and 1024x768 (IBM 8514 mode 1).
+// its time per column, at 640x480 (VGA mode 2) and 1024x768 (IBM 8514 mode 1),
+// and the search for vertical tangents that ends a complete row sweep.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "graphics/graph_config.h"
 #include "numeric/complex.h"
+#include "numeric/vertical_tangents.h"
 #include "platform/machine.h"
 #include "plot/plot_frame.h"
 #include "plot/sweeps.h"
@@ -55,9 +57,34 @@ void ColumnSweep(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
   });
 }
 
+// The exact vertical tangents and singular points that a complete row sweep
+// looks for, alone, on the default picture.
+void VerticalTangents(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
+  OnMachine(adapter, mode, [&] {
+    SetUpPlotFrame();
+    const CubicEquation& q = Equation;
+    const CurveCoefficients curve = {
+        q.X3.ToDouble(), q.XY2.ToDouble(), q.X2Y.ToDouble(), q.Y3.ToDouble(), q.X2.ToDouble(),
+        q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
+    CurvePoint points[kMaxVerticalTangentPoints];
+    const double x_pixel = PlotWindow.XPerPixel.ToDouble();
+    const double y_pixel = PlotWindow.YPerPixel.ToDouble();
+    int count = 0;
+    for (auto _ : state) {
+      count = FindVerticalTangentPoints(curve, XMin.ToDouble() - x_pixel / 2,
+                                        XMax.ToDouble() + x_pixel / 2, x_pixel / 128, y_pixel / 128,
+                                        points);
+      benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = count;
+  });
+}
+
 BENCHMARK_CAPTURE(WholeDrawing, vga_640x480, vpc::Adapter::Vga, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeDrawing, ibm8514_1024x768, vpc::Adapter::Ibm8514, 1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VerticalTangents, vga_640x480, vpc::Adapter::Vga, 2)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ColumnSweep, vga_640x480, vpc::Adapter::Vga, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ColumnSweep, ibm8514_1024x768, vpc::Adapter::Ibm8514, 1)
     ->Unit(benchmark::kMillisecond);

@@ -10,7 +10,7 @@ build=${1:?usage: tools/run-fuzzers.sh BUILD_DIR [SECONDS_EACH] [NAME...]}
 seconds=${2:-5}
 shift $(($# < 2 ? $# : 2))
 names=("$@")
-[[ ${#names[@]} -gt 0 ]] || names=(keyscript number_syntax dos_paths saved_picture command_line)
+[[ ${#names[@]} -gt 0 ]] || names=(keyscript number_syntax dos_paths saved_picture command_line equation plot_command)
 
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$artifacts"

@@ -4,6 +4,7 @@
 // of the curve as JSON. Leans on the equation reader and the exact analysis
 // (src/analysis) and on the pictures and report of src/figure.
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -137,6 +138,12 @@ int main(int argc, char** argv) try {
   std::string error;
   const bool draws = !command.output.empty();
   if (draws && !command.figure) {
+    // velmora's machine has no drive C: without a current directory.
+    std::error_code no_current_dir;
+    if (std::filesystem::current_path(no_current_dir).empty() || no_current_dir) {
+      return Fail(kExitUsage,
+                  "velmora's screen needs a current directory: " + no_current_dir.message());
+    }
     static_cast<PictureChoices&>(screen) = command.choices;
     screen.adapter = command.adapter;
     screen.resolution_entry = command.resolution_entry;

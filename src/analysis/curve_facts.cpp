@@ -2,8 +2,8 @@
 // derivatives, the greatest common divisor that finds a double line); FLINT
 // factors the one-variable polynomials whose roots matter (discriminants and
 // leading coefficients); each irreducible factor m is then studied once, in
-// the number field Q[a]/(m), and its real roots are isolated and the signs
-// at them certified with Arb (number_field.h).
+// the number field Q[a]/(m) (number_field.h), and its real roots are
+// isolated once and every sign at them decided exactly (real_root.h).
 #include "analysis/curve_facts.h"
 
 #include <flint/fmpz_poly_factor.h>
@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <sstream>
 
 #include "analysis/number_field.h"
+#include "analysis/real_root.h"
 
 namespace {
 
@@ -26,11 +28,24 @@ using GiNaC::symbol;
 // double line, so at most three values of t can fail.
 constexpr int kShears[] = {0, 1, -1, 2, -2, 3, -3, 5, -5, 7};
 
-// An irreducible factor with at least one real root, and its number field.
+// The most digits the ten coefficients may have in all, numerators and
+// denominators together: within it the analysis takes well under a second
+// (bench/analysis_bench), beyond it the time grows with their square.
+constexpr std::size_t kMostDigits = 24000;
+
+std::size_t DigitsOf(const ExactCubic& cubic) {
+  std::size_t digits = 0;
+  for (const ExactRational& c : cubic.coefficients) {
+    digits += c.numerator.size() + c.denominator.size() - (c.numerator[0] == '-' ? 1 : 0);
+  }
+  return digits;
+}
+
+// An irreducible factor with at least one real root, its number field and
+// its real roots.
 struct RootFactor {
-  ZPoly m;
   NumberField k;
-  int real_roots = 0;
+  std::vector<RealRoot> roots;
 };
 
 std::string Text(const GiNaC::numeric& n) {
@@ -133,12 +148,12 @@ std::vector<RootFactor> FactorsWithRealRoots(const std::vector<QPoly>& polys) {
       fmpz_poly_set(m.p, found->p + i);
       if (fmpz_sgn(fmpz_poly_lead(m.p)) < 0) fmpz_poly_neg(m.p, m.p);
       const bool known = std::any_of(factors.begin(), factors.end(), [&](const RootFactor& f) {
-        return fmpz_poly_equal(f.m.p, m.p);
+        return fmpz_poly_equal(f.roots.front().m.p, m.p);
       });
       if (known) continue;
-      const int real_roots = static_cast<int>(RealRoots(m.p, 64).size());
-      if (real_roots == 0) continue;
-      factors.push_back({m, FieldOf(m.p), real_roots});
+      std::vector<RealRoot> roots = RealRootsOf(m.p);
+      if (roots.empty()) continue;
+      factors.push_back({FieldOf(m.p), std::move(roots)});
     }
     fmpz_poly_factor_clear(found);
   }
@@ -161,40 +176,37 @@ QPolyPoly DistinctRoots(const NumberField& k, const QPolyPoly& g) {
   return Degree(h) == 1 ? h : g;
 }
 
-// lo <= root index of the factor <= hi, exactly.
-bool RootInRange(const RootFactor& factor, int index, const ExactRational& lo,
-                 const ExactRational& hi) {
-  const QPoly a = GeneratorPoly();
-  return SignAt(factor.k, factor.m.p, index, Subtract(factor.k, a, ConstantPoly(lo))) >= 0 &&
-         SignAt(factor.k, factor.m.p, index, Subtract(factor.k, a, ConstantPoly(hi))) <= 0;
+// lo <= root <= hi, exactly.
+bool RootInRange(RealRoot& root, const ExactRational& lo, const ExactRational& hi) {
+  return CompareWith(root, FractionOf(lo).p) >= 0 && CompareWith(root, FractionOf(hi).p) <= 0;
 }
 
 // The critical lines s = value of f (a polynomial in t over Q[s]) for s in [lo, hi].
 std::vector<CriticalLine> CriticalLines(const QPolyPoly& f, const ExactRational& lo,
                                         const ExactRational& hi) {
   std::vector<CriticalLine> lines;
-  for (const RootFactor& factor : FactorsWithRealRoots(CriticalPolynomials(f))) {
+  for (RootFactor& factor : FactorsWithRealRoots(CriticalPolynomials(f))) {
     const NumberField& k = factor.k;
     const QPolyPoly on_line = InField(k, f);
     // The multiple roots in t: the distinct roots of gcd(f, f').
     QPolyPoly g;
     if (!on_line.empty()) g = DistinctRoots(k, Gcd(k, on_line, Derivative(k, on_line)));
-    for (int i = 0; i < factor.real_roots; ++i) {
-      if (!RootInRange(factor, i, lo, hi)) continue;
+    for (RealRoot& root : factor.roots) {
+      if (!RootInRange(root, lo, hi)) continue;
       CriticalLine line;
-      line.value = ValueAt(k, factor.m.p, i, GeneratorPoly());
+      line.value = ValueAt(k, root, GeneratorPoly());
       line.whole_line = on_line.empty();
       if (Degree(g) == 1) {
-        line.touching.push_back(0.0 - ValueAt(k, factor.m.p, i, g[0]));
+        line.touching.push_back(0.0 - ValueAt(k, root, g[0]));
       } else if (Degree(g) == 2) {
         // t^2 + p t + q with two distinct roots: real when p^2 - 4q > 0.
         const QPoly discriminant =
             Subtract(k, Multiply(k, g[1], g[1]), Multiply(k, ConstantPoly(4), g[0]));
-        if (SignAt(k, factor.m.p, i, discriminant) > 0) {
-          const double p = ValueAt(k, factor.m.p, i, g[1]);
-          const double root = std::sqrt(ValueAt(k, factor.m.p, i, discriminant));
-          line.touching.push_back((-p - root) / 2);
-          line.touching.push_back((-p + root) / 2);
+        if (SignAt(k, root, discriminant) > 0) {
+          const double p = ValueAt(k, root, g[1]);
+          const double square_root = std::sqrt(ValueAt(k, root, discriminant));
+          line.touching.push_back((-p - square_root) / 2);
+          line.touching.push_back((-p + square_root) / 2);
         }
       }
       lines.push_back(line);
@@ -209,8 +221,61 @@ QPolyPoly Derived(const ex& f, const symbol& by, int times, const symbol& x, con
   return InSecond(GiNaC::diff(f, by, times), x, y);
 }
 
-QPolyPoly MixedSecond(const ex& f, const symbol& x, const symbol& y) {
-  return InSecond(GiNaC::diff(GiNaC::diff(f, x), y), x, y);
+// The derivatives of f that tell the kinds of its singular points: those
+// of second order, polynomials in x and y, and those of third order, which
+// are constants for a cubic; mixed ones as f_xy = d/dx d/dy f.
+struct HigherDerivatives {
+  QPolyPoly fxx, fxy, fyy;
+  QPoly fxxx, fxxy, fxyy, fyyy;
+};
+
+HigherDerivatives HigherDerivativesOf(const ex& f, const symbol& x, const symbol& y) {
+  const auto constant = [&](int in_x, int in_y) {
+    return ConstantPoly(RationalOf(GiNaC::diff(GiNaC::diff(f, x, in_x), y, in_y)));
+  };
+  return {Derived(f, x, 2, x, y), InSecond(GiNaC::diff(GiNaC::diff(f, x), y), x, y),
+          Derived(f, y, 2, x, y), constant(3, 0),
+          constant(2, 1),         constant(1, 2),
+          constant(0, 3)};
+}
+
+// The kind of the singular point (x0, y0), exact in Q(a), of a curve
+// without a double line. Near it f is q + c, the quadratic part q (half the
+// Hessian form) and the cubic part c. All of q zero: a triple point. Else
+// the sign of the Hessian's determinant: negative for two real tangents (a
+// node), positive for none (an isolated point). At zero q is a multiple of
+// L^2 for a line L with zero direction d: if c(d) != 0 the point is a cusp;
+// if c(d) = 0 then L divides c and f = L (L + Q) near it, the line L and a
+// conic tangent to it, a tacnode (the conic cannot split, since a double
+// line would be its other half).
+SingularKind KindAt(const NumberField& k, RealRoot& root, const HigherDerivatives& d,
+                    const QPoly& x0, const QPoly& y0) {
+  const QPoly hxx = Evaluate(k, d.fxx, x0, y0);
+  const QPoly hxy = Evaluate(k, d.fxy, x0, y0);
+  const QPoly hyy = Evaluate(k, d.fyy, x0, y0);
+  if (IsZero(hxx) && IsZero(hxy) && IsZero(hyy)) return SingularKind::Triple;
+  const int sign = SignAt(k, root, Subtract(k, Multiply(k, hxx, hyy), Multiply(k, hxy, hxy)));
+  if (sign < 0) return SingularKind::Node;
+  if (sign > 0) return SingularKind::Isolated;
+  // q(u, v) = hxx u^2 + 2 hxy u v + hyy v^2 is 0 along (-hxy, hxx), or
+  // along (1, 0) when hxx (and with it hxy) is 0.
+  const QPoly du = IsZero(hxx) ? ConstantPoly(1) : Subtract(k, QPoly(), hxy);
+  const QPoly dv = IsZero(hxx) ? QPoly() : hxx;
+  const auto term = [&](long factor, const QPoly& third, int power_of_du) {
+    QPoly product = Multiply(k, ConstantPoly(factor), third);
+    for (int i = 0; i < 3; ++i) product = Multiply(k, product, i < power_of_du ? du : dv);
+    return product;
+  };
+  const QPoly along = Add(k, Add(k, term(1, d.fxxx, 3), term(3, d.fxxy, 2)),
+                          Add(k, term(3, d.fxyy, 1), term(1, d.fyyy, 0)));
+  return IsZero(along) ? SingularKind::Tacnode : SingularKind::Cusp;
+}
+
+// lo <= e <= hi at the root, exactly.
+bool ElementInRange(const NumberField& k, RealRoot& root, const QPoly& e, const ExactRational& lo,
+                    const ExactRational& hi) {
+  return SignAt(k, root, Subtract(k, e, ConstantPoly(lo))) >= 0 &&
+         SignAt(k, root, Subtract(k, e, ConstantPoly(hi))) <= 0;
 }
 
 // The singular points in the region of a curve without a double line.
@@ -222,9 +287,7 @@ QPolyPoly MixedSecond(const ex& f, const symbol& x, const symbol& y) {
 // (a - t v0, v0), exact in Q(a).
 bool SingularPoints(const ex& f, const symbol& x, const symbol& y, const ExactRegion& region,
                     std::vector<SingularPoint>& points) {
-  const QPolyPoly fxx = Derived(f, x, 2, x, y);
-  const QPolyPoly fyy = Derived(f, y, 2, x, y);
-  const QPolyPoly fxy = MixedSecond(f, x, y);
+  const HigherDerivatives derivatives = HigherDerivativesOf(f, x, y);
   for (int t : kShears) {
     const ex sheared = GiNaC::expand(f.subs(x == x - t * y));
     const QPolyPoly F = InSecond(sheared, x, y);
@@ -234,7 +297,7 @@ bool SingularPoints(const ex& f, const symbol& x, const symbol& y, const ExactRe
     // Free of v: parallel lines, which meet nowhere.
     if (Degree(F) <= 0) return true;
     bool separated = true;
-    for (const RootFactor& factor : FactorsWithRealRoots(CriticalPolynomials(F))) {
+    for (RootFactor& factor : FactorsWithRealRoots(CriticalPolynomials(F))) {
       const NumberField& k = factor.k;
       const QPolyPoly g =
           DistinctRoots(k, Gcd(k, InField(k, F), Gcd(k, InField(k, Fu), InField(k, Fv))));
@@ -245,29 +308,13 @@ bool SingularPoints(const ex& f, const symbol& x, const symbol& y, const ExactRe
       if (Degree(g) != 1) continue;
       const QPoly y0 = Subtract(k, QPoly(), g[0]);
       const QPoly x0 = Subtract(k, GeneratorPoly(), Multiply(k, ConstantPoly(t), y0));
-      const QPoly hxx = Evaluate(k, fxx, x0, y0);
-      const QPoly hyy = Evaluate(k, fyy, x0, y0);
-      const QPoly hxy = Evaluate(k, fxy, x0, y0);
-      const QPoly det = Subtract(k, Multiply(k, hxx, hyy), Multiply(k, hxy, hxy));
-      for (int i = 0; i < factor.real_roots; ++i) {
-        const auto sign_of = [&](const QPoly& e) { return SignAt(k, factor.m.p, i, e); };
-        const bool inside = sign_of(Subtract(k, x0, ConstantPoly(region.x_min))) >= 0 &&
-                            sign_of(Subtract(k, x0, ConstantPoly(region.x_max))) <= 0 &&
-                            sign_of(Subtract(k, y0, ConstantPoly(region.y_min))) >= 0 &&
-                            sign_of(Subtract(k, y0, ConstantPoly(region.y_max))) <= 0;
-        if (!inside) continue;
-        SingularPoint point;
-        point.x = ValueAt(k, factor.m.p, i, x0);
-        point.y = ValueAt(k, factor.m.p, i, y0);
-        if (IsZero(hxx) && IsZero(hyy) && IsZero(hxy)) {
-          point.kind = SingularKind::Triple;
-        } else {
-          const int sign = sign_of(det);
-          point.kind = sign == 0  ? SingularKind::Cusp
-                       : sign > 0 ? SingularKind::Isolated
-                                  : SingularKind::Node;
+      for (RealRoot& root : factor.roots) {
+        if (!ElementInRange(k, root, x0, region.x_min, region.x_max) ||
+            !ElementInRange(k, root, y0, region.y_min, region.y_max)) {
+          continue;
         }
-        points.push_back(point);
+        points.push_back(
+            {ValueAt(k, root, x0), ValueAt(k, root, y0), KindAt(k, root, derivatives, x0, y0)});
       }
     }
     if (!separated) continue;
@@ -308,6 +355,22 @@ bool LineMeetsRegion(const ex& a, const ex& b, const ex& c, const ExactRegion& r
   return below && above;
 }
 
+// The unit vector (dx, dy), dx >= 0, of the slope dy / dx = root: read
+// from the slope when it is at most 1 in magnitude, else from its inverse,
+// so that a slope beyond the doubles still gives its direction.
+std::array<double, 2> DirectionOfSlope(const NumberField& k, RealRoot& root) {
+  const QPoly slope = Reduce(k, GeneratorPoly());
+  if (CompareWith(root, FractionOf(RationalOf(1)).p) <= 0 &&
+      CompareWith(root, FractionOf(RationalOf(-1)).p) >= 0) {
+    const double s = ValueAt(k, root, slope);
+    const double length = std::hypot(1.0, s);
+    return {1.0 / length, s / length};
+  }
+  const double t = ValueAt(k, root, Inverse(k, slope));
+  const double length = std::hypot(1.0, t);
+  return {std::fabs(t) / length, std::copysign(1.0, t) / length};
+}
+
 std::vector<std::array<double, 2>> AsymptoticDirections(const ex& f, const symbol& x,
                                                         const symbol& y) {
   std::vector<std::array<double, 2>> directions;
@@ -321,17 +384,14 @@ std::vector<std::array<double, 2>> AsymptoticDirections(const ex& f, const symbo
   const symbol s("s");
   ex h = 0;
   for (int j = 0; j <= degree; ++j) h += f.coeff(x, degree - j).coeff(y, j) * GiNaC::pow(s, j);
-  std::vector<double> slopes;
-  for (const RootFactor& factor : FactorsWithRealRoots({UnivariateOf(h, s)})) {
-    for (int i = 0; i < factor.real_roots; ++i) {
-      slopes.push_back(ValueAt(factor.k, factor.m.p, i, GeneratorPoly()));
-    }
+  for (RootFactor& factor : FactorsWithRealRoots({UnivariateOf(h, s)})) {
+    for (RealRoot& root : factor.roots) directions.push_back(DirectionOfSlope(factor.k, root));
   }
-  std::sort(slopes.begin(), slopes.end());
-  for (double slope : slopes) {
-    const double length = std::hypot(1.0, slope);
-    directions.push_back({1.0 / length, slope / length});
-  }
+  // Ascending slope is ascending angle, dx being positive.
+  std::sort(directions.begin(), directions.end(),
+            [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
+              return std::atan2(a[1], a[0]) < std::atan2(b[1], b[0]);
+            });
   if (f.coeff(y, degree).is_zero()) directions.push_back({0.0, 1.0});
   return directions;
 }
@@ -346,6 +406,8 @@ const char* SingularKindName(SingularKind kind) {
       return "cusp";
     case SingularKind::Isolated:
       return "isolated";
+    case SingularKind::Tacnode:
+      return "tacnode";
     case SingularKind::Triple:
       return "triple";
   }
@@ -355,6 +417,13 @@ const char* SingularKindName(SingularKind kind) {
 bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region, CurveFacts& facts,
                   std::string& error) {
   facts = CurveFacts();
+  const std::size_t digits = DigitsOf(cubic);
+  if (digits > kMostDigits) {
+    error = "the coefficients have " + std::to_string(digits) +
+            " digits in all (numerators and denominators), more than the " +
+            std::to_string(kMostDigits) + " the exact analysis takes";
+    return false;
+  }
   // GiNaC and FLINT report exhausted memory and similar troubles by
   // exceptions or aborts; the exceptions end here.
   try {

@@ -15,9 +15,12 @@ struct ExactRegion {
   ExactRational x_min, x_max, y_min, y_max;
 };
 
-enum class SingularKind { Node, Cusp, Isolated, Triple };
+// A node (two real branches crossing), a cusp, an isolated point (two
+// complex conjugate branches), a triple point (three branches, real or
+// not), a tacnode (a line and a conic tangent to it).
+enum class SingularKind { Node, Cusp, Isolated, Triple, Tacnode };
 
-// "node", "cusp", "isolated", "triple".
+// "node", "cusp", "isolated", "triple", "tacnode".
 const char* SingularKindName(SingularKind kind);
 
 struct SingularPoint {
@@ -64,6 +67,8 @@ struct CurveFacts {
 // singular, which kind, is it in the region, is a line critical) is exact
 // or certified by interval arithmetic; only the reported coordinates are
 // rounded, to the nearest double within 1e-15 relative. False, with the
-// reason in `error`, only when the algebra libraries fail (memory).
+// reason in `error`, for coefficients of more than 24000 digits in all
+// (numerators and denominators, refused at once) and when the algebra
+// libraries fail (memory).
 bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region, CurveFacts& facts,
                   std::string& error);

@@ -1,28 +1,9 @@
-// Number-field arithmetic on FLINT's fmpq_poly and certified evaluation at
-// real roots with Arb's isolation of the roots of integer polynomials.
+// Number-field arithmetic on FLINT's fmpq_poly: reduction modulo m,
+// inverses by the extended Euclidean algorithm, and Euclid's algorithm for
+// polynomials over the field.
 #include "analysis/number_field.h"
 
-#include <acb.h>
-#include <arb_fmpz_poly.h>
-#include <arb_poly.h>
 #include <flint/fmpq.h>
-
-namespace {
-
-// Enough for any sign of the small elements the analysis meets; beyond it a
-// sign is taken from the last enclosure's midpoint.
-constexpr slong kMostBits = 1 << 15;
-
-// element(root) as a ball at precision `bits`.
-void EvaluateBall(arb_t value, const QPoly& element, const arb_t root, slong bits) {
-  arb_poly_t poly;
-  arb_poly_init(poly);
-  arb_poly_set_fmpq_poly(poly, element.p, bits);
-  arb_poly_evaluate(value, poly, root, bits);
-  arb_poly_clear(poly);
-}
-
-}  // namespace
 
 QPoly ConstantPoly(const ExactRational& value) {
   QPoly c;
@@ -102,14 +83,16 @@ QPolyPoly InField(const NumberField& k, const QPolyPoly& poly) {
 
 namespace {
 
-// The remainder of a by b (b not zero) over Q(a).
+// A pseudo-remainder of a by b (b not zero) over Q(a): that of lc(b)^k a,
+// which has the same greatest common divisor with b up to a unit, and
+// multiplies where a remainder would divide (an inverse in Q(a) costs most).
 QPolyPoly Remainder(const NumberField& k, QPolyPoly a, const QPolyPoly& b) {
-  const QPoly lead_inverse = Inverse(k, b.back());
   while (Degree(a) >= Degree(b)) {
-    const QPoly factor = Multiply(k, a.back(), lead_inverse);
+    const QPoly lead = a.back();
     const int shift = Degree(a) - Degree(b);
+    for (QPoly& c : a) c = Multiply(k, c, b.back());
     for (int j = 0; j <= Degree(b); ++j) {
-      a[j + shift] = Subtract(k, a[j + shift], Multiply(k, factor, b[j]));
+      a[j + shift] = Subtract(k, a[j + shift], Multiply(k, lead, b[j]));
     }
     a.pop_back();  // its coefficient is now exactly 0
     Trim(a);
@@ -119,6 +102,8 @@ QPolyPoly Remainder(const NumberField& k, QPolyPoly a, const QPolyPoly& b) {
 
 QPolyPoly Monic(const NumberField& k, QPolyPoly a) {
   if (a.empty()) return a;
+  // A nonzero constant needs no inverse (which costs most with long numbers).
+  if (Degree(a) == 0) return {ConstantPoly(1)};
   const QPoly lead_inverse = Inverse(k, a.back());
   for (QPoly& c : a) c = Multiply(k, c, lead_inverse);
   return a;
@@ -161,60 +146,4 @@ QPoly Evaluate(const NumberField& k, const QPolyPoly& p, const QPoly& s, const Q
     sum = Add(k, Multiply(k, sum, t), c);
   }
   return sum;
-}
-
-std::vector<RealBall> RealRoots(const fmpz_poly_t squarefree, slong bits) {
-  std::vector<RealBall> real;
-  const slong degree = fmpz_poly_degree(squarefree);
-  if (degree < 1) return real;
-  acb_ptr roots = _acb_vec_init(degree);
-  arb_fmpz_poly_complex_roots(roots, squarefree, 0, bits);
-  // The real roots come first, ascending, with imaginary parts exactly 0.
-  for (slong i = 0; i < degree && arb_is_zero(acb_imagref(roots + i)); ++i) {
-    real.emplace_back();
-    arb_set(real.back().p, acb_realref(roots + i));
-  }
-  _acb_vec_clear(roots, degree);
-  return real;
-}
-
-namespace {
-
-// Encloses the nonzero element at the root ever more tightly, from `bits`
-// bits on, until `enough` says the ball in hand settles the question (or the
-// precision runs out).
-template <typename Enough>
-void Refine(const QPoly& element, const fmpz_poly_t m, int index, slong bits, Enough enough) {
-  RealBall value;
-  for (; bits <= kMostBits; bits *= 2) {
-    const std::vector<RealBall> roots = RealRoots(m, bits);
-    EvaluateBall(value.p, element, roots[index].p, bits + 32);
-    if (enough(value.p, bits * 2 > kMostBits)) return;
-  }
-}
-
-}  // namespace
-
-int SignAt(const NumberField& k, const fmpz_poly_t m, int index, const QPoly& element) {
-  const QPoly e = Reduce(k, element);
-  if (IsZero(e)) return 0;
-  int sign = 0;
-  Refine(e, m, index, 64, [&](const arb_t value, bool last) {
-    if (arb_is_positive(value)) sign = 1;
-    if (arb_is_negative(value)) sign = -1;
-    if (sign == 0 && last) sign = arf_sgn(arb_midref(value));
-    return sign != 0;
-  });
-  return sign;
-}
-
-double ValueAt(const NumberField& k, const fmpz_poly_t m, int index, const QPoly& element) {
-  const QPoly e = Reduce(k, element);
-  if (IsZero(e)) return 0.0;
-  double result = 0.0;
-  Refine(e, m, index, 128, [&](const arb_t value, bool) {
-    result = arf_get_d(arb_midref(value), ARF_RND_NEAR);
-    return arb_rel_accuracy_bits(value) >= 60;
-  });
-  return result + 0.0;  // never -0
 }

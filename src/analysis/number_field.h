@@ -1,14 +1,12 @@
-// Exact arithmetic with real algebraic numbers for the curve analysis:
-// polynomials with rational coefficients (FLINT's fmpq_poly), the number
-// field Q(a) = Q[a]/(m) of an irreducible polynomial m, polynomials over it,
-// and the real roots of m, isolated and refined by Arb. A statement that
-// holds in Q(a) holds at every root of m, so one exact computation serves
-// all real roots of a factor; signs at one root are then certified by ball
-// arithmetic, which must end because a nonzero element is nonzero at every
-// root.
+// Exact arithmetic in number fields for the curve analysis: polynomials
+// with rational coefficients (FLINT's fmpq_poly), the number field
+// Q(a) = Q[a]/(m) of an irreducible polynomial m, and polynomials over it. A
+// statement that holds in Q(a) holds at every root of m, so one exact
+// computation serves all real roots of a factor (real_root.h then reads an
+// element at one root).
 #pragma once
 
-#include <arb.h>
+#include <flint/fmpq.h>
 #include <flint/fmpq_poly.h>
 #include <flint/fmpz_poly.h>
 
@@ -34,16 +32,16 @@ struct Owned {
   ~Owned() { Clear(p); }
 };
 
-// Arb's own are static inline functions, whose addresses differ from one
+// FLINT's own are static inline functions, whose addresses differ from one
 // source file to the next; these have one address everywhere.
-inline void InitBall(arb_struct* x) { arb_init(x); }
-inline void ClearBall(arb_struct* x) { arb_clear(x); }
-inline void SetBall(arb_struct* x, const arb_struct* y) { arb_set(x, y); }
+inline void InitFraction(fmpq* x) { fmpq_init(x); }
+inline void ClearFraction(fmpq* x) { fmpq_clear(x); }
+inline void SetFraction(fmpq* x, const fmpq* y) { fmpq_set(x, y); }
 
-// Polynomials with rational and with integer coefficients, and real balls.
+// Polynomials with rational and with integer coefficients, and fractions.
 using QPoly = Owned<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;
 using ZPoly = Owned<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear, fmpz_poly_set>;
-using RealBall = Owned<arb_struct, InitBall, ClearBall, SetBall>;
+using Fraction = Owned<fmpq, InitFraction, ClearFraction, SetFraction>;
 
 QPoly ConstantPoly(const ExactRational& value);
 QPoly ConstantPoly(long value);
@@ -78,13 +76,3 @@ QPolyPoly Gcd(const NumberField& k, QPolyPoly a, QPolyPoly b);
 QPolyPoly Derivative(const NumberField& k, const QPolyPoly& poly);
 // p(s, t) for a polynomial whose coefficients are polynomials in s, at two elements.
 QPoly Evaluate(const NumberField& k, const QPolyPoly& p, const QPoly& s, const QPoly& t);
-
-// The real roots of a squarefree integer polynomial, ascending, each
-// enclosed to at least `bits` accurate bits.
-std::vector<RealBall> RealRoots(const fmpz_poly_t squarefree, slong bits);
-
-// An element of Q(a) at the real root number `index` (ascending) of m.
-// SignAt is exact: 0 only for the zero element. ValueAt is the nearest
-// double up to a relative error below 1e-15.
-int SignAt(const NumberField& k, const fmpz_poly_t m, int index, const QPoly& element);
-double ValueAt(const NumberField& k, const fmpz_poly_t m, int index, const QPoly& element);

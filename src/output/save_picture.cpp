@@ -11,6 +11,7 @@
 #include "output/screen_rows.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
+#include "platform/machine.h"
 #include "plot/plot_frame.h"
 #include "plot/plot_screen.h"
 #include "screen/screen_kit.h"
@@ -93,13 +94,23 @@ void WritePictureFile(SaveContext& save) {
   AskPictureName(save);
   if (save.PictureName.empty()) {
     // "Default.NM" could not be read or written: nothing is saved.
+    vpc::ReportFailedSave(
+        "cannot save the picture: the counter file Default.NM of default "
+        "names cannot be read or written");
     ShowWriteError();
   } else {
     AskNamesFile(save);
-    const uint16_t error = CreateFile(save.Dir + save.PictureName, screen.data(), screen.size());
+    const std::string picture = save.Dir + save.PictureName;
+    const uint16_t error =
+        save.DirRefused ? dosPathNotFound : CreateFile(picture, screen.data(), screen.size());
     if (error == dosOk) {
       RecordPictureName(save);
     } else {
+      vpc::ReportFailedSave(
+          save.DirRefused
+              ? "cannot save the picture " + save.PictureName + ": the drive answer \"" + save.Dir +
+                    "\" is too long or names no drive"
+              : "cannot save the picture " + picture + ": " + DosErrorText(error));
       ShowFileError(error);
     }
   }
@@ -109,16 +120,22 @@ void WritePictureFile(SaveContext& save) {
 void RecordPictureName(SaveContext& save) {
   const std::string names_list = save.Dir + save.NamesFile;
   SearchRec found;
-  const uint16_t search = FindFirst(names_list, Archive, found);
-  if (search == dosOk) {
-    if (AppendToTextFile(names_list, save.PictureName) != dosOk) ShowWriteError();
-  } else if (search == dosFileNotFound || search == dosNoMoreFiles) {
+  uint16_t error = FindFirst(names_list, Archive, found);
+  const bool searched_path_missing = error == dosPathNotFound;
+  if (error == dosOk) {
+    error = AppendToTextFile(names_list, save.PictureName);
+  } else if (error == dosFileNotFound || error == dosNoMoreFiles) {
     // Another program saving here may create the names list first: then
     // the line goes after its line.
-    uint16_t error = CreateNewTextFile(names_list, save.PictureName);
+    error = CreateNewTextFile(names_list, save.PictureName);
     if (error == dosFileExists) error = AppendToTextFile(names_list, save.PictureName);
-    if (error != dosOk) ShowWriteError();
-  } else if (search == dosPathNotFound) {
+  }
+  if (error == dosOk) return;
+  vpc::ReportFailedSave("the picture " + save.Dir + save.PictureName +
+                        " is saved but not listed in " + names_list + ": " + DosErrorText(error));
+  // Only the search tells a missing path; a list that cannot be written
+  // is a write error.
+  if (searched_path_missing) {
     ShowPathError();
   } else {
     ShowWriteError();

@@ -11,6 +11,9 @@ struct SaveContext {
   std::string PictureName;  // at most 12
   std::string NamesFile;    // at most 12
   uint16_t ImageBytes = 0;
+  // The drive answer cannot name a place: it does not fit its field with
+  // the closing "\", or it has two characters and no ":" or "\" at the end.
+  bool DirRefused = false;
 };
 
 // Saves the plot screen (without its side menu) under the answers to three
@@ -22,12 +25,17 @@ void SavePicture(const std::string& ext);
 // press the band is put back as it was.
 void ShowSaveRefused(SaveContext& save);
 // Keeps the whole screen, asks the three questions over it, writes the
-// picture file and records its name; a failure shows its message. The
-// screen is put back at the end.
+// picture file and records its name; a failure shows its message and is
+// reported to the machine (ReportFailedSave). The screen is put back at the
+// end.
 void WritePictureFile(SaveContext& save);
 // The drive or directory; an empty answer keeps the remembered SaveDir, and
 // the answer is remembered. A single letter gets ":", an answer longer than
-// two characters a closing "\" unless it ends in "\" or "/".
+// two characters a closing "\" unless it ends in "\" or "/". An answer that
+// fills its field of 80 characters (what was typed beyond it is lost, or
+// the closing "\" would be) or a two-character answer that ends in none of
+// ":", "\" and "/" ("AB") would become part of the file name: it sets
+// DirRefused, and the save ends with the path error.
 void AskDrive(SaveContext& save);
 // The picture name, or for an empty answer the next default name, followed
 // by save.Ext and the first digits of the driver and mode. Leaves
@@ -38,7 +46,8 @@ void AskPictureName(SaveContext& save);
 void AskNamesFile(SaveContext& save);
 // Appends PictureName as a line to the names list in Dir, creating the list
 // when it is missing (and appending after all when another program creates
-// it first); a failure shows the path or the write error.
+// it first); a failure shows the path or the write error and is reported to
+// the machine.
 void RecordPictureName(SaveContext& save);
 // The next default picture name, counted in "Default.NM" of the current
 // directory (a file shorter than the 4-byte counter counts as none: the name

@@ -45,10 +45,19 @@ void AskDrive(SaveContext& save) {
   ReadGraphText(TextWidth(kDrivePrompt), th * 9, save.Dir);
   if (save.Dir.empty()) save.Dir = SaveDir;
   SaveDir = save.Dir;
-  if (save.Dir.size() == 1) save.Dir = Cut(save.Dir + ":", kDirChars);
+  // A full field may have lost what was typed beyond it, and a cut would
+  // lose the closing "\\": either way the picture would land elsewhere.
+  if (save.Dir.size() >= kDirChars) {
+    save.DirRefused = true;
+    return;
+  }
+  if (save.Dir.size() == 1) save.Dir += ":";
+  if (save.Dir.size() < 2) return;
   // "/" separates directories as "\\" does.
-  if (save.Dir.size() > 2 && save.Dir.back() != '\\' && save.Dir.back() != '/')
-    save.Dir = Cut(save.Dir + "\\", kDirChars);
+  const bool ends_in_separator = save.Dir.back() == '\\' || save.Dir.back() == '/';
+  // Two characters that end in no separator ("AB") name no drive.
+  if (save.Dir.size() == 2 && save.Dir.back() != ':' && !ends_in_separator) save.DirRefused = true;
+  if (save.Dir.size() > 2 && !ends_in_separator) save.Dir += "\\";
 }
 
 void AskPictureName(SaveContext& save) {

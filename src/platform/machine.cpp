@@ -20,6 +20,7 @@
 #include "platform/machine_run.h"
 #include "platform/runtime.h"
 #include "platform/script_player.h"
+#include "platform/video/cp437.h"
 #include "platform/video/video.h"
 
 namespace vpc {
@@ -40,6 +41,8 @@ struct Machine {
 
   std::unique_ptr<Display> display;
   ScriptPlayer script;
+  // A save of this headless run failed (ReportFailedSave).
+  bool save_failed = false;
 };
 
 // Never destroyed: a library that ends the process with exit() (Xlib when
@@ -107,6 +110,23 @@ int ReportRunError(int error_number, const char* location) {
   return error_number;
 }
 
+// Code page 437 text for a terminal: UTF-8, with each control character
+// (an extended key typed into an answer is the byte 0 and a scan code) as
+// \xNN, so that the line stays one line and shows every byte.
+std::string TerminalText(const std::string& cp437) {
+  std::string text;
+  for (const char c : cp437) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      constexpr const char* kHexDigits = "0123456789abcdef";
+      text += {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 15]};
+    } else {
+      text += Cp437ToUtf8(std::string_view(&c, 1));
+    }
+  }
+  return text;
+}
+
 // The run-time library's error number for a heap request that cannot be met.
 constexpr int kHeapOverflowError = 203;
 
@@ -145,6 +165,7 @@ int RunMachine(const MachineConfig& config, const std::function<void()>& program
     machine.display.reset();
     return 2;
   }
+  machine.save_failed = false;
   machine.script.Load(std::move(script.steps));
   machine.script.PutDuringKey(TheKeyboard());
 
@@ -164,7 +185,15 @@ int RunMachine(const MachineConfig& config, const std::function<void()>& program
                  left);
   const bool written = WriteFinalScreen(config) && !machine.script.OutputFailed();
   // A run whose requested files are missing has not done its job.
-  return (exit_code == 0 && !written) ? 2 : exit_code;
+  if (exit_code == 0 && !written) return 2;
+  return (exit_code == 0 && machine.save_failed) ? kSaveFailedExit : exit_code;
+}
+
+void ReportFailedSave(const std::string& what) {
+  Machine& machine = TheMachine();
+  if (!machine.config.headless) return;
+  std::fprintf(stderr, "velmora: %s\n", TerminalText(what).c_str());
+  machine.save_failed = true;
 }
 
 void WaitForKeys() {

@@ -47,6 +47,15 @@ const MachineConfig& Config();
 // inspect.
 int RunMachine(const MachineConfig& config, const std::function<void()>& program);
 
+// A save that the program could not complete (a picture file, its names
+// list or the counter file of default names not written): in a headless run
+// `what` goes to standard error as one line ("velmora: " before it), and the
+// run, ending otherwise normally, ends with kSaveFailedExit, so that a
+// script can tell. A run in a window has shown its error screen to the user
+// and goes on as before.
+void ReportFailedSave(const std::string& what);
+constexpr int kSaveFailedExit = 3;
+
 // The exit code of a run that ended with an exception nothing else caught (a
 // fault of velmora itself; the message says which).
 constexpr int kInternalErrorExit = 70;

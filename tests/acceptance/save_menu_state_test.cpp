@@ -21,6 +21,7 @@ struct MenuCase {
   std::string resolution;  // entry of the resolution menu, "" for the start-up mode
   std::string before;      // typed on the plot screen before the command
   std::string command;     // the save or print, with every answer and key it asks for
+  int exit_code = 0;       // of the runs with the command (a failed save says so)
 };
 
 void PrintTo(const MenuCase& row, std::ostream* out) { *out << row.what; }
@@ -49,12 +50,13 @@ TEST_P(MenuAfterCommand, ComesBackAndKeepsCompleteAsBefore) {
 
   // The command puts the picture and the menu back as they were...
   SaveSession with_command;
-  ASSERT_EQ(with_command.Run(vpc::Adapter::Vga, to_plot + c.before + c.command), 0);
+  ASSERT_EQ(with_command.Run(vpc::Adapter::Vga, to_plot + c.before + c.command), c.exit_code);
   EXPECT_TRUE(plot_test::SameArea(LastScreen(), before_command, 0, 0, w, h, name + "-after"));
 
   // ...and key 4 afterwards does what it did before the command.
   SaveSession then_complete;
-  ASSERT_EQ(then_complete.Run(vpc::Adapter::Vga, to_plot + c.before + c.command + "4"), 0);
+  ASSERT_EQ(then_complete.Run(vpc::Adapter::Vga, to_plot + c.before + c.command + "4"),
+            c.exit_code);
   EXPECT_TRUE(
       plot_test::SameArea(LastScreen(), after_complete, 0, 0, w, h, name + "-then-complete"));
 }
@@ -64,17 +66,18 @@ constexpr const char* kSave = "2A{Enter}pippo{Enter}{Enter}";
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, MenuAfterCommand,
-    ::testing::Values(
-        MenuCase{"save after the column sweep", kMcga, "", kSave},
-        MenuCase{"save with F2 after the column sweep", kMcga, "",
-                 "{F2}A{Enter}pippo{Enter}{Enter}"},
-        MenuCase{"save after a row sweep stopped with Esc", kMcga, "4{during:Esc}", kSave},
-        MenuCase{"save after a complete row sweep", kMcga, "4", kSave},
-        // B: has no mapping: the path message, a key, the picture back.
-        MenuCase{"save to a drive that does not exist", kMcga, "", "2B{Enter}pippo{Enter}{Enter} "},
-        MenuCase{"save refused in VGA mode 2", "", "", "2 "},
-        MenuCase{"print after the column sweep", kMcga, "", "3"},
-        MenuCase{"print after a complete row sweep", kMcga, "4", "3"}),
+    ::testing::Values(MenuCase{"save after the column sweep", kMcga, "", kSave},
+                      MenuCase{"save with F2 after the column sweep", kMcga, "",
+                               "{F2}A{Enter}pippo{Enter}{Enter}"},
+                      MenuCase{"save after a row sweep stopped with Esc", kMcga, "4{during:Esc}",
+                               kSave},
+                      MenuCase{"save after a complete row sweep", kMcga, "4", kSave},
+                      // B: has no mapping: the path message, a key, the picture back.
+                      MenuCase{"save to a drive that does not exist", kMcga, "",
+                               "2B{Enter}pippo{Enter}{Enter} ", vpc::kSaveFailedExit},
+                      MenuCase{"save refused in VGA mode 2", "", "", "2 "},
+                      MenuCase{"print after the column sweep", kMcga, "", "3"},
+                      MenuCase{"print after a complete row sweep", kMcga, "4", "3"}),
     NameByWhat());
 
 }  // namespace

@@ -211,9 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
     MissedBySweeps, ScreenFacts,
     testing::Values(
         // x = 0 lies at column 238.5 of the 478 columns of [-3, 3]: ColumnOf(0)
-        // = Round(238.5) = 239, RowOf(0) = 478 - Round(238.5) = 239.
+        // = Round(238.5) = 239, RowOf(0) = 478 - Round(238.5) = 239. The
+        // column sweep alone (a complete row sweep shows the point itself).
         FactsCase{"isolated_point_between_columns",
-                  {"y^2 = x^2(x - 1)", "--region", "-3,3,-3,3", "--no-axes"},
+                  {"y^2 = x^2(x - 1)", "--region", "-3,3,-3,3", "--no-axes", "--columns-only"},
                   239,
                   239},
         // The oval over x in [-11, -10.9706] lies between the columns at

@@ -2,8 +2,9 @@
 // DOS cannot hold (a character, two dots, a blank name), a write-protected
 // or full disk, a names list that cannot
 // be written, a counter file that cannot be read or written. Each shows its
-// message, brings the picture back after a key, leaves no partial file and
-// loses no file that was there.
+// message, brings the picture back after a key, leaves no partial file,
+// loses no file that was there, and ends the headless run with the exit
+// code of a failed save.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_modes.h"
+#include "platform/machine.h"
 #include "support/case_name.h"
 #include "support/host_files.h"
 #include "support/plot_machine.h"
@@ -83,14 +85,14 @@ TEST_P(SaveFailure, MessageThenPictureBackAndNothingLost) {
   };
 
   SaveSession waiting;
-  ASSERT_EQ(run(waiting, c.save_keys), 0);
+  ASSERT_EQ(run(waiting, c.save_keys), vpc::kSaveFailedExit);
   const vpc::RgbImage shown = LastScreen();
   EXPECT_TRUE(plot_test::SameArea(shown, MessageScreen(c.message), 0, 0, shown.width_px - 1,
                                   shown.height_px - 1, name + "-message"));
   save_test::ExpectFiles(waiting.dir(), c.expected);
 
   SaveSession after_key;
-  ASSERT_EQ(run(after_key, c.save_keys + " "), 0);
+  ASSERT_EQ(run(after_key, c.save_keys + " "), vpc::kSaveFailedExit);
   const vpc::RgbImage back = LastScreen();
   EXPECT_TRUE(plot_test::SameArea(back, PlotScreen(vpc::Adapter::Vga, kMcgaHi), 0, 0,
                                   back.width_px - 1, back.height_px - 1, name + "-after"));
@@ -178,6 +180,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "2A{Enter}pippo{Enter}li{F1}{Enter}",
                     Message::Path,
                     {{"a/PIPPO.b25", kPictureFile}}},
+        // Drive answers that the literal rules would turn into part of a
+        // file name: the closing "\\" cut off at 80 characters, a field
+        // filled up (what was typed beyond it is lost), two characters with
+        // no ":".
+        FailureCase{"drive answer beyond its field",
+                    kEarlierSave,
+                    'A',
+                    {},
+                    "2A:\\" + std::string(100, 'Y') + "{Enter}pippo{Enter}{Enter}",
+                    Message::Path,
+                    kEarlierSave},
+        FailureCase{"drive answer filling its field",
+                    {{"a/" + std::string(76, 'Y') + "/keep", "a file"}},
+                    'A',
+                    {},
+                    "2A:\\" + std::string(76, 'Y') + "\\ZZZ{Enter}pippo{Enter}{Enter}",
+                    Message::Path,
+                    {{"a/" + std::string(76, 'Y') + "/keep", "a file"}}},
+        FailureCase{"two-character drive answer",
+                    {},
+                    'A',
+                    {},
+                    "2AB{Enter}pippo{Enter}{Enter}",
+                    Message::Path,
+                    {}},
         FailureCase{"counter file cannot be read",
                     {{"Default.NM", CounterBytes(5)}},
                     'C',
@@ -208,7 +235,7 @@ TEST(SaveThroughALink, OutOfTheDriveIsThePathError) {
   std::filesystem::create_directory(session.dir() / "outside");
   std::filesystem::create_directory_symlink("../outside", session.A() / "out");
   ASSERT_EQ(session.Run(vpc::Adapter::Vga, KeysToPlot(kMcgaHi) + "2A:\\OUT{Enter}p2{Enter}{Enter}"),
-            0);
+            vpc::kSaveFailedExit);
   const vpc::RgbImage shown = LastScreen();
   EXPECT_TRUE(plot_test::SameArea(shown, MessageScreen(Message::Path), 0, 0, shown.width_px - 1,
                                   shown.height_px - 1, "link-out-of-the-drive"));
@@ -256,7 +283,7 @@ TEST_F(SaveOnARealDisk, FullTmpfs) {
   if (!MountFullTmpfs(why_not)) GTEST_SKIP() << why_not;
   const std::string filler = ReadHostFile(session_.A() / "filler");
   ASSERT_EQ(session_.Run(vpc::Adapter::Vga, KeysToPlot(kMcgaHi) + "2A{Enter}pippo{Enter}{Enter}"),
-            0);
+            vpc::kSaveFailedExit);
   const vpc::RgbImage shown = LastScreen();
   EXPECT_TRUE(plot_test::SameArea(shown, MessageScreen(Message::Write), 0, 0, shown.width_px - 1,
                                   shown.height_px - 1, "full-tmpfs"));
@@ -267,7 +294,8 @@ TEST_F(SaveOnARealDisk, FullTmpfs) {
 
 TEST_F(SaveOnARealDisk, PipeInThePlaceOfTheCounterFile) {
   ASSERT_EQ(mkfifo((session_.dir() / "Default.NM").c_str(), 0644), 0) << std::strerror(errno);
-  ASSERT_EQ(session_.Run(vpc::Adapter::Vga, KeysToPlot(kMcgaHi) + "2A{Enter}{Enter}"), 0);
+  ASSERT_EQ(session_.Run(vpc::Adapter::Vga, KeysToPlot(kMcgaHi) + "2A{Enter}{Enter}"),
+            vpc::kSaveFailedExit);
   const vpc::RgbImage shown = LastScreen();
   EXPECT_TRUE(plot_test::SameArea(shown, MessageScreen(Message::Write), 0, 0, shown.width_px - 1,
                                   shown.height_px - 1, "counter-pipe"));

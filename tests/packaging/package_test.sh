@@ -16,7 +16,7 @@
 # names. (The Release build's package is also checked for reproducibility and
 # by lintian's every tag: release_package_check.sh.)
 # Usage: package_test.sh VELMORA_BINARY VELMORA_VIEW_BINARY, with
-# VELMORA_BUILD_DIR naming the build directory (CTest sets it).
+# VELMORA_BUILD_DIR naming the build directory (the test command sets it).
 set -euo pipefail
 
 velmora=$(realpath "$1")

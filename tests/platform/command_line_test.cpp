@@ -158,6 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRunCase{"XServerNotRunning",
                        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4093 \"$1\"",
                        "DISPLAY=:4093"},
+        // Without a runtime directory SDL's Wayland library would complain
+        // on its own line before velmora's.
+        RefusedRunCase{"XServerNotRunningNoRuntimeDirectory",
+                       "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "
+                       "DISPLAY=:4093 \"$1\"",
+                       "DISPLAY=:4093"},
         RefusedRunCase{"WaylandSocketMissing",
                        "env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=velmora-no-socket \"$1\"",
                        "WAYLAND_DISPLAY=velmora-no-socket"}),
@@ -173,6 +179,64 @@ TEST(CommandLineTest, OffscreenDriverAskedForRuns) {
                        "--text-dump", "end.txt"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(ReadTextFile("end.txt").find("cursor"), std::string::npos);
+}
+
+// A save that fails in a headless run: the program's error screen as in a
+// window, then one line on standard error that names the picture, and exit
+// code 3 (the rest of the run as usual), so that a script can tell.
+struct FailedSaveCase {
+  const char* name;
+  const char* drive_answer;
+  const char* reported;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailedSaveCase& c) { return out << c.name; }
+
+class FailedSaveTest : public ::testing::TestWithParam<FailedSaveCase> {};
+
+TEST_P(FailedSaveTest, EndsWithOneLineNamingThePictureAndExitCodeThree) {
+  TempWorkDir dir;
+  // The CGA emulation of the VGA (4102 in the options), then a save of
+  // PIPPO; the error screen, a key, and the end at the options menu.
+  const ProcessResult run =
+      Velmora({"--headless", "--drive", "A=.", "--keys",
+               std::string("{Enter}{Enter}{Enter}S4102{Enter}{Enter}{Enter}S2") +
+                   GetParam().drive_answer + "{Enter}PIPPO{Enter}{Enter} 1{Esc}"});
+  EXPECT_EQ(run.exit_code, 3) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(run.err.rfind("velmora: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(GetParam().reported), std::string::npos) << run.err;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                          std::filesystem::directory_iterator()),
+            0)
+      << "nothing written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, FailedSaveTest,
+    ::testing::Values(
+        FailedSaveCase{"DriveThatDoesNotExist", "Z", "Z:PIPPO.b11: path not found"},
+        FailedSaveCase{"TwoCharacterDriveAnswer", "AB", "PIPPO.b11: the drive answer \"AB\""},
+        FailedSaveCase{"DriveAnswerBeyondItsField",
+                       "A:\\YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY"
+                       "YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY",
+                       "PIPPO.b11: the drive answer \"A:\\YYY"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// velmora-plot's screen picture in a directory that no longer exists: one
+// line of velmora-plot's own that says why, and the exit code of a picture
+// that cannot be drawn.
+TEST(CommandLineTest, PlotScreenPictureInADeletedDirectorySaysWhyOnce) {
+  TempWorkDir dir;
+  const ProcessResult run = RunProcess(
+      "/bin/sh",
+      {"-c", "mkdir gone && cd gone && rmdir ../gone && \"$1\" 'y^2 = x^3 - x' -o \"$2\"", "sh",
+       VELMORA_PLOT_BINARY, (std::filesystem::current_path() / "p.png").string()});
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(run.err.rfind("velmora-plot: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("current directory"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists("p.png"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // Built as the window module (window_module.h), which the program opens
 // when it shows a window.
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -49,11 +51,49 @@ std::string DisplayNames() {
   return names;
 }
 
+// SIGTERM and SIGINT ask the window to close, as its close button does. The
+// program notices at its next look at the window (within a blink of the
+// cursor, or a poll of a sweep); one that does not come back to the window
+// in time (a call to a display server that stopped answering) ends by
+// SIGALRM after kCloseGraceSeconds, and a second signal ends it at once.
+constexpr int kCloseSignals[] = {SIGTERM, SIGINT};
+constexpr unsigned kCloseGraceSeconds = 2;
+volatile sig_atomic_t close_signalled = 0;
+
+extern "C" void OnCloseSignal(int signal_number) {
+  close_signalled = 1;
+  signal(signal_number, SIG_DFL);
+  alarm(kCloseGraceSeconds);
+}
+
+// Takes SIGTERM and SIGINT over from SDL, which would only queue a quit
+// event; a signal the program was started ignoring stays ignored.
+void CatchCloseSignals() {
+  for (int signal_number : kCloseSignals) {
+    struct sigaction previous {};
+    sigaction(signal_number, nullptr, &previous);
+    if (previous.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = OnCloseSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
 class SdlDisplay final : public Display {
  public:
   ~SdlDisplay() override { Close(); }
 
   bool Open(std::string& error) override {
+    // With only DISPLAY set, X is the one server to try: SDL's Wayland
+    // driver would otherwise look for a compositor too, and its library
+    // writes its own complaint on standard error when it finds none.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY") &&
+        std::getenv("DISPLAY"))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchCloseSignals();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       error = std::string("cannot open the display: ") + SDL_GetError();
       return false;
@@ -90,6 +130,7 @@ class SdlDisplay final : public Display {
         Handle(event, keyboard);
         while (SDL_PollEvent(&event)) Handle(event, keyboard);
       }
+      if (close_signalled) quit_ = true;
       if (quit_) return false;
       if (!keyboard.Empty()) return true;
     }
@@ -103,6 +144,7 @@ class SdlDisplay final : public Display {
     // Counted from the end of the redraw, so that a slow redraw still leaves
     // the program the time between two of them.
     last_poll_ms_ = SDL_GetTicks64();
+    if (close_signalled) quit_ = true;
     return !quit_;
   }
 

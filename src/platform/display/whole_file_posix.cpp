@@ -1,5 +1,6 @@
-// Whole files with POSIX calls: stat to tell a regular file from a device or
-// a pipe, mkstemp beside the target, rename over it.
+// Whole files from a stream's contents with POSIX calls: stat to tell a
+// regular file from a device or a pipe, the link a symbolic link leads to,
+// and the one whole-file writer (WriteThroughTemporary) for the rest.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,43 +14,39 @@
 namespace vpc {
 namespace {
 
-std::string Reason(const std::string& path) { return path + ": " + std::strerror(errno); }
-
-// The permissions of the new file: those of the file it replaces, or those
-// a file created under the current umask gets.
-mode_t NewFileMode(const std::string& target) {
-  struct stat old_file;
-  if (::stat(target.c_str(), &old_file) == 0) return old_file.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+std::string Reason(const std::string& path, int error_number) {
+  return path + ": " + std::strerror(error_number);
 }
 
-// Runs `contents` on the stream and checks that all of it reached the file.
-bool WriteContents(std::FILE* file, const std::string& path, const FileContents& contents,
-                   std::string& error) {
+// Runs `contents` on the stream and checks that all of it reached the file:
+// 0, or the errno value of the failure (EIO when `contents` says why in
+// `error`).
+int WriteContents(std::FILE* file, const std::string& path, const FileContents& contents,
+                  std::string& error) {
   errno = 0;
   if (!contents(file, error)) {
-    if (error.empty()) error = errno != 0 ? Reason(path) : path + ": cannot be written";
-    return false;
+    const int failure = errno != 0 ? errno : EIO;
+    if (error.empty()) error = errno != 0 ? Reason(path, errno) : path + ": cannot be written";
+    return failure;
   }
   if (std::fflush(file) != 0 || std::ferror(file)) {
-    error = Reason(path);
-    return false;
+    const int failure = errno != 0 ? errno : EIO;
+    error = Reason(path, failure);
+    return failure;
   }
-  return true;
+  return 0;
 }
 
 // A device, a pipe or the like: written as it is, with no temporary file.
 bool WriteDirectly(const std::string& path, const FileContents& contents, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
-    error = Reason(path);
+    error = Reason(path, errno);
     return false;
   }
-  bool written = WriteContents(file, path, contents, error);
+  bool written = WriteContents(file, path, contents, error) == 0;
   if (std::fclose(file) != 0 && written) {
-    error = Reason(path);
+    error = Reason(path, errno);
     written = false;
   }
   return written;
@@ -70,39 +67,23 @@ bool WriteWholeFile(const std::string& path, const FileContents& contents, std::
   struct stat existing;
   if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
     return WriteDirectly(path, contents, error);
-
-  const std::string target = ReplacedFile(path);
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary = dir + "." + name + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    error = Reason(path);
-    return false;
-  }
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (!file) {
-    error = Reason(path);
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  bool written = WriteContents(file, path, contents, error);
-  if (written && ::fchmod(fd, NewFileMode(target)) != 0) {
-    error = Reason(path);
-    written = false;
-  }
-  if (std::fclose(file) != 0 && written) {
-    error = Reason(path);
-    written = false;
-  }
-  if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
-    error = Reason(path);
-    written = false;
-  }
-  if (!written) ::unlink(temporary.c_str());
-  return written;
+  error.clear();
+  const int failure =
+      WriteThroughTemporary(ReplacedFile(path), Placing::kReplace, [&](int fd) -> int {
+        // A stream of its own on the descriptor, which the writer closes.
+        const int stream_fd = ::dup(fd);
+        std::FILE* file = stream_fd >= 0 ? ::fdopen(stream_fd, "wb") : nullptr;
+        if (!file) {
+          const int failure = errno;
+          if (stream_fd >= 0) ::close(stream_fd);
+          return failure;
+        }
+        int written = WriteContents(file, path, contents, error);
+        if (std::fclose(file) != 0 && written == 0) written = errno;
+        return written;
+      });
+  if (failure != 0 && error.empty()) error = Reason(path, failure);
+  return failure == 0;
 }
 
 }  // namespace vpc

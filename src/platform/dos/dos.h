@@ -14,14 +14,12 @@
 // DOS could not name it. C:'s root is the host's root.
 //
 // Every operation returns a DOS error number (dosOk when it worked) and never
-// ends the program. Nothing is lost when one fails: whole files are written to
-// a temporary file (".velmora-" and six characters) in the same directory,
-// flushed and renamed over the old one, and a line is appended with one write
-// that is undone if it falls short. A temporary file does not outlive its
-// program: SIGTERM, SIGINT or SIGHUP during the write, when it ends the
-// program, removes it first, and creating a file removes the temporary files
-// in its directory that are older than the run (left by a program killed
-// outright).
+// ends the program. Nothing is lost when one fails: whole files are written
+// by the one whole-file writer (whole_host_file.h: a temporary
+// file ".velmora-PID-XXXXXX" in the same directory, flushed and renamed over
+// the old one, removed by a signal that ends the program, and removed by a
+// later write once its writer is gone), and a line is appended with one
+// write that is undone if it falls short.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +40,10 @@ constexpr uint16_t dosGeneralFailure = 31;
 constexpr uint16_t dosHandleEof = 38;
 constexpr uint16_t dosDiskFull = 39;
 constexpr uint16_t dosFileExists = 80;
+
+// What a DOS error number means, in a few words ("path not found"), for
+// messages on the host.
+std::string DosErrorText(uint16_t error);
 
 // File attributes of a directory search.
 constexpr uint8_t ReadOnly = 0x01;
@@ -113,9 +115,8 @@ namespace vpc {
 
 // Sets up the drives for a run: `mapped` gives drive letters and host
 // directories besides C:, `start_dir` is the host directory that is C:'s
-// current directory. Clears every disk fault and notes the time the run
-// begins. Every run of the machine starts
-// with its own --drive mappings and the host's current directory.
+// current directory. Clears every disk fault. Every run of the machine
+// starts with its own --drive mappings and the host's current directory.
 void ResetDos(const std::map<char, std::string>& mapped, const std::string& start_dir);
 
 // Conditions of a drive's disk that tests need and a host cannot produce on

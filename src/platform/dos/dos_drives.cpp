@@ -30,7 +30,6 @@ void ResetDos(const std::map<char, std::string>& mapped, const std::string& star
     table.mapped[UpperDrive(letter)] = Absolute(host_dir);
   table.start_dir = Absolute(start_dir);
   table.faults.clear();
-  table.run_started = std::filesystem::file_time_type::clock::now();
 }
 
 void SetDiskFaults(char drive, const DiskFaults& faults) {

@@ -1,8 +1,7 @@
 // The DOS file operations on a POSIX host: directory search, whole-file
-// create or replace through a temporary file and rename (removed again when
-// a signal ends the program during the write, and left-over ones of earlier
-// runs cleared away), appending a line with one write, reading the first
-// record, and the file lock (flock). Host errors become DOS error numbers.
+// create or replace through the one whole-file writer (whole_host_file.h),
+// appending a line with one write, reading the first record, and the file
+// lock (flock). Host errors become DOS error numbers.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -15,6 +14,7 @@
 #include <cstring>
 
 #include "platform/dos/dos_host.h"
+#include "platform/dos/whole_host_file.h"
 
 namespace {
 
@@ -74,129 +74,6 @@ uint16_t WriteAll(int fd, const char* data, size_t size_bytes, vpc::DiskFaults& 
   return allowed == size_bytes ? dosOk : dosDiskFull;
 }
 
-// The signals that end a program at the user's request.
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr size_t kEndingSignalCount = std::size(kEndingSignals);
-
-// The one temporary file being written, for the signal handler: its path,
-// and whether it is set. Written only with the ending signals blocked.
-char temporary_path[PATH_MAX];
-volatile sig_atomic_t temporary_in_flight = 0;
-// What the ending signals did before the temporary file was created.
-struct sigaction previous_actions[kEndingSignalCount];
-
-// An ending signal while the temporary file exists. When the signal will end
-// the program (its action was the default one), the temporary file is
-// removed first and the signal then does what it did before; a program that
-// ignores or handles the signal goes on, and so does the write. Only
-// async-signal-safe calls.
-extern "C" void OnEndingSignal(int signal_number, siginfo_t* info, void* context) {
-  size_t index = 0;
-  while (index < kEndingSignalCount && kEndingSignals[index] != signal_number) ++index;
-  if (index == kEndingSignalCount) return;
-  const struct sigaction& previous = previous_actions[index];
-  if (previous.sa_flags & SA_SIGINFO) {
-    previous.sa_sigaction(signal_number, info, context);
-  } else if (previous.sa_handler == SIG_DFL) {
-    if (temporary_in_flight) unlink(temporary_path);
-    sigaction(signal_number, &previous, nullptr);
-    // Blocked while this handler runs: delivered, with the default action,
-    // as soon as it returns.
-    raise(signal_number);
-  } else if (previous.sa_handler != SIG_IGN) {
-    previous.sa_handler(signal_number);
-  }
-}
-
-sigset_t EndingSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal_number : kEndingSignals) sigaddset(&set, signal_number);
-  return set;
-}
-
-// The life of one temporary file: from before it is created until it has
-// been renamed or removed, an ending signal removes it before the program ends.
-class TemporaryFile {
- public:
-  TemporaryFile() {
-    const sigset_t ending = EndingSignals();
-    sigprocmask(SIG_BLOCK, &ending, &saved_mask_);
-    struct sigaction action {};
-    action.sa_sigaction = OnEndingSignal;
-    action.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigfillset(&action.sa_mask);
-    for (size_t i = 0; i < kEndingSignalCount; ++i)
-      sigaction(kEndingSignals[i], &action, &previous_actions[i]);
-  }
-
-  // Creates the temporary file in `dir`: its descriptor, or -1 (errno set).
-  // The ending signals wait until its path is known to the handler.
-  int Create(const fs::path& dir) {
-    path_ = (dir / ".velmora-XXXXXX").string();
-    const int fd = path_.size() < sizeof temporary_path ? mkstemp(path_.data()) : -1;
-    if (fd < 0 && path_.size() >= sizeof temporary_path) errno = ENAMETOOLONG;
-    if (fd >= 0) {
-      std::memcpy(temporary_path, path_.c_str(), path_.size() + 1);
-      temporary_in_flight = 1;
-    }
-    const int saved_errno = errno;
-    sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
-    errno = saved_errno;
-    return fd;
-  }
-
-  const std::string& path() const { return path_; }
-
-  // The file has been renamed into place or removed.
-  ~TemporaryFile() {
-    const sigset_t ending = EndingSignals();
-    sigset_t mask;
-    sigprocmask(SIG_BLOCK, &ending, &mask);
-    temporary_in_flight = 0;
-    for (size_t i = 0; i < kEndingSignalCount; ++i)
-      sigaction(kEndingSignals[i], &previous_actions[i], nullptr);
-    sigprocmask(SIG_SETMASK, &mask, nullptr);
-  }
-
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
- private:
-  sigset_t saved_mask_;
-  std::string path_;
-};
-
-// Whether `name` is one of the temporary files: ".velmora-" and six characters.
-bool IsTemporaryName(const std::string& name) {
-  constexpr std::string_view kPrefix = ".velmora-";
-  return name.size() == kPrefix.size() + 6 && name.starts_with(kPrefix);
-}
-
-// Removes the temporary files in `dir` that are older than this run: a
-// program killed outright while writing left them.
-void RemoveLeftOverTemporaries(const fs::path& dir) {
-  const fs::file_time_type run_started = vpc::Drives().run_started;
-  std::error_code ec;
-  for (fs::directory_iterator entry(dir, ec); !ec && entry != fs::directory_iterator();
-       entry.increment(ec)) {
-    if (!IsTemporaryName(entry->path().filename().string())) continue;
-    std::error_code entry_error;
-    if (!entry->is_regular_file(entry_error) || entry_error) continue;
-    const fs::file_time_type written = fs::last_write_time(entry->path(), entry_error);
-    if (!entry_error && written < run_started) unlink(entry->path().c_str());
-  }
-}
-
-// The permissions a new file gets: the old file's, or the usual ones.
-mode_t NewFileMode(const fs::path& target) {
-  struct stat old_file;
-  if (stat(target.c_str(), &old_file) == 0) return old_file.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 // Whether the host entry carries DOS's read-only attribute (no owner write
 // permission). DOS refuses to replace or append to such a file; the
 // temporary file and rename would replace it anyway, so it is checked here.
@@ -229,15 +106,6 @@ int OpenOrdinaryFile(const fs::path& target, int flags) {
   return fd;
 }
 
-// Makes the rename durable. The new file is already in place when this runs,
-// so a failure here is not reported: the save itself has succeeded.
-void FlushDirectory(const fs::path& dir) {
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 uint16_t FindFirst(const std::string& path, uint8_t attr, SearchRec& found) {
@@ -257,35 +125,11 @@ uint16_t FindFirst(const std::string& path, uint8_t attr, SearchRec& found) {
 
 namespace {
 
-// How a whole file takes its name: replacing a file of that name, or only
-// when the name is free.
-enum class Placing { kReplace, kNew };
-
-// Puts the written temporary file under `target`; a DOS error when it could
-// not (dosFileExists for kNew when the name is taken).
-uint16_t PlaceFile(const std::string& temp_name, const fs::path& target, Placing placing) {
-  if (placing == Placing::kReplace) {
-    return rename(temp_name.c_str(), target.c_str()) == 0 ? dosOk
-                                                          : DosErrorOf(errno, dosWriteFault);
-  }
-  // A hard link takes the name only if it is free, in one step; where no
-  // hard link can be made (a file system without them, the web page's), the
-  // name is taken if it is still free now.
-  if (link(temp_name.c_str(), target.c_str()) == 0) {
-    unlink(temp_name.c_str());
-    return dosOk;
-  }
-  if (errno == EEXIST) return dosFileExists;
-  struct stat entry;
-  if (lstat(target.c_str(), &entry) == 0) return dosFileExists;
-  return rename(temp_name.c_str(), target.c_str()) == 0 ? dosOk : DosErrorOf(errno, dosWriteFault);
-}
-
 uint16_t WriteWholeFile(const std::string& path, const void* data, size_t size_bytes,
-                        Placing placing) {
+                        vpc::Placing placing) {
   const vpc::HostPath host = vpc::ResolveDosPath(path);
   if (host.error != dosOk) return host.error;
-  if (placing == Placing::kNew && host.exists) return dosFileExists;
+  if (placing == vpc::Placing::kOnlyIfFree && host.exists) return dosFileExists;
   vpc::DiskFaults& faults = vpc::FaultsOfDrive(host.drive);
   if (faults.write_protected) return dosAccessDenied;
   const fs::path target = host.dir / host.name;
@@ -294,35 +138,26 @@ uint16_t WriteWholeFile(const std::string& path, const void* data, size_t size_b
   if (host.exists && !IsRegularFile(target)) return dosAccessDenied;
   if (host.exists && IsReadOnlyFile(target)) return dosAccessDenied;
 
-  RemoveLeftOverTemporaries(host.dir);
-  // The leading dot keeps the temporary name out of what DOS could name.
-  TemporaryFile temporary;
-  const int fd = temporary.Create(host.dir);
-  if (fd < 0) return DosErrorOf(errno, dosWriteFault);
-  const std::string& temp_name = temporary.path();
-  uint16_t error = dosOk;
-  if (fchmod(fd, NewFileMode(target)) != 0) error = DosErrorOf(errno, dosWriteFault);
-  if (error == dosOk) error = WriteAll(fd, static_cast<const char*>(data), size_bytes, faults);
-  if (error == dosOk && fsync(fd) != 0) error = DosErrorOf(errno, dosWriteFault);
-  if (close(fd) != 0 && error == dosOk) error = DosErrorOf(errno, dosWriteFault);
-  if (error == dosOk) error = PlaceFile(temp_name, target, placing);
-  if (error != dosOk) {
-    unlink(temp_name.c_str());
-    return error;
-  }
-  FlushDirectory(host.dir);
-  return dosOk;
+  // The temporary file's leading dot keeps its name out of what DOS could name.
+  uint16_t write_error = dosOk;
+  const int failure = vpc::WriteThroughTemporary(target.string(), placing, [&](int fd) {
+    write_error = WriteAll(fd, static_cast<const char*>(data), size_bytes, faults);
+    return write_error == dosOk ? 0 : EIO;
+  });
+  if (write_error != dosOk) return write_error;
+  if (failure == EEXIST && placing == vpc::Placing::kOnlyIfFree) return dosFileExists;
+  return failure == 0 ? dosOk : DosErrorOf(failure, dosWriteFault);
 }
 
 }  // namespace
 
 uint16_t CreateFile(const std::string& path, const void* data, size_t size_bytes) {
-  return WriteWholeFile(path, data, size_bytes, Placing::kReplace);
+  return WriteWholeFile(path, data, size_bytes, vpc::Placing::kReplace);
 }
 
 uint16_t CreateNewTextFile(const std::string& path, const std::string& line) {
   const std::string text = line + kDosLineEnd;
-  return WriteWholeFile(path, text.data(), text.size(), Placing::kNew);
+  return WriteWholeFile(path, text.data(), text.size(), vpc::Placing::kOnlyIfFree);
 }
 
 uint16_t CreateTextFile(const std::string& path, const std::string& line) {
@@ -403,9 +238,9 @@ uint16_t LockFile(const std::string& path, FileLock& lock) {
     if (host.error != dosOk) return host.error;
     const fs::path target = host.dir / host.name;
     if (!host.exists && vpc::FaultsOfDrive(host.drive).write_protected) return dosAccessDenied;
-    const int fd = host.exists ? OpenOrdinaryFile(target, O_RDONLY)
-                               : open(target.c_str(), O_RDONLY | O_CLOEXEC | O_CREAT | O_EXCL,
-                                      NewFileMode(target));
+    const int fd = host.exists
+                       ? OpenOrdinaryFile(target, O_RDONLY)
+                       : open(target.c_str(), O_RDONLY | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
     if (fd < 0) {
       if (errno == EEXIST || errno == ENOENT) continue;
       return DosErrorOf(errno, dosGeneralFailure);

@@ -18,8 +18,6 @@ struct DriveTable {
   std::map<char, std::filesystem::path> mapped;
   std::filesystem::path start_dir;
   std::map<char, DiskFaults> faults;
-  // When the run began: temporary files older than this are left over.
-  std::filesystem::file_time_type run_started;
 };
 
 // The drive table of the running machine, which owns it (machine.cpp).

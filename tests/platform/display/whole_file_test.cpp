@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/case_name.h"
 #include "support/headless_run.h"
@@ -94,6 +97,50 @@ TEST(WholeFile, AFileInAnotherDirectoryIsReplacedThere) {
   EXPECT_EQ(ReadHostFile("sub/p.png"), "new");
   EXPECT_EQ(ListHostDir("sub"), std::vector<std::string>{"p.png"});
   EXPECT_EQ(ListHostDir("."), std::vector<std::string>{"sub"});
+}
+
+// A writer's temporary file is there while its contents are written: named
+// with the writer's process id, and locked.
+TEST(WholeFile, TheTemporaryFileCarriesTheWritersIdAndLock) {
+  TempWorkDir dir;
+  std::vector<std::string> seen;
+  bool locked_by_writer = false;
+  std::string error;
+  ASSERT_TRUE(vpc::WriteWholeFile(
+      "p.png",
+      [&](std::FILE* file, std::string&) {
+        seen = ListHostDir(".");
+        // A second open file description cannot take the lock it holds.
+        const int other = seen.empty() ? -1 : ::open(seen.front().c_str(), O_RDONLY);
+        locked_by_writer = other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) != 0;
+        if (other >= 0) ::close(other);
+        return std::fputs("new", file) >= 0;
+      },
+      error))
+      << error;
+  ASSERT_EQ(seen.size(), 1u);
+  const std::string prefix = ".velmora-" + std::to_string(::getpid()) + "-";
+  EXPECT_TRUE(seen.front().starts_with(prefix)) << seen.front();
+  EXPECT_EQ(seen.front().size(), prefix.size() + 6) << seen.front();
+  EXPECT_TRUE(locked_by_writer);
+  EXPECT_EQ(ListHostDir("."), std::vector<std::string>{"p.png"});
+}
+
+// The temporary files of writers that are gone (killed outright) go with
+// the next write beside them; one whose writer lives stays.
+TEST(WholeFile, TheNextWriteRemovesTheTemporaryFilesOfGoneWriters) {
+  TempWorkDir dir;
+  const pid_t child = ::fork();
+  if (child == 0) std::_Exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string gone = ".velmora-" + std::to_string(child) + "-Ab12Cd";
+  const std::string alive = ".velmora-" + std::to_string(::getppid()) + "-Ab12Cd";
+  WriteHostFile("./" + gone, "half a picture");
+  WriteHostFile("./" + alive, "half a picture");
+  WriteHostFile("./.p.png.Ab12Cd", "a name of another form");
+  std::string error;
+  ASSERT_TRUE(vpc::WriteWholeFile("p.png", Text("new"), error)) << error;
+  EXPECT_EQ(ListHostDir("."), (std::vector<std::string>{".p.png.Ab12Cd", alive, "p.png"}));
 }
 
 TEST(WholeFile, ALinkStaysALinkToTheNewFile) {

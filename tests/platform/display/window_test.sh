@@ -2,8 +2,9 @@
 # The real window under Xvfb: velmora opens "VELMORA", shows the credits box,
 # takes keys typed into the window up to the options menu, ignores key
 # combinations there that a PC delivers as other keys, ends with exit
-# code 0 on Esc there, and ends cleanly with 0 on a close request (SIGTERM,
-# which SDL turns into its quit event), and ends when its X server goes away.
+# code 0 on Esc there, and ends cleanly with 0 on a close request (SIGTERM or
+# SIGINT, which the window takes as its close button), ends on SIGTERM also
+# while its X server does not answer, and ends when its X server goes away.
 # Screens are compared with the ones the headless machine renders for the
 # same keys.
 # Usage: window_test.sh VELMORA_BINARY. Exit 77 (skipped) only when Xvfb
@@ -93,7 +94,37 @@ expect_screen credits.png
 kill -TERM "$app_pid"
 expect_exit_zero "close request"
 
-# 3. The X server goes away under a waiting window: velmora ends (Xlib's
+# 3. SIGINT is a close request as well (started with job control, so that
+# the program in the background does not begin with SIGINT ignored).
+set -m
+start_window
+set +m
+expect_screen credits.png
+kill -INT "$app_pid"
+expect_exit_zero "SIGINT"
+
+# 4. A close request while the X server does not answer (stopped): velmora
+# cannot close its window, and ends anyway, by SIGALRM a moment later (or
+# with 0 if it had closed first); the server goes on afterwards.
+start_window
+expect_screen credits.png
+kill -STOP "$xvfb_pid"
+kill -TERM "$app_pid"
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+still_running=no
+kill -0 "$app_pid" 2>/dev/null && still_running=yes
+kill -CONT "$xvfb_pid"
+[[ $still_running == no ]] || { kill -KILL "$app_pid"; fail "velmora still runs 10 s after SIGTERM, its X server stopped"; }
+wait "$app_pid"
+code=$?
+app_pid=""
+[[ $code -eq 0 || $code -eq $((128 + $(kill -l ALRM))) ]] ||
+  fail "SIGTERM with the X server stopped: exit status $code, stderr: $(cat "$work/app.err")"
+
+# 5. The X server goes away under a waiting window: velmora ends (Xlib's
 # report, a non-zero exit code) instead of spinning in its clean-up.
 start_window
 expect_screen credits.png

@@ -3,12 +3,16 @@
 // during the write or an earlier run was killed), lines appended to existing
 // text files, first records read, the file lock, and every failure reported
 // with the old contents kept.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -244,26 +248,47 @@ TEST_F(DosFileTest, HandledOrIgnoredSignalLetsTheWriteFinish) {
   }
 }
 
-// Temporary files that a killed earlier run left (older than this run) go
-// when a file is created in their directory; a running program's (as young as
-// this run), other names and other directories stay.
-TEST_F(DosFileTest, CreateRemovesTheTemporaryFilesLeftByEarlierRuns) {
-  const auto before_the_run = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  for (const char* name :
-       {".velmora-Ab12Cd", ".velmora-zzzzzz", ".velmora-keep", ".velmora-young1"})
+// The id of a process that has ended: a child that exits at once, waited for.
+pid_t EndedProcessId() {
+  const pid_t child = fork();
+  if (child == 0) std::_Exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+// Temporary files whose writer is gone (no process of the id in their name,
+// their lock free) go when a file is created in their directory. Those of a
+// writer that may be alive stay: a process of that id exists, or their lock
+// is held (a writer in another process id space), and so do names of
+// another form, directories, and other directories' files.
+TEST_F(DosFileTest, CreateRemovesOnlyTheTemporaryFilesOfGoneWriters) {
+  const std::string gone = std::to_string(EndedProcessId());
+  const std::string alive = std::to_string(getppid());
+  const std::string gone_but_locked = ".velmora-" + gone + "-Lock01";
+  for (const std::string& name : std::vector<std::string>{
+           ".velmora-" + gone + "-Ab12Cd", ".velmora-" + gone + "-zzzzzz", gone_but_locked,
+           ".velmora-" + alive + "-live01", ".velmora-" + gone + "-short", ".velmora-Ab12Cd",
+           ".velmora--Ab12Cd"})
     WriteHostFile(A(name), "left over");
-  fs::create_directory(A(".velmora-dir123"));
-  WriteHostFile(tmp_ / "cwd/.velmora-other", "left over elsewhere");
-  for (const char* name :
-       {".velmora-Ab12Cd", ".velmora-zzzzzz", ".velmora-keep", ".velmora-dir123"})
-    fs::last_write_time(A(name), before_the_run);
-  fs::last_write_time(tmp_ / "cwd/.velmora-other", before_the_run);
-  fs::last_write_time(A(".velmora-young1"), fs::file_time_type::clock::now());
+  fs::create_directory(A(".velmora-" + gone + "-dir123"));
+  WriteHostFile(tmp_ / "cwd" / (".velmora-" + gone + "-other1"), "left over elsewhere");
+  const int held = open(A(gone_but_locked).c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
 
   ASSERT_EQ(CreateFile("A:PIC.b11", "new", 3), dosOk);
-  EXPECT_EQ(ListHostDir(tmp_ / "a"), (std::vector<std::string>{".velmora-dir123", ".velmora-keep",
-                                                               ".velmora-young1", "PIC.b11"}));
-  EXPECT_EQ(ListHostDir(tmp_ / "cwd"), std::vector<std::string>{".velmora-other"});
+  close(held);
+  std::vector<std::string> expected = {".velmora-" + gone + "-dir123",
+                                       gone_but_locked,
+                                       ".velmora-" + gone + "-short",
+                                       ".velmora-" + alive + "-live01",
+                                       ".velmora--Ab12Cd",
+                                       ".velmora-Ab12Cd",
+                                       "PIC.b11"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ListHostDir(tmp_ / "a"), expected);
+  EXPECT_EQ(ListHostDir(tmp_ / "cwd"), std::vector<std::string>{".velmora-" + gone + "-other1"});
 }
 
 TEST_F(DosFileTest, CreateNewTextFileTakesOnlyAFreeName) {

@@ -1,0 +1,73 @@
+// Fuzz harness: velmora-plot's equation reader on any bytes (at most 1 KiB). A cubic that is read
+// is written out again term by term, as exact fractions in the reader's own syntax, and that text
+// must read as the same cubic; "0 = -(EQUATION)", for an equation without "=", must read as the
+// same cubic too. Leans on the reader (src/analysis/equation_parser.h) only.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "analysis/equation_parser.h"
+
+namespace {
+
+// At most 1 KiB: the reader's own limits (length, nesting, digits) are
+// tested by its unit tests; short inputs reach its other faults faster.
+constexpr size_t kLongestInput = 1024;
+// The reader refuses numbers of 1e300 and beyond: a numerator or
+// denominator of more than 300 digits cannot be written out as one number.
+constexpr size_t kLongestInteger = 300;
+
+// "x^I*y^J" for the powers of one term, "1" for the constant.
+std::string Monomial(int x_power, int y_power) {
+  std::string text;
+  if (x_power > 0) text += "x^" + std::to_string(x_power);
+  if (y_power > 0) text += (text.empty() ? "y^" : "*y^") + std::to_string(y_power);
+  return text.empty() ? "1" : text;
+}
+
+// The cubic as "(N/D)*x^I*y^J + ..."; false when a number is too long to be read back.
+bool WriteCubic(const ExactCubic& cubic, std::string& text) {
+  text.clear();
+  for (int k = 0; k < kCoefficientCount; ++k) {
+    const ExactRational& c = cubic.coefficients[k];
+    if (c.numerator == "0") continue;
+    const size_t numerator_digits = c.numerator.size() - (c.numerator[0] == '-' ? 1 : 0);
+    if (numerator_digits > kLongestInteger || c.denominator.size() > kLongestInteger) return false;
+    if (!text.empty()) text += " + ";
+    text += "(" + c.numerator + "/" + c.denominator + ")*" +
+            Monomial(kCoefficientPowers[k][0], kCoefficientPowers[k][1]);
+  }
+  return !text.empty();
+}
+
+// Reads `text`, which must give `expected`.
+void ExpectSameCubic(const std::string& text, const ExactCubic& expected) {
+  ExactCubic again;
+  EquationError error;
+  if (!ParseEquation(text, again, error) || !(again == expected)) std::abort();
+}
+
+}  // namespace
+
+// CLN, the number library under GiNaC, allocates a block while it starts
+// and keeps it for the whole run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcln.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kLongestInput) return 0;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  ExactCubic cubic;
+  EquationError error;
+  if (!ParseEquation(text, cubic, error)) {
+    // A refusal says where and why.
+    if (error.message.empty() || error.position < 1 || error.position > text.size() + 1)
+      std::abort();
+    return 0;
+  }
+  std::string written;
+  if (WriteCubic(cubic, written)) ExpectSameCubic(written, cubic);
+  if (text.find('=') == std::string::npos) ExpectSameCubic("0 = -(" + text + ")", cubic);
+  return 0;
+}
