@@ -4,7 +4,8 @@
 // pixel both ways, in the plot's own mapping, on a square screen (VGA) and
 // on screens whose pixels are not square (ASPECT not 1); for cubics with
 // singular points of every kind at points no binary fraction holds, seen
-// from half sides down to 1e-8, to within two pixels; a cubic whose
+// from half sides down to 1e-8, the same (their border pixels left out of
+// the recall, where velmora clips); a cubic whose
 // coefficients lie beyond those numbers is refused with exit code 2 and a
 // message that names the coefficient, never drawn as another curve.
 #include <gtest/gtest.h>
@@ -45,11 +46,10 @@ struct ScreenCase {
   std::string screen;  // ADAPTER or ADAPTER:MODE
   // --region XMIN,XMAX,YMIN,YMAX; empty for the default -5,5,-5,5.
   std::vector<std::string> region;
-  // Within two pixels, the exact pixels on the viewport's border left out
-  // of the recall: for cubics velmora's numbers do not hold exactly, whose
-  // sweeps draw a closed-form root where it was whenever a sound root lies
-  // within a pixel of it, and clip such a root at the border.
-  bool within_two_pixels = false;
+  // The exact pixels on the viewport's border left out of the recall: for
+  // cubics velmora's numbers do not hold exactly, whose roots on the border
+  // velmora's sweeps may clip.
+  bool border_left_out = false;
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.what; }
@@ -163,8 +163,8 @@ Outcome DrawCase(const ScreenCase& c) {
   const Plot plot = PlotOf(c);
   const PixelSet drawn = ViewportPixels(*image, plot.window);
   const exact_test::Tolerance tolerance =
-      c.within_two_pixels ? exact_test::Tolerance{2, plot.mapping.width, plot.mapping.height}
-                          : exact_test::Tolerance{};
+      c.border_left_out ? exact_test::Tolerance{1, plot.mapping.width, plot.mapping.height}
+                        : exact_test::Tolerance{};
   const exact_test::Agreement a = exact_test::Compare(
       drawn, exact_test::ExactCurvePixels(c.cubic, plot.mapping), plot.frame, tolerance);
   if (a.missed.empty() && a.stray.empty()) return Outcome::kAgrees;
@@ -263,7 +263,7 @@ ScreenCase RandomSingularCase(std::mt19937& random, int index, const std::string
   const int scale = wide ? 0 : 100 * pick(-1, 1);
   ScreenCase c;
   c.screen = screen;
-  c.within_two_pixels = true;
+  c.border_left_out = true;
   c.cubic = exact_test::MovedTo(at_origin, a, b);
   for (Rational& k : c.cubic) k *= exact_test::PowerOfTen(scale);
   c.equation = exact_test::MovedEquationText(at_origin, a, b, "1e" + std::to_string(scale));
