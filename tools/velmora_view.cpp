@@ -26,8 +26,8 @@ constexpr int kHighestDriver = 10;
 constexpr const char* kHelp =
     "Usage: velmora-view [OPTION]... FILE\n"
     "Writes the picture that velmora saved in FILE as a PNG of the same size.\n"
-    "  -o OUT.png           where to write the PNG (default: FILE with .png\n"
-    "                       appended); -o - writes it to standard output\n"
+    "  -o OUT.png           where to write the PNG; -o - writes it to standard\n"
+    "                       output (default: FILE with .png appended)\n"
     "  --driver D --mode M  the graphics driver and mode the picture was saved\n"
     "                       in; needed when FILE's name does not end in their\n"
     "                       two digits (PIPPO.b25 was saved by driver 2 in mode 5)\n"
