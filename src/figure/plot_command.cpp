@@ -1,5 +1,6 @@
-// The command line of velmora-plot. The adapter names are the virtual PC's
-// own (its --adapter option reads them).
+// The command line of velmora-plot, read by the grammar the three programs
+// share (platform/command_line_grammar.h). The adapter names are the virtual
+// PC's own (its --adapter option reads them).
 #include "figure/plot_command.h"
 
 #include <flint/fmpq.h>
@@ -100,7 +101,6 @@ struct Parser {
     Fail(message);
     command.show_usage = true;
   }
-  bool Failed() const { return command.action == PlotCommand::Action::kError; }
 };
 
 // "a,b,c" split at the commas.

@@ -1,6 +1,6 @@
-// Command line parsing for velmora: the options into a machine
-// configuration, --keys-file read at once (through the bounded host file
-// reader), and the --help text.
+// Command line parsing for velmora: the options, read by the grammar the
+// three programs share, into a machine configuration, --keys-file read at
+// once (through the bounded host file reader), and the --help text.
 #include "platform/options.h"
 
 #include <cctype>
