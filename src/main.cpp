@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line_grammar.h"
 #include "platform/host_file.h"
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "shell/shell.h"
-#include "velmora_version.h"
 
 namespace {
 
@@ -28,10 +28,12 @@ int Run(int argc, char** argv) {
     case vpc::CommandLine::Action::kHelp:
       return WriteOutput(vpc::HelpText());
     case vpc::CommandLine::Action::kVersion:
-      return WriteOutput(std::string("velmora ") + VELMORA_VERSION + "\n");
-    case vpc::CommandLine::Action::kError:
+      return WriteOutput(vpc::VersionText("velmora"));
+    case vpc::CommandLine::Action::kError: {
       std::fprintf(stderr, "velmora: %s\n", command_line.error.c_str());
+      if (command_line.show_usage) std::fputs(vpc::UsageLine(vpc::HelpText()).c_str(), stderr);
       return 2;
+    }
     case vpc::CommandLine::Action::kRun:
       break;
   }

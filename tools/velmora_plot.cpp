@@ -19,6 +19,8 @@
 #include "figure/screen_equation.h"
 #include "figure/screen_picture.h"
 #include "numeric/complex.h"
+#include "platform/command_line_grammar.h"
+#include "platform/host_file.h"
 #include "screen/real_io.h"
 
 namespace {
@@ -29,6 +31,16 @@ constexpr int kExitUsage = 2;
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "velmora-plot: %s\n", message.c_str());
   return code;
+}
+
+// Writes `text` to standard output: 0 when all of it got there, otherwise
+// one line on standard error and exit code 1 (a full device, a closed pipe).
+int WriteOutput(const std::string& text) {
+  std::string reason;
+  if (!vpc::WriteStandardOutput(text, reason)) {
+    return Fail(kExitFailed, "cannot write to standard output: " + reason);
+  }
+  return 0;
 }
 
 // A number as velmora's entry field stores it: the nearest Real, 0 below
@@ -119,11 +131,15 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 // Memory running out anywhere ends the run with one line and status 1.
 int main(int argc, char** argv) try {
   const PlotCommand command = ParsePlotCommand(std::vector<std::string>(argv + 1, argv + argc));
-  if (command.action == PlotCommand::Action::kHelp) {
-    std::fputs(PlotHelpText().c_str(), stdout);
-    return 0;
+  if (command.action == PlotCommand::Action::kHelp) return WriteOutput(PlotHelpText());
+  if (command.action == PlotCommand::Action::kVersion) {
+    return WriteOutput(vpc::VersionText("velmora-plot"));
   }
-  if (command.action == PlotCommand::Action::kError) return Fail(kExitUsage, command.error);
+  if (command.action == PlotCommand::Action::kError) {
+    Fail(kExitUsage, command.error);
+    if (command.show_usage) std::fputs(vpc::UsageLine(PlotHelpText()).c_str(), stderr);
+    return kExitUsage;
+  }
 
   ExactCubic cubic;
   EquationError parse_error;
@@ -173,7 +189,12 @@ int main(int argc, char** argv) try {
       return Fail(kExitFailed, "cannot write " + error);
     }
   }
-  if (command.report) std::fputs(CurveReport(cubic, facts).c_str(), stdout);
+  if (command.report && WriteOutput(CurveReport(cubic, facts)) != 0) return kExitFailed;
+  // The picture or the report went to standard output: its close is the
+  // last chance to hear that not all of it arrived.
+  if ((command.report || command.output == "-") && !vpc::CloseStandardOutput(error)) {
+    return Fail(kExitFailed, "cannot write to standard output: " + error);
+  }
   return 0;
 } catch (const std::bad_alloc&) {
   std::fputs("velmora-plot: out of memory\n", stderr);

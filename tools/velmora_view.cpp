@@ -1,7 +1,8 @@
 // velmora-view: turns a picture saved by velmora (one image block of the
 // graphics library holding the whole screen) into a PNG, in the colours of
 // the graphics mode it was saved in. Leans on the virtual PC's decoder of
-// saved pictures, its bounded host file reader and its PNG writer.
+// saved pictures, its bounded host file reader, its PNG writer and the
+// command-line grammar of the three programs.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line_grammar.h"
 #include "platform/display/png_file.h"
 #include "platform/display/saved_picture.h"
 #include "platform/graph/graph_modes.h"
@@ -22,23 +24,38 @@ constexpr int kExitUsage = 2;
 constexpr int kHighestDriver = 10;
 
 constexpr const char* kHelp =
-    "Usage: velmora-view FILE [-o OUT.png] [--driver D --mode M]\n"
+    "Usage: velmora-view [OPTION]... FILE\n"
     "Writes the picture that velmora saved in FILE as a PNG of the same size.\n"
-    "  -o OUT.png          where to write the PNG (default: FILE with .png appended)\n"
-    "  --driver D --mode M the graphics driver and mode the picture was saved in;\n"
-    "                      needed when FILE's name does not end in their two digits\n"
-    "                      (PIPPO.b25 was saved by driver 2 in mode 5)\n"
-    "  --help              show this help\n"
+    "  -o OUT.png           where to write the PNG; -o - writes it to standard\n"
+    "                       output (default: FILE with .png appended)\n"
+    "  --driver D --mode M  the graphics driver and mode the picture was saved\n"
+    "                       in; needed when FILE's name does not end in their\n"
+    "                       two digits (PIPPO.b25 was saved by driver 2 in mode 5)\n"
+    "  -h, --help           show this help\n"
+    "  --version            show the version\n"
+    "A value may also follow its option after '=' (--driver=2) or, for -o,\n"
+    "directly (-oOUT.png); -- ends the options.\n"
     "A picture file is one image block: width - 1 and height - 1 as 16-bit\n"
     "little-endian numbers, then the rows packed at the mode's bits per pixel,\n"
     "leftmost pixel in the most significant bits, each row padded to a byte.\n"
     "Exit code 0 when the PNG is written; 1 when FILE cannot be read, is not a\n"
-    "picture of that mode or the PNG cannot be written (then nothing is\n"
-    "written); 2 for a wrong command line: an unknown option, a driver or mode\n"
-    "that does not exist, or a FILE whose name does not give them without\n"
-    "--driver and --mode.\n";
+    "picture of that mode or the PNG (or --help, --version) cannot be written\n"
+    "(then no PNG is written); 2 for a wrong command line: an unknown option,\n"
+    "a driver or mode that does not exist, or a FILE whose name does not give\n"
+    "them without --driver and --mode.\n";
+
+enum OptionId : size_t { kHelpOption, kVersionOption, kOutputOption, kDriverOption, kModeOption };
+
+// In the order of OptionId.
+constexpr vpc::OptionSpec kOptions[] = {{"help", 'h', false},
+                                        {"version", 0, false},
+                                        {"", 'o', true},
+                                        {"driver", 0, true},
+                                        {"mode", 0, true}};
 
 struct Options {
+  // The text of --help or --version when one of them is asked for.
+  std::string answer;
   std::string input;
   std::string output;
   std::optional<int> driver;
@@ -54,39 +71,47 @@ std::optional<int> SmallNumber(const std::string& text) {
   return std::stoi(text);
 }
 
-// Parses the command line; false, with a message, when it is wrong.
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool takes_value = arg == "-o" || arg == "--driver" || arg == "--mode";
-    if (takes_value && i + 1 >= argc) {
-      error = arg + " needs a value";
-      return false;
+// Parses the command line; false, with a message, when it is wrong
+// (`usage` when the grammar itself is broken: the usage line follows).
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error, bool& usage) {
+  const vpc::ParsedArguments parsed =
+      vpc::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), kOptions);
+  for (const vpc::GivenOption& option : parsed.options) {
+    if (option.spec == kHelpOption || option.spec == kVersionOption) {
+      options.answer = option.spec == kHelpOption ? kHelp : vpc::VersionText("velmora-view");
+      return true;
     }
-    if (arg == "-o") {
-      options.output = argv[++i];
-    } else if (arg == "--driver" || arg == "--mode") {
-      const std::optional<int> number = SmallNumber(argv[++i]);
-      if (!number) {
-        error = arg + ": not a " + (arg == "--driver" ? "driver" : "mode") +
-                " number (0 to 99): " + argv[i];
+    if (option.spec == kOutputOption) {
+      if (option.value.empty()) {
+        error = "-o needs a file name, or - for standard output";
         return false;
       }
-      (arg == "--driver" ? options.driver : options.mode) = number;
-    } else if (!arg.empty() && arg[0] == '-') {
-      error = "unknown option " + arg;
-      return false;
-    } else if (options.input.empty()) {
-      options.input = arg;
-    } else {
-      error = "more than one FILE: " + arg;
+      options.output = option.value;
+      continue;
+    }
+    const std::optional<int> number = SmallNumber(option.value);
+    if (!number) {
+      error = option.name + ": not a " + (option.spec == kDriverOption ? "driver" : "mode") +
+              " number (0 to 99): " + option.value;
       return false;
     }
+    (option.spec == kDriverOption ? options.driver : options.mode) = number;
   }
+  usage = true;
+  if (parsed.fault != vpc::ParsedArguments::Fault::kNone) {
+    error = parsed.error;
+    return false;
+  }
+  if (parsed.operands.size() > 1) {
+    error = "more than one FILE: " + parsed.operands[1];
+    return false;
+  }
+  if (!parsed.operands.empty()) options.input = parsed.operands.front();
   if (options.input.empty()) {
     error = "no FILE given";
     return false;
   }
+  usage = false;
   if (options.driver.has_value() != options.mode.has_value()) {
     error = "--driver and --mode go together";
     return false;
@@ -110,27 +135,30 @@ int Fail(const Options& options, const std::string& message) {
   return kExitInvalid;
 }
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "velmora-view: %s\nTry 'velmora-view --help'.\n", message.c_str());
+// A wrong command line: the message, then the usage line when the grammar
+// itself is broken, and "see --help".
+int Usage(const std::string& message, bool usage_line) {
+  std::fprintf(stderr, "velmora-view: %s (see --help)\n", message.c_str());
+  if (usage_line) std::fputs(vpc::UsageLine(kHelp).c_str(), stderr);
   return kExitUsage;
 }
 
 int View(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) != "--help") continue;
-    std::string reason;
-    if (vpc::WriteStandardOutput(kHelp, reason)) return 0;
-    std::fprintf(stderr, "velmora-view: cannot write to standard output: %s\n", reason.c_str());
-    return kExitUsage;
-  }
   Options options;
   std::string error;
-  if (!ParseOptions(argc, argv, options, error)) return Usage(error);
+  bool usage_line = false;
+  if (!ParseOptions(argc, argv, options, error, usage_line)) return Usage(error, usage_line);
+  if (!options.answer.empty()) {
+    std::string reason;
+    if (vpc::WriteStandardOutput(options.answer, reason)) return 0;
+    std::fprintf(stderr, "velmora-view: cannot write to standard output: %s\n", reason.c_str());
+    return kExitInvalid;
+  }
   std::optional<vpc::PictureMode> given;
   if (options.driver) given = vpc::PictureMode{*options.driver, *options.mode};
   const std::vector<const vpc::GraphModeInfo*> modes =
       vpc::SavedPictureModes(options.input, given, error);
-  if (modes.empty()) return Usage(options.input + ": " + error);
+  if (modes.empty()) return Usage(options.input + ": " + error, false);
 
   // No more than a whole screen of the largest of the modes is read.
   size_t max_bytes = 0;
@@ -148,8 +176,15 @@ int View(int argc, char** argv) {
   const std::optional<vpc::PaletteImage> image =
       vpc::DecodeSavedPicture(bytes, options.input, given, error);
   if (!image) return Fail(options, error);
-  if (!vpc::WritePalettePng(options.output, *image, error)) {
+  const bool written = options.output == "-"
+                           ? vpc::WritePalettePng(stdout, "standard output", *image, error)
+                           : vpc::WritePalettePng(options.output, *image, error);
+  if (!written) {
     std::fprintf(stderr, "velmora-view: %s\n", error.c_str());
+    return kExitInvalid;
+  }
+  if (options.output == "-" && !vpc::CloseStandardOutput(error)) {
+    std::fprintf(stderr, "velmora-view: standard output: %s\n", error.c_str());
     return kExitInvalid;
   }
   return 0;

@@ -1,11 +1,13 @@
-// The command line of velmora-plot. The adapter names are the virtual PC's
-// own (its --adapter option reads them).
+// The command line of velmora-plot, read by the grammar the three programs
+// share (platform/command_line_grammar.h). The adapter names are the virtual
+// PC's own (its --adapter option reads them).
 #include "figure/plot_command.h"
 
 #include <flint/fmpq.h>
 
 #include <cctype>
 
+#include "platform/command_line_grammar.h"
 #include "platform/options.h"
 
 namespace {
@@ -13,17 +15,19 @@ namespace {
 constexpr int kLargestSide = 16384;
 
 const char* const kHelp =
-    "Usage: velmora-plot EQUATION [options]\n"
+    "Usage: velmora-plot [OPTION]... [--] EQUATION\n"
     "Draws the cubic curve EQUATION = 0 with one exact solve per pixel column and\n"
     "row, as velmora draws it, and adds what a sweep alone can miss: the critical\n"
     "lines (where a column or row touches the curve or the curve has a vertical or\n"
-    "horizontal asymptote), swept at their exact positions, and the singular points.\n"
+    "horizontal asymptote), swept at their exact positions, and the singular\n"
+    "points.\n"
     "\n"
     "EQUATION  a polynomial equation in x and y of degree at most 3, as it is\n"
-    "          written: \"y^2 = x^3 - x\", \"x^3 + y^3 - 3xy = 0\", \"(x-2)*y^2\" (no '='\n"
-    "          means = 0), \"y(x^2-1) = 1\"; numbers such as 12, 0.1076, 1e-4 and 1/3\n"
-    "          are exact; ^ or ** for powers; implicit multiplication before x, y\n"
-    "          and '('. A mistake is named with its position; exit code 2.\n"
+    "          written: \"y^2 = x^3 - x\", \"x^3 + y^3 - 3xy = 0\", \"(x-2)*y^2\" (no\n"
+    "          '=' means = 0), \"y(x^2-1) = 1\"; numbers such as 12, 0.1076, 1e-4\n"
+    "          and 1/3 are exact; ^ or ** for powers; implicit multiplication\n"
+    "          before x, y and '('. A mistake is named with its position; exit\n"
+    "          code 2. An EQUATION that begins with - goes after --.\n"
     "\n"
     "Region (default -5,5,-5,5):\n"
     "  --region XMIN,XMAX,YMIN,YMAX   the x and y ranges\n"
@@ -31,49 +35,58 @@ const char* const kHelp =
     "  each number decimal (0.25, 1e-30) or a fraction of two (1/3), kept exact\n"
     "\n"
     "Picture (default: --screen vga):\n"
-    "  --screen ADAPTER[:MODE]  velmora's own plot screen on that adapter (cga mcga\n"
-    "                           ega ega64 egamono herc att400 vga pc3270 ibm8514),\n"
-    "                           as after \"4=COMPLETA\", without the side menu; MODE is\n"
-    "                           the entry of velmora's resolution menu (on vga 0-2\n"
-    "                           are the CGA and MCGA emulations, 3-5 the VGA modes;\n"
-    "                           default the mode velmora starts in)\n"
-    "  --size WxH               a plain figure W by H pixels (2 to 16384 each): white,\n"
-    "                           the curve black, axes grey, a red ring around each\n"
-    "                           singular point; column k is x = XMIN + k(XMAX-XMIN)/(W-1),\n"
-    "                           row r is y = YMAX - r(YMAX-YMIN)/(H-1)\n"
+    "  --screen ADAPTER[:MODE]  velmora's own plot screen on that adapter (cga\n"
+    "                           mcga ega ega64 egamono herc att400 vga pc3270\n"
+    "                           ibm8514), as after \"4=COMPLETA\", without the side\n"
+    "                           menu; MODE is the entry of velmora's resolution\n"
+    "                           menu (on vga 0-2 are the CGA and MCGA emulations,\n"
+    "                           3-5 the VGA modes; default the mode velmora\n"
+    "                           starts in)\n"
+    "  --size WxH               a plain figure W by H pixels (2 to 16384 each):\n"
+    "                           white, the curve black, axes grey, a red ring\n"
+    "                           around each singular point; column k is\n"
+    "                           x = XMIN + k(XMAX-XMIN)/(W-1), row r is\n"
+    "                           y = YMAX - r(YMAX-YMIN)/(H-1)\n"
     "  --no-axes                no axis lines\n"
-    "  --columns-only           the column sweep alone (no row sweep, no critical y)\n"
-    "  --plain                  only what velmora's sweeps draw: no critical lines,\n"
-    "                           double line or singular points\n"
-    "  -o OUT.png               the 8-bit palette PNG to write (default plot.png);\n"
-    "                           -o - writes it to standard output\n"
+    "  --columns-only           the column sweep alone (no row sweep, no\n"
+    "                           critical y)\n"
+    "  --plain                  only what velmora's sweeps draw: no critical\n"
+    "                           lines, double line or singular points\n"
+    "  -o OUT.png               the 8-bit palette PNG to write (default\n"
+    "                           plot.png); -o - writes it to standard output\n"
     "\n"
-    "  --report                 the facts of the curve as JSON on standard output:\n"
-    "                           {\"equation\": [X3, XY2, X2Y, Y3, X2, XY, Y2, X1, Y1,\n"
-    "                           Const], \"singular_points\": [{\"x\", \"y\", \"type\": node,\n"
-    "                           isolated, cusp, tacnode or triple}], \"singular_lines\":\n"
-    "                           [{\"a\", \"b\", \"c\"} of a x + b y + c = 0], \"critical_x\":\n"
-    "                           [...], \"critical_y\": [...], \"asymptotic_directions\":\n"
-    "                           [[dx, dy]]},\n"
-    "                           those in the region, to 12 significant digits; alone\n"
-    "                           (without -o, --size or --screen) no picture is written\n"
-    "  --help                   this text\n"
+    "  --report                 the facts of the curve as JSON on standard\n"
+    "                           output: {\"equation\": [X3, XY2, X2Y, Y3, X2, XY,\n"
+    "                           Y2, X1, Y1, Const], \"singular_points\": [{\"x\",\n"
+    "                           \"y\", \"type\": node, isolated, cusp, tacnode or\n"
+    "                           triple}], \"singular_lines\": [{\"a\", \"b\", \"c\"} of\n"
+    "                           a x + b y + c = 0], \"critical_x\": [...],\n"
+    "                           \"critical_y\": [...], \"asymptotic_directions\":\n"
+    "                           [[dx, dy]]}, those in the region, to 12\n"
+    "                           significant digits; alone (without -o, --size or\n"
+    "                           --screen) no picture is written\n"
+    "  -h, --help               this text\n"
+    "  --version                the version\n"
+    "A value may also follow its option after '=' (--size=640x480) or, for -o,\n"
+    "directly (-oOUT.png); options may come before or after EQUATION; -- ends\n"
+    "the options.\n"
     "\n"
-    "Exit code 0 when done; 1 when the picture cannot be written (nothing is left\n"
-    "behind) or the analysis fails; 2 for a wrong command line or equation, a\n"
-    "--size curve beyond long double in pixel units, or a --screen picture that\n"
-    "velmora cannot draw (a resolution the adapter lacks, coefficients or a region\n"
-    "beyond its numbers, a curve its rounding would move, or its scale).\n"
+    "Exit code 0 when done; 1 when the picture, the report or this text cannot\n"
+    "be written (no picture is left behind) or the analysis fails; 2 for a wrong\n"
+    "command line or equation, a --size curve beyond long double in pixel units,\n"
+    "or a --screen picture that velmora cannot draw (a resolution the adapter\n"
+    "lacks, coefficients or a region beyond its numbers, a curve its rounding\n"
+    "would move, or its scale).\n"
     "\n"
     "Examples:\n"
-    "  velmora-plot \"y^2 = x^3 - x\" --region -3,3,-3,3 --size 800x800 -o elliptic.png\n"
-    "  velmora-plot \"y^2 = x^2(x - 1)\" --region -3,3,-3,3 --screen vga:5 -o acnode.png\n"
-    "  velmora-plot \"x^3 + y^3 - 3xy\" --report\n";
+    "  velmora-plot \"y^2 = x^3 - x\" --region -3,3,-3,3 --size 800x800 \\\n"
+    "      -o elliptic.png\n"
+    "  velmora-plot \"y^2 = x^2(x - 1)\" --region -3,3,-3,3 --screen vga:5 \\\n"
+    "      --no-axes -o acnode.png\n"
+    "  velmora-plot \"x^3 + y^3 - 3xy\" --report\n"
+    "  velmora-plot --size 400x400 -o cubic.png -- \"-y^3 = x^3 - x\"\n";
 
 struct Parser {
-  explicit Parser(const std::vector<std::string>& arguments) : args(arguments) {}
-  const std::vector<std::string>& args;
-  size_t next = 0;
   PlotCommand command;
   bool output_given = false, picture_given = false, screen_given = false;
   bool region_given = false, centre_given = false, radius_given = false;
@@ -84,7 +97,10 @@ struct Parser {
     command.action = PlotCommand::Action::kError;
     command.error = message;
   }
-  bool Failed() const { return command.action == PlotCommand::Action::kError; }
+  void FailWithUsage(const std::string& message) {
+    Fail(message);
+    command.show_usage = true;
+  }
 };
 
 // "a,b,c" split at the commas.
@@ -180,51 +196,50 @@ void ReadScreen(Parser& p, const std::string& text) {
   p.command.resolution_entry = mode[0] - '0';
 }
 
-void ReadOption(Parser& p, std::string arg) {
-  std::string inline_value;
-  bool has_inline = false;
-  if (arg.starts_with("--")) {
-    const size_t equals = arg.find('=');
-    if (equals != std::string::npos) {
-      inline_value = arg.substr(equals + 1);
-      arg = arg.substr(0, equals);
-      has_inline = true;
-    }
-  }
-  const bool takes_value = arg == "-o" || arg == "--size" || arg == "--screen" ||
-                           arg == "--region" || arg == "--centre" || arg == "--radius";
-  if (!takes_value && arg != "--no-axes" && arg != "--columns-only" && arg != "--plain" &&
-      arg != "--report") {
-    p.Fail("unknown option " + arg + " (see --help)");
-    return;
-  }
-  if (!takes_value && has_inline) {
-    p.Fail(arg + " takes no value");
-    return;
-  }
-  std::string value = inline_value;
-  if (takes_value && !has_inline) {
-    if (p.next >= p.args.size()) {
-      p.Fail(arg + " needs a value (see --help)");
-      return;
-    }
-    value = p.args[p.next++];
-  }
+enum OptionId : size_t {
+  kHelpOption,
+  kVersionOption,
+  kOutputOption,
+  kSizeOption,
+  kScreenOption,
+  kRegionOption,
+  kCentreOption,
+  kRadiusOption,
+  kNoAxesOption,
+  kColumnsOnlyOption,
+  kPlainOption,
+  kReportOption,
+};
+
+// In the order of OptionId.
+constexpr vpc::OptionSpec kOptions[] = {
+    {"help", 'h', false},  {"version", 0, false},      {"", 'o', true},     {"size", 0, true},
+    {"screen", 0, true},   {"region", 0, true},        {"centre", 0, true}, {"radius", 0, true},
+    {"no-axes", 0, false}, {"columns-only", 0, false}, {"plain", 0, false}, {"report", 0, false},
+};
+
+void ReadOption(Parser& p, const vpc::GivenOption& option) {
+  const std::string& arg = option.name;
+  const std::string& value = option.value;
   PlotCommand& c = p.command;
   std::vector<ExactRational> numbers;
   std::vector<std::string> texts;
-  if (arg == "-o") {
+  if (option.spec == kHelpOption) {
+    c.action = PlotCommand::Action::kHelp;
+  } else if (option.spec == kVersionOption) {
+    c.action = PlotCommand::Action::kVersion;
+  } else if (option.spec == kOutputOption) {
     if (value.empty()) p.Fail("-o needs a file name, or - for standard output");
     c.output = value;
     p.output_given = true;
-  } else if (arg == "--size") {
+  } else if (option.spec == kSizeOption) {
     ReadSize(p, value);
     c.figure = true;
     p.picture_given = true;
-  } else if (arg == "--screen") {
+  } else if (option.spec == kScreenOption) {
     ReadScreen(p, value);
     p.screen_given = true;
-  } else if (arg == "--region") {
+  } else if (option.spec == kRegionOption) {
     if (ReadNumbers(p, arg, value, 4, "XMIN,XMAX,YMIN,YMAX", numbers, texts)) {
       c.region = {numbers[0], numbers[1], numbers[2], numbers[3]};
       c.region_texts = texts;
@@ -233,7 +248,7 @@ void ReadOption(Parser& p, std::string arg) {
       }
     }
     p.region_given = true;
-  } else if (arg == "--centre") {
+  } else if (option.spec == kCentreOption) {
     if (ReadNumbers(p, arg, value, 2, "X,Y", numbers, texts)) {
       p.centre_x = numbers[0];
       p.centre_y = numbers[1];
@@ -242,7 +257,7 @@ void ReadOption(Parser& p, std::string arg) {
       c.region_texts[1] = texts[1];
     }
     p.centre_given = true;
-  } else if (arg == "--radius") {
+  } else if (option.spec == kRadiusOption) {
     if (ReadNumbers(p, arg, value, 1, "R", numbers, texts)) {
       p.radius = numbers[0];
       c.region_texts.resize(3);
@@ -250,13 +265,13 @@ void ReadOption(Parser& p, std::string arg) {
       if (Sign(numbers[0]) <= 0) p.Fail("--radius: expected a radius above 0, not " + value);
     }
     p.radius_given = true;
-  } else if (arg == "--no-axes") {
+  } else if (option.spec == kNoAxesOption) {
     c.choices.axes = false;
-  } else if (arg == "--columns-only") {
+  } else if (option.spec == kColumnsOnlyOption) {
     c.choices.rows = false;
-  } else if (arg == "--plain") {
+  } else if (option.spec == kPlainOption) {
     c.choices.facts = false;
-  } else if (arg == "--report") {
+  } else if (option.spec == kReportOption) {
     c.report = true;
   }
 }
@@ -264,7 +279,6 @@ void ReadOption(Parser& p, std::string arg) {
 // The checks that need the whole command line.
 void Finish(Parser& p) {
   PlotCommand& c = p.command;
-  if (c.equation.empty()) return p.Fail("no EQUATION given (see --help)");
   if (p.picture_given && p.screen_given) {
     return p.Fail("--size and --screen ask for different pictures; give one of them");
   }
@@ -286,29 +300,28 @@ void Finish(Parser& p) {
 }  // namespace
 
 PlotCommand ParsePlotCommand(const std::vector<std::string>& args) {
-  Parser p(args);
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    if (arg == "--help") {
-      p.command.action = PlotCommand::Action::kHelp;
-      return p.command;
-    }
+  Parser p;
+  const vpc::ParsedArguments parsed = vpc::ParseArguments(args, kOptions);
+  for (const vpc::GivenOption& option : parsed.options) {
+    ReadOption(p, option);
+    if (p.command.action != PlotCommand::Action::kRun) return p.command;
   }
-  bool options_ended = false;
-  while (p.next < args.size() && !p.Failed()) {
-    const std::string arg = args[p.next++];
-    if (!options_ended && arg == "--") {
-      options_ended = true;
-    } else if (!options_ended && (arg.starts_with("--") || arg == "-o")) {
-      ReadOption(p, arg);
-    } else if (p.command.equation.empty()) {
-      p.command.equation = arg;
-      if (arg.empty()) p.Fail("EQUATION is empty (see --help)");
-    } else {
-      p.Fail("more than one EQUATION: " + arg + " (quote the equation as one argument)");
-    }
+  if (parsed.fault == vpc::ParsedArguments::Fault::kUnknownOption &&
+      !parsed.error.starts_with("unknown option --")) {
+    p.FailWithUsage(parsed.error + " (see --help; an EQUATION that begins with - goes after --)");
+  } else if (parsed.fault != vpc::ParsedArguments::Fault::kNone) {
+    p.FailWithUsage(parsed.error + " (see --help)");
+  } else if (parsed.operands.empty()) {
+    p.FailWithUsage("no EQUATION given (see --help)");
+  } else if (parsed.operands.size() > 1) {
+    p.FailWithUsage("more than one EQUATION: " + parsed.operands[1] +
+                    " (quote the equation as one argument)");
+  } else if (parsed.operands.front().empty()) {
+    p.Fail("EQUATION is empty (see --help)");
+  } else {
+    p.command.equation = parsed.operands.front();
+    Finish(p);
   }
-  if (!p.Failed()) Finish(p);
   return p.command;
 }
 

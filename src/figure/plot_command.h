@@ -1,4 +1,4 @@
-// The command line of velmora-plot: EQUATION [options], checked completely
+// The command line of velmora-plot: [options] EQUATION, checked completely
 // before anything is computed.
 #pragma once
 
@@ -11,10 +11,13 @@
 #include "platform/machine.h"
 
 struct PlotCommand {
-  enum class Action { kRun, kHelp, kError };
+  enum class Action { kRun, kHelp, kVersion, kError };
   Action action = Action::kRun;
   // kError: the one-line message for standard error.
   std::string error;
+  // kError: the usage line follows the message (an unknown option, a value
+  // missing, no EQUATION or two).
+  bool show_usage = false;
 
   std::string equation;
   // The region exactly, and the texts its numbers were given in (for the
@@ -37,8 +40,10 @@ struct PlotCommand {
   std::string output = "plot.png";
 };
 
-// Parses the arguments after the program name. Options take their value as
-// the next argument or after '=' (--size=640x480); "--" ends the options.
+// Parses the arguments after the program name by the grammar the three
+// programs share (platform/command_line_grammar.h): --size 640x480 or
+// --size=640x480, -o OUT.png or -oOUT.png, options before or after the
+// EQUATION, "--" ends the options (-- "-y = x^3").
 PlotCommand ParsePlotCommand(const std::vector<std::string>& args);
 
 // The text of --help.

@@ -1,5 +1,6 @@
 // The command line of velmora: options that configure the virtual PC (the
-// program itself takes no arguments).
+// program itself takes no arguments), read by the grammar the three programs
+// share.
 #pragma once
 
 #include <string>
@@ -15,13 +16,17 @@ struct CommandLine {
   MachineConfig config;
   // kError: the one-line message for standard error.
   std::string error;
+  // kError: the usage line follows the message (an unknown option, a value
+  // missing, an argument that is not an option).
+  bool show_usage = false;
 };
 
-// Parses the arguments after the program name. Options take their value as
-// the next argument or after '=' (--keys=abc).
+// Parses the arguments after the program name by the shared grammar
+// (command_line_grammar.h): --keys abc or --keys=abc, -h, "--" ends the
+// options.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The text of --help.
+// The text of --help; its first line is the usage line.
 std::string HelpText();
 
 }  // namespace vpc

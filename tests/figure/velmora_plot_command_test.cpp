@@ -1,5 +1,6 @@
 // velmora-plot as a user meets it on the command line: every wrong command
-// line or equation gets one line on standard error and exit code 2; a
+// line or equation gets one line on standard error (and the usage line when
+// the grammar itself is broken) and exit code 2; a
 // picture that cannot be written gets one line and exit code 1 and leaves
 // nothing behind; the picture goes where -o says, as an 8-bit palette PNG;
 // --report alone writes no picture; --help names every option.
@@ -32,6 +33,9 @@ struct RefusalCase {
   std::vector<std::string> args;
   int exit_code;
   const char* message;  // the whole line on standard error, without "velmora-plot: "
+  // A broken grammar (an unknown option, a value missing or not wanted, no
+  // EQUATION or two) puts the usage line after the message.
+  bool usage_line = false;
 };
 
 class Refusal : public testing::TestWithParam<RefusalCase> {};
@@ -40,7 +44,9 @@ TEST_P(Refusal, IsOneLineAndItsExitCode) {
   testing_vpc::TempWorkDir work;
   const auto result = Plot(GetParam().args);
   EXPECT_EQ(result.exit_code, GetParam().exit_code);
-  EXPECT_EQ(result.err, std::string("velmora-plot: ") + GetParam().message + "\n");
+  EXPECT_EQ(result.err,
+            std::string("velmora-plot: ") + GetParam().message + "\n" +
+                (GetParam().usage_line ? "Usage: velmora-plot [OPTION]... [--] EQUATION\n" : ""));
   EXPECT_EQ(result.out, "");
   EXPECT_TRUE(fs::is_empty(work.path())) << "a refused command wrote a file";
 }
@@ -49,12 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, Refusal,
     testing::Values(
         // Equations.
-        RefusalCase{"no_equation", {}, 2, "no EQUATION given (see --help)"},
+        RefusalCase{"no_equation", {}, 2, "no EQUATION given (see --help)", true},
         RefusalCase{"empty_equation", {""}, 2, "EQUATION is empty (see --help)"},
         RefusalCase{"two_equations",
                     {"y = x", "y = 2x"},
                     2,
-                    "more than one EQUATION: y = 2x (quote the equation as one argument)"},
+                    "more than one EQUATION: y = 2x (quote the equation as one argument)",
+                    true},
         RefusalCase{"malformed",
                     {"y = (x + 1"},
                     2,
@@ -94,14 +101,22 @@ INSTANTIATE_TEST_SUITE_P(
             "position 1: expected an equation that does not hold everywhere (both sides are "
             "the same)"},
         // Options.
-        RefusalCase{
-            "unknown_option", {"y = x", "--colour"}, 2, "unknown option --colour (see --help)"},
+        RefusalCase{"unknown_option",
+                    {"y = x", "--colour"},
+                    2,
+                    "unknown option --colour (see --help)",
+                    true},
         RefusalCase{"unknown_option_with_value",
                     {"y = x", "--dpi=300"},
                     2,
-                    "unknown option --dpi (see --help)"},
-        RefusalCase{"flag_with_value", {"y = x", "--plain=yes"}, 2, "--plain takes no value"},
-        RefusalCase{"missing_value", {"y = x", "-o"}, 2, "-o needs a value (see --help)"},
+                    "unknown option --dpi (see --help)",
+                    true},
+        RefusalCase{"flag_with_value",
+                    {"y = x", "--plain=yes"},
+                    2,
+                    "--plain takes no value (see --help)",
+                    true},
+        RefusalCase{"missing_value", {"y = x", "-o"}, 2, "-o needs a value (see --help)", true},
         RefusalCase{"empty_output",
                     {"y = x", "-o", ""},
                     2,

@@ -250,10 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCommandLine{{"picture.raw"}, "does not end in the driver and mode digits"},
         WrongCommandLine{{"PIC.b77"}, "digits 77 name no driver and mode"}));
 
-TEST(VelmoraView, HelpToAFullDeviceExitCode2) {
+// A help that cannot be written is an output that cannot be written (exit
+// code 1), not a wrong command line.
+TEST(VelmoraView, HelpToAFullDeviceExitCode1) {
   const auto result =
       RunProcess("/bin/sh", {"-c", "\"$1\" --help >/dev/full", "sh", VELMORA_VIEW_BINARY});
-  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.err.find("standard output"), std::string::npos) << result.err;
 }
 

@@ -57,8 +57,12 @@ lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat
 root="$work/root"
 dpkg -x "$deb" "$root"
 usr="$root/usr"
-[[ "$("$usr/bin/velmora" --version)" == "velmora $version" ]] ||
-  fail "unpacked velmora --version says '$("$usr/bin/velmora" --version)', the package $version"
+for program in velmora velmora-view velmora-plot; do
+  said=$("$usr/bin/$program" --version)
+  said=${said%%$'\n'*}
+  [[ "$said" == "$program (velmora) $version" ]] ||
+    fail "unpacked $program --version says '$said', the package $version"
+done
 
 # draws_as_built NAME KEYS: the unpacked velmora draws headless, in
 # $work/NAME-unpacked/plot.png, what the built one draws in $work/NAME-built.

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/png_file.h"
@@ -81,15 +82,23 @@ TEST(CommandLineTest, MalformedScriptIsRefusedBeforeTheProgramStarts) {
   EXPECT_FALSE(std::ifstream("never.txt").good());
 }
 
+// A wrong value gets one line; a broken grammar (an unknown option, a value
+// missing, an argument) the usage line after it.
 TEST(CommandLineTest, BadOptionsGetOneLineAndExitCodeTwo) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--nonsense"}, {"extra"}, {"--adapter", "svga"}, {"--keys"}, {"--drive", "C=/tmp"}};
-  for (const auto& args : bad) {
+  const std::vector<std::pair<std::vector<std::string>, bool>> bad = {
+      {{"--nonsense"}, true},
+      {{"extra"}, true},
+      {{"--adapter", "svga"}, false},
+      {{"--keys"}, true},
+      {{"--drive", "C=/tmp"}, false}};
+  for (const auto& [args, usage_line] : bad) {
     const ProcessResult run = Velmora(args);
     EXPECT_EQ(run.exit_code, 2) << args[0];
     EXPECT_EQ(run.out, "");
     ASSERT_FALSE(run.err.empty()) << args[0];
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    const size_t first_end = run.err.find('\n');
+    EXPECT_EQ(run.err.substr(first_end + 1), usage_line ? "Usage: velmora [OPTION]...\n" : "")
+        << run.err;
     EXPECT_EQ(run.err.rfind("velmora: ", 0), 0u) << run.err;
   }
 }
@@ -102,7 +111,9 @@ TEST(CommandLineTest, HelpListsTheOptionsAndVersionSaysTheVersion) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const ProcessResult version = Velmora({"--version"});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, std::string("velmora ") + VELMORA_VERSION + "\n");
+  EXPECT_EQ(version.out.substr(0, version.out.find('\n')),
+            std::string("velmora (velmora) ") + VELMORA_VERSION);
+  EXPECT_NE(version.out.find("\nLicense GPL-3.0-or-later"), std::string::npos) << version.out;
 }
 
 TEST(CommandLineTest, WindowWithoutDisplayExitsWithTwo) {

@@ -63,6 +63,7 @@ TEST(OptionsTest, EveryAdapterName) {
 
 TEST(OptionsTest, HelpAndVersion) {
   EXPECT_EQ(vpc::ParseCommandLine({"--help"}).action, Action::kHelp);
+  EXPECT_EQ(vpc::ParseCommandLine({"--headless", "-h"}).action, Action::kHelp);
   EXPECT_EQ(vpc::ParseCommandLine({"--headless", "--version"}).action, Action::kVersion);
   const std::string help = vpc::HelpText();
   for (const char* option : {"--headless", "--keys ", "--keys-file", "--text-dump", "--screenshot",
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, BadOptionsTest,
     ::testing::Values(
         BadLine{{"--frobnicate"}, "unknown option --frobnicate"},
-        BadLine{{"-h"}, "unknown option -h"}, BadLine{{"file.txt"}, "takes no arguments"},
+        BadLine{{"-x"}, "unknown option -x"}, BadLine{{"file.txt"}, "takes no arguments"},
         BadLine{{"--keys"}, "--keys needs a value"},
         BadLine{{"--headless", "--text-dump"}, "--text-dump needs a value"},
         BadLine{{"--screenshot="}, "non-empty"}, BadLine{{"--headless=yes"}, "takes no value"},

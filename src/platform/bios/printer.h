@@ -9,8 +9,9 @@
 namespace vpc {
 
 // Writes `picture` to the next free print-NNNN.png (0001 upwards) in the
-// current directory and, when `print_command` is not empty, runs that program
-// with the file's absolute path as its one argument (no shell, none of the
+// current directory and, when `print_command` is not empty, runs that command
+// line, split into words as a shell splits them (SplitCommandWords), with the
+// file's absolute path as its last argument (no shell, none of the
 // program's descriptors but standard input, output and error) and waits for
 // it; a command that cannot start or ends unsuccessfully is reported in one
 // line on standard error. Returns the file written, or empty when nothing could be written (the

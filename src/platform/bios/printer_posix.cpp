@@ -1,7 +1,7 @@
 // The printer on a POSIX host: claims the next free print-NNNN.png in the
 // current directory, writes the PNG in its place, then runs the print command
-// (posix_spawnp, no shell, no descriptor of the program inherited) and waits
-// for it.
+// (split into words by the command-line grammar, started with posix_spawnp,
+// no shell, no descriptor of the program inherited) and waits for it.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/bios/printer.h"
+#include "platform/command_line_grammar.h"
 #include "platform/display/png_file.h"
 
 namespace vpc {
@@ -58,11 +61,21 @@ bool CloseInheritedDescriptors(posix_spawn_file_actions_t& actions) {
 #endif
 }
 
-// Runs the print command with the path as its one argument (no shell) and
-// waits for it; a failure to start it or an unsuccessful end is reported in
-// one line on standard error. The program goes on either way: the print
-// screen service reports nothing back.
+// Runs the print command's words with the path as their last argument (no
+// shell) and waits for it; a failure to start it or an unsuccessful end is
+// reported in one line on standard error. The program goes on either way:
+// the print screen service reports nothing back.
 void RunPrintCommand(const std::string& command, const std::string& path) {
+  std::vector<std::string> words;
+  std::string split_error;
+  if (!SplitCommandWords(command, words, split_error)) {
+    std::fprintf(stderr, "velmora: print screen: %s\n", split_error.c_str());
+    return;
+  }
+  words.push_back(path);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   std::fflush(nullptr);
   posix_spawn_file_actions_t actions;
   if (::posix_spawn_file_actions_init(&actions) != 0) {
@@ -71,8 +84,7 @@ void RunPrintCommand(const std::string& command, const std::string& path) {
   }
   pid_t child = -1;
   int error = CloseInheritedDescriptors(actions) ? 0 : ENOMEM;
-  char* argv[] = {const_cast<char*>(command.c_str()), const_cast<char*>(path.c_str()), nullptr};
-  if (error == 0) error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv, environ);
+  if (error == 0) error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
   ::posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     std::fprintf(stderr, "velmora: print screen: cannot run %s: %s\n", command.c_str(),

@@ -1,11 +1,14 @@
 // PNG files in the web build: the browser's own PNG encoder (a canvas's
 // toBlob) turns the picture into PNG bytes, which go into emscripten's file
-// system whole (whole_file.h), so the page needs no libpng. Nothing in the
+// system whole (whole_file.h), or to an open stream such as standard output,
+// so the page needs no libpng. Nothing in the
 // page reads PNG files or writes RGB ones, so ReadPng and WritePng are not
 // part of this build. Leans on emscripten (EM_ASYNC_JS, Asyncify).
 #include <emscripten.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/display/png_file.h"
@@ -37,27 +40,51 @@ EM_JS(void, velmora_take_png, (uint8_t* bytes), {
 // clang-format on
 
 namespace vpc {
+namespace {
 
-bool WritePalettePng(const std::string& path, const PaletteImage& picture, std::string& error) {
+// The browser's PNG of `picture`; empty, with the reason in `error`, when
+// there is no picture or the browser cannot encode it.
+std::vector<uint8_t> EncodedPalettePng(const std::string& name, const PaletteImage& picture,
+                                       std::string& error) {
   if (picture.width_px <= 0 || picture.height_px <= 0 ||
       picture.indices.size() != size_t(picture.width_px) * size_t(picture.height_px)) {
-    error = path + ": no picture to write";
-    return false;
+    error = name + ": no picture to write";
+    return {};
   }
   const std::vector<uint8_t> rgba = RgbaPixels(RgbOf(picture));
   std::vector<uint8_t> png(
       size_t(velmora_encode_png(rgba.data(), picture.width_px, picture.height_px)));
   if (png.empty()) {
-    error = path + ": the browser cannot encode the PNG";
-    return false;
+    error = name + ": the browser cannot encode the PNG";
+    return {};
   }
   velmora_take_png(png.data());
+  return png;
+}
+
+}  // namespace
+
+bool WritePalettePng(const std::string& path, const PaletteImage& picture, std::string& error) {
+  const std::vector<uint8_t> png = EncodedPalettePng(path, picture, error);
+  if (png.empty()) return false;
   return WriteWholeFile(
       path,
       [&](std::FILE* file, std::string&) {
         return std::fwrite(png.data(), 1, png.size(), file) == png.size();
       },
       error);
+}
+
+bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteImage& picture,
+                     std::string& error) {
+  const std::vector<uint8_t> png = EncodedPalettePng(name, picture, error);
+  if (png.empty()) return false;
+  errno = 0;
+  if (std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0) {
+    return true;
+  }
+  error = name + ": " + (errno != 0 ? std::strerror(errno) : "write error");
+  return false;
 }
 
 }  // namespace vpc

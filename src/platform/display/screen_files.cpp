@@ -4,12 +4,18 @@
 #include "platform/display/png_file.h"
 #include "platform/display/render.h"
 #include "platform/display/whole_file.h"
+#include "platform/host_file.h"
 #include "platform/video/video.h"
 
 namespace vpc {
 
 bool WriteTextDumpFile(const std::string& path, std::string& error) {
   const std::string dump = TextDump();
+  if (path == kStandardOutputPath) {
+    if (WriteStandardOutput(dump, error)) return true;
+    error = "standard output: " + error;
+    return false;
+  }
   return WriteWholeFile(
       path,
       [&](std::FILE* file, std::string&) {
@@ -19,6 +25,9 @@ bool WriteTextDumpFile(const std::string& path, std::string& error) {
 }
 
 bool WriteScreenshotFile(const std::string& path, std::string& error) {
+  if (path == kStandardOutputPath) {
+    return WritePalettePng(stdout, "standard output", RenderScreenColors(Video()), error);
+  }
   return WritePalettePng(path, RenderScreenColors(Video()), error);
 }
 

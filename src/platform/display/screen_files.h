@@ -12,8 +12,11 @@ namespace vpc {
 // line "graphics WIDTHxHEIGHT driver D mode M".
 std::string TextDump();
 
+// The path that stands for standard output.
+inline constexpr const char* kStandardOutputPath = "-";
+
 // Both return false, with a one-line reason in `error`, when the file cannot
-// be written.
+// be written; the path "-" writes to standard output.
 bool WriteTextDumpFile(const std::string& path, std::string& error);
 bool WriteScreenshotFile(const std::string& path, std::string& error);
 
