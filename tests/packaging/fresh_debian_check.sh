@@ -54,6 +54,7 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
 
 # The first URI of the host's apt sources (one-line or deb822) that lists the
 # suite itself (not -updates or -security).
