@@ -44,6 +44,7 @@ build build-release -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
 VELMORA_BUILD_DIR="$PWD/build-release" tests/packaging/package_test.sh \
   build-release/velmora build-release/tools/velmora-view </dev/null
 tests/packaging/release_package_check.sh build-release </dev/null
+tests/packaging/fresh_debian_check.sh build-release </dev/null || [[ $? -eq 77 ]]
 
 step "Fuzz harnesses, clang with libFuzzer: build-fuzz/, each 5 seconds on its seed corpus"
 cmake -S . -B build-fuzz -DVELMORA_WERROR=ON -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF \
