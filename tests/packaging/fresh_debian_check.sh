@@ -190,13 +190,7 @@ programs=$(grep '^/usr/bin/.' "$work/files.txt" || true)
 [[ -n "$programs" ]] || fail "the package installs no program"
 # A program whose --help offers no --version yet is named, not failed.
 for program in $programs; do
-  if ! answer=$(in_root package "$program --version" 2>&1); then
-    if in_root package "$program --help" 2>&1 | grep -q -e '--version'; then
-      fail "$program --version: $answer"
-    fi
-    echo "not yet: $program has no --version (its --help lists none)"
-    continue
-  fi
+  answer=$(in_root package "$program --version" 2>&1) || fail "$program --version: $answer"
   [[ "$answer" == *"$version"* ]] || fail "$program --version says '$answer', the package is $version"
 done
 in_root package 'apt-get purge -y -q velmora' >"$work/purge.log" 2>&1 ||
