@@ -188,7 +188,7 @@ in_root package "apt-get update -qq && apt-get install -y -q --no-install-recomm
 in_root package 'dpkg -L velmora' >"$work/files.txt"
 programs=$(grep '^/usr/bin/.' "$work/files.txt" || true)
 [[ -n "$programs" ]] || fail "the package installs no program"
-# A program whose --help offers no --version yet is named, not failed.
+# Every program of the package answers --version with its version.
 for program in $programs; do
   answer=$(in_root package "$program --version" 2>&1) || fail "$program --version: $answer"
   [[ "$answer" == *"$version"* ]] || fail "$program --version says '$answer', the package is $version"
