@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of tools/debian-packages.txt that are missing,
 # builds velmora (Release, without the tests) and runs it; arguments go to
 # velmora.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The test command (CI runs it through .ci/run). Installs the Debian packages
 # that are missing, then runs the steps below in order, warnings being errors
 # in every build; the first step that fails ends the run with its exit code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the exact analysis of velmora-plot on extreme cubics: spreads
 // of coefficient magnitudes from 1e+-10 to 1e+-300, coefficients of a
 // thousand digits, and singular points of every kind, each in the default

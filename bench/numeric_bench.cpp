@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the cubic solver: SetCubic + SolveCubic for each root class
 // and each fall-back path, against GSL's complex cubic (or quadratic)
 // solver on the same coefficients, and against the same solver arithmetic

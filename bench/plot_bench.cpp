@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of drawing the default cubic in the headless machine: the whole
 // drawing (frame, column sweep, row sweep) and the column sweep alone, with
 // its time per column, at 640x480 (VGA mode 2) and 1024x768 (IBM 8514 mode 1),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz harness: velmora's command line on any bytes, split into arguments at
 // each 0 byte. Parsing never throws, and a refused command line says why. It runs in a directory of
 // its own holding a key script file "keys" and a directory "dir"; an argument with a "/" is left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz harness: DOS paths on any bytes, resolved against a small directory
 // tree with drive A: mapped onto one of its directories, which holds a link
 // that leads out of it. No path of drive A: may lead outside A:'s root, and

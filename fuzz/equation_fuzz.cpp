@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz harness: velmora-plot's equation reader on any bytes (at most 1 KiB). A cubic that is read
 // is written out again term by term, as exact fractions in the reader's own syntax, and that text
 // must read as the same cubic; "0 = -(EQUATION)", for an equation without "=", must read as the

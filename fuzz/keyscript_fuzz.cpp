@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz harness: the key script parser on any bytes. A script either gives
 // steps or names its first fault at a character inside the script.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz harness: the number syntax of typed text on any bytes. A number that
 // is accepted shows as a text that is accepted again.
 #include <cstddef>

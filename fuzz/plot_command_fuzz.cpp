@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz harness: velmora-plot's command line on any bytes (at most 1 KiB),
 // split into arguments at each 0 byte. Parsing never throws; a refused
 // command line says why and an accepted one carries no message, an equation,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz harness: the picture viewer's reader on any bytes. The first two
 // bytes give the last two characters of the file name (the driver and mode
 // digits), the rest is the file. A picture that is read has the size of a

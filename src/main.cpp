@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora: parses the options of the virtual PC and runs the program on it.
 #include <cstdio>
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora in a web page: the page's entry points into the program. The page
 // (web/page.js) mounts the browser's storage on a folder of emscripten's file
 // system and runs the program with that folder as drive C:; its list of files

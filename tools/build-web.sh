@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds VELMORA's web page with emscripten: the folder BUILD_DIR/site
 # (default build-web/site) then holds index.html, velmora.js and velmora.wasm,
 # to be served by any static web server, for example

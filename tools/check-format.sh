@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every hand-written C++ source of the repository is formatted by
 # the repository's .clang-format (clang-format --dry-run --Werror). The
 # generated tables of tools/generated-tables.txt are left out: their

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing for one use, with apt-get as
 # root, else through sudo, without Debian's recommended packages:
 #   tools/install-packages.sh run    building and running velmora (tools/debian-packages.txt)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rewrites every generated table listed in tools/generated-tables.txt with its
 # generator, from the Debian font packages (console-setup-linux,
 # hershey-fonts-data).

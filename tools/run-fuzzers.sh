@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every libFuzzer harness of a -DVELMORA_FUZZ=ON build for a while on
 # its seed corpus (fuzz/corpus/NAME, which is only read: new inputs go to a
 # scratch corpus under the build directory, crashes to BUILD/fuzz-artifacts).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-icon: makes the application icon out of a screenshot of velmora.
 // Cuts a square out of the screenshot and shrinks it to the icon size; each
 // icon pixel takes the brightest value of every colour channel over its

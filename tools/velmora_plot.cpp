@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-plot: draws any cubic given on the command line, with velmora's
 // sweeps and everything they can miss (critical lines, singular points),
 // as velmora's own plot screen or as a plain figure, and reports the facts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-view: turns a picture saved by velmora (one image block of the
 // graphics library holding the whole screen) into a PNG, in the colours of
 // the graphics mode it was saved in. Leans on the virtual PC's decoder of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-xwd-match: checks that a window capture (an xwd file of the
 // velmora window) shows a given PC screen. The screen, a PNG at native size
 // (as --screenshot writes it), is looked for in the window's 4:3 monitor area,

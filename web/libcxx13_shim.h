@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the web build's C++ library lacks of the C++20 the program uses: the
 // libc++ of Debian's emscripten 3.1.6 (libc++ 13) has neither std::bit_cast
 // nor std::from_chars for double. web/CMakeLists.txt includes this ahead of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VELMORA's web page: the part of velmora.js that runs the page around the
 // program (built in with --pre-js). It keeps drive C: in the browser's
 // storage (emscripten's IDBFS, mounted on /velmora), starts the program,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact analysis of a cubic. GiNaC builds the polynomials (shears,
 // derivatives, the greatest common divisor that finds a double line); FLINT
 // factors the one-variable polynomials whose roots matter (discriminants and

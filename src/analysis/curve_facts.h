@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an exact analysis of a cubic tells about its real picture in a region:
 // the lines where a sweep may miss part of the curve (critical x and y), the
 // singular points with their kind, a line of singular points (a double

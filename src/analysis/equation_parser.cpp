@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The equation reader: a tokenizer that decodes UTF-8 and reads numbers as
 // exact fractions, and a recursive-descent parser that multiplies out every
 // part of the equation as soon as it is read, as a polynomial in x and y with

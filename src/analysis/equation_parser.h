@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a cubic equation as a person writes it: "y^2 = x^3 - x",
 // "x^3 + y^3 - 3xy = 0", "(x-2)*y^2" (no '=' means = 0), "y(x^2-1) = 1".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact rationals: decimal text to fractions, and correctly rounded
 // conversions to double and to Real, through FLINT's fmpq and arf.
 #include "analysis/exact_cubic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact rational numbers and cubics for the command-line plotter: the ten
 // coefficients as fractions, and their roundings to double and to Real.
 // Leans on FLINT for the big-integer arithmetic (kept out of this header).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number-field arithmetic on FLINT's fmpq_poly: reduction modulo m,
 // inverses by the extended Euclidean algorithm, and Euclid's algorithm for
 // polynomials over the field.

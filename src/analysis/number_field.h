@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact arithmetic in number fields for the curve analysis: polynomials
 // with rational coefficients (FLINT's fmpq_poly), the number field
 // Q(a) = Q[a]/(m) of an irreducible polynomial m, and polynomials over it. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Isolated real roots of irreducible integer polynomials: isolated once by
 // continued fractions (root_isolation.h), then narrowed by cuts at rational
 // points, each checked by the exact sign of m there (FLINT), Newton's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real roots of an irreducible integer polynomial m, each isolated once
 // (by Arb) and kept as an interval with exact rational ends that holds it
 // and no other root of m; the interval is narrowed in place whenever a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real root isolation by continued fractions: a polynomial P(y) stands for
 // the roots x = (a y + b) / (c y + d) of the input with y > 0; Descartes'
 // rule bounds the number of positive roots of P by the sign changes of its

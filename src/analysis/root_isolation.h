@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Isolating intervals of the real roots of an integer polynomial without
 // rational roots, by Descartes' rule of signs along continued fractions
 // (Vincent's theorem, with root bounds for the long steps): exact integer

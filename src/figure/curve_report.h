@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --report of velmora-plot: the equation and the facts of the curve as
 // JSON (nlohmann-json), every number rounded to 12 significant digits.
 #pragma once

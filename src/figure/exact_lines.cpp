@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact line cubics: g's coefficients kept as FLINT rationals, the
 // line's cubic formed exactly at the exact value of its position and made
 // squarefree over the integers; the roots of a cubic with a multiple root

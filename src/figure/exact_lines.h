@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact cubic of a figure along its pixel lines, for the lines where the
 // one rounding of the pixel cubic (figure/pixel_cubic.h) cannot decide the
 // roots: where two roots lie so close together, or the cubic comes so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both pictures of velmora-plot draw besides the curve's sweeps: the
 // choices of the command line, and the facts to draw.
 #pragma once

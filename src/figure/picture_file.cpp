@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing velmora-plot's picture: standard output, or the PNG writer of the
 // virtual PC, which writes a file whole.
 #include "figure/picture_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing velmora-plot's picture: to standard output, or to a file that is
 // either complete or untouched.
 #pragma once

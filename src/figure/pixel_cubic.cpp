@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cubic in pixel units, by FLINT's rationals: the substitution
 // x = x0 + a k, y = y0 + b r expanded term by term with the binomial
 // coefficients, then one rounding of each coefficient to 64 bits.

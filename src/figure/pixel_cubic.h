@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curve of a plain figure in pixel units: the cubic with the picture's
 // column and row numbers as its unknowns, formed exactly from the exact
 // coefficients and region (FLINT rationals), so that the sweeps solve a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of velmora-plot, read by the grammar the three programs
 // share (platform/command_line_grammar.h). The adapter names are the virtual
 // PC's own (its --adapter option reads them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of velmora-plot: [options] EQUATION, checked completely
 // before anything is computed.
 #pragma once

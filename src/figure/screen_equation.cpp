@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen's equation and its check. The scale is a power of two, which
 // velmora's binary numbers carry without a rounding of their own. The check
 // draws both curves, the exact one and that of the rounded equation, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The equation and the check of the curve for the screen picture: the
 // exact cubic handed to velmora's numbers (six-byte reals, 1e-10 to about
 // 1.7e38 in magnitude, 40 bits) so that velmora draws the equation's own

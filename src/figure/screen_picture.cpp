@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot screen picture: the program's start-up (title sequence, adapter
 // detection), the resolution menu when a mode is asked for, then the plot
 // frame and the plot screen with the key 4, all run on the headless machine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot screen picture of velmora-plot (--screen ADAPTER[:MODE]): the
 // program's own plot screen, drawn by the program's own code on the headless
 // virtual PC, as it stands after "4=COMPLETA" (or after the column sweep

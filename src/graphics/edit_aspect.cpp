@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ASPECT dialogue on the graphic options screen: shows the value and
 // reads a new one. Leans on the text console's line input, the number syntax
 // and display of the real entry, and the size of the recorded graphics mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graphics configuration: the settings of the display in use, the
 // registration of the linked drivers and font, the start-up of the graphics
 // library, and entering a mode or another driver. Leans on the BGI library of

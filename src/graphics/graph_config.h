@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program knows of the display: detected adapter, current driver
 // and mode, the offered resolutions, ASPECT, text scale and frame colours.
 #pragma once

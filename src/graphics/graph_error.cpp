@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line report of a graphics start-up that failed, then the end of
 // the program. Leans on GraphResult, the text console and Halt.
 #include "graphics/graph_error.h"

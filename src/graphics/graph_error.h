@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ending the program when the graphics library cannot be started.
 #pragma once
 

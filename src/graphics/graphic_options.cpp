@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "OPZIONI GRAFICHE" menu: leads to the resolution menu and to the ASPECT
 // dialogue, and switches the drawing of the cartesian axes. Leans on the
 // screen kit, the text console and the DrawAxes flag of the shell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphic options dialogues: resolution, axes on and off, ASPECT.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each driver and mode calls for: the ASPECT that keeps the plot square,
 // the frame and drawing colours, and the text style of graphics text.
 // Leans on the BGI library (aspect ratio, screen size, colours, text style).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resolution menu: lists the entries of ModeNames and switches to the
 // chosen driver and mode, restarting the graphics system on adapters that
 // run the CGA and MCGA emulations. Leans on the graphics configuration, the

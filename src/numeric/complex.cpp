@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Complex values made with the zero threshold, the sign-keeping real cube
 // root, and the constants of the root solvers. Leans on the Real type only.
 #include "numeric/complex.h"

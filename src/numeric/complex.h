@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Complex values with the numeric core's zero threshold, the real cube root
 // and the constants the root solvers need.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact fall-back of the line roots: the line's cubic built exactly from
 // its dyadic inputs, its real roots isolated and refined with big integers.
 // Shared by line_roots.cpp and line_roots_exact.cpp only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closed-form roots of real polynomials of degree up to three, on layered
 // records: each solver whose leading coefficient is 0 hands the work to the
 // layer below and copies that layer's last root into its own slot, so every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Polynomials of degree 1 to 3 as layered records, each layer adding one
 // coefficient and one root slot, with closed-form solvers that always fill
 // every slot of their layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real: the rare cases of the arithmetic, the integer conversions
 // and the elementary functions, each rounded to a six-byte real. The
 // elementary functions lean on Boost.Multiprecision's binary floating point

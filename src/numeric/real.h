@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real: the program's one floating type. It behaves as a six-byte real: a
 // 40-bit significand (39-bit fraction and the implicit 1), magnitudes from
 // 2^-128 to (2 - 2^-39) * 2^126. Every result is rounded to the nearest such

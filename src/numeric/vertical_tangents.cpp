@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vertical tangents and singular points of a cubic curve in a strip,
 // exactly. Every coefficient is a dyadic rational, so f read as a
 // polynomial in y has, scaled, integer coefficients that are polynomials in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The points of a plane cubic curve where its tangent is vertical and its
 // singular points (an isolated real point among them): the real solutions of
 // f = 0 and df/dy = 0, found exactly in a strip of a plot. Every oval of the

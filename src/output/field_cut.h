@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cutting of texts to the length of the field they are assigned to.
 // Shared by the files of src/output.
 #pragma once

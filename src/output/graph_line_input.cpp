@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line input and clearing on the graphics screen, for the save dialogue.
 // Leans on the graphics library and the console's raw key reader.
 #include "output/save_picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the plot screen: the refusal for screens that one image block
 // cannot hold, the picture file, the names list and the error screens.
 // Leans on the graphics library, the DOS file services, the plot screen's

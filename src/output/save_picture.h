@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the graphics screen as a picture file, the names list and the
 // counter file of default names.
 #pragma once

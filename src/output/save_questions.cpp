@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three questions of a save, asked in bands over the picture: drive or
 // directory, picture name (or the next default name from "Default.NM"), and
 // names list. Leans on the graphics library, the DOS file services, the

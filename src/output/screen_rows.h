@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of whole-width screen rows kept in image blocks of at most 65535
 // bytes each, so that a band of any screen can be put back.
 #pragma once

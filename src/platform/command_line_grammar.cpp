@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared command-line grammar, the --version text and the splitting of
 // a command into words (command_line_grammar.h).
 #include "platform/command_line_grammar.h"

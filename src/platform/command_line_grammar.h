@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line grammar that velmora, velmora-view and velmora-plot share:
 // GNU-style options (--name VALUE, --name=VALUE, -o VALUE, -oVALUE, combined
 // short flags, "--" ending the options, operands anywhere), the --version

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounded reading of a whole host file with the standard streams, whose own
 // read catches what the file buffer throws (on a directory, for one).
 #include "platform/host_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a whole host file of bounded size, without exceptions: the key
 // script of --keys-file and the pictures that velmora-view reads. A
 // directory, a file that cannot be read and one longer than the bound (a

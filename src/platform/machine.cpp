@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual PC as a whole: the one record that owns the state of every
 // part, power-on, running a program with its key script and display, and the
 // ways a run ends.

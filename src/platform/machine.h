@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual PC as a whole: its configuration (adapter, displays, key script,
 // printer, drives) and running a program on it. One record in machine.cpp,
 // the Machine, owns the state of every part of the PC; a run starts by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the running machine: how the console gets its keys, and how a
 // program is stopped. Platform-internal; the system never sees these.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command line parsing for velmora: the options, read by the grammar the
 // three programs share, into a machine configuration, --keys-file read at
 // once (through the bounded host file reader), and the --help text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of velmora: options that configure the virtual PC (the
 // program itself takes no arguments), read by the grammar the three programs
 // share.

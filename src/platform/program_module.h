@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modules of the program: shared objects installed with velmora that it
 // opens with dlopen only when a run first needs what they hold (the SDL
 // window), so that a run that does not need them loads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the program's modules with dlopen, found from Linux's
 // /proc/self/exe.
 #include <dlfcn.h>

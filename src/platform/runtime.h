@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-time library's two ways of ending the running program at once, for
 // the system's code: Halt with an exit code, and the run-time error stop. The
 // machine (machine.cpp) catches both and returns their exit code from

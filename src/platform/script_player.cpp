@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key script playback: keys into the keyboard when the program waits,
 // {during:} keys once the key before them is read, and the text dumps and
 // screenshots of the script written through screen_files.h.

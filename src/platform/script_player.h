@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a parsed key script into the keyboard: keys only when the program
 // waits and the keyboard is empty, {during:} keys as soon as the key before
 // them has been read, dumps and screenshots before the key that follows them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coordinate axes, the scale marks at a step of 1, 2 or 5 times a power
 // of ten, and the "ux =" / "uy =" step labels at the foot of the label
 // column. Leans on the plot frame (PlotWindow and its mapping), the graphics

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Axes, scale marks and the "ux =" / "uy =" step labels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot frame: the label column with the chosen ranges, the square plot
 // rectangle at the right of the screen, and the mapping from plane
 // coordinates to pixels of the plot viewport. Leans on the graphics library,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The region dialogs, the plot frame and the one mapping from plane
 // coordinates to pixels of the plot viewport.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot screen: draws the curve with the column sweep, shows the side
 // menu in the label column and obeys its keys (leave, save, print,
 // complete with the row sweep). Leans on the sweeps, the plot frame, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot screen: the column sweep, the side menu and its commands.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two text-mode dialogs that choose the portion of the plane to draw: a
 // square neighbourhood of a point (a radius > 0), or independent x and y
 // ranges (each low < high). Leans on the console, the screen kit and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column and row sweeps: for every pixel column (row) the equation is
 // read as a cubic in y (in x), solved in closed form, and every real root
 // becomes one pixel. Beside the closed form, the sound roots of the same

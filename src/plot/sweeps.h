@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column and row sweeps that draw the curve point by point.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framed credits page of the title screen: a double-line frame over rows
 // 1 to 24 and the centred title, version and author lines inside it.
 #include "platform/console/crt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact decimal expansion of a double and its rounding to a power of
 // ten, half away from zero. Every Real is exactly a double, so its decimal
 // text can be produced digit by digit with no rounding error of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key reader: every key press becomes one small KeyCode. Ordinary
 // characters and the scan codes of extended keys (0 followed by the scan
 // code) are mapped separately; anything unknown is KeyOther.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number syntax of typed text and its conversion to the nearest Real.
 #include <algorithm>
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry field for a Real: the last valid value offered on row 25, an
 // empty answer keeping it, invalid text cleared and read again.
 #include "numeric/complex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real numbers on the text screen: their short text, writing them, the
 // entry field, and the number syntax of typed text.
 #pragma once

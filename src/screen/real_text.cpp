@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of a Real on the screen: fixed notation with its
 // 11-significant-digit rule, the exponent notations, RealToText and WriteReal.
 #include <algorithm>

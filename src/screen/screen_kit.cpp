@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text-screen primitives: centring, cursor visibility, print screen,
 // pauses and the start-up colours. Leans on the console (crt.h) and on the
 // BIOS video and print-screen interrupts (bios.h).

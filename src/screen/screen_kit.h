@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text-screen primitives shared by every screen: centring, cursor
 // visibility, print screen, key codes, pauses and the credits box.
 #pragma once

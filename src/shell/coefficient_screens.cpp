@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coefficient entry and view screens. Both share one layout: each label
 // at its column, the value (or the entry field) right after it, and the
 // exponent digits on the row above, over the blank after their letter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cubic being studied and every shared setting, with their start values.
 #include "shell/equation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cubic being studied, the start values of every shared setting, and the
 // coefficient entry and view screens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options menu: its screen and the dispatch of its keys.
 #include "graphics/graphic_options.h"
 #include "platform/console/crt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overflow notice: shown in text mode when laying out the plot scale met
 // numbers too large for it.
 #include "platform/graph/graph.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's spine: start-up order, title sequence, main loop and the end.
 #include "shell/shell.h"
 

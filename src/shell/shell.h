@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's spine: start-up order, title sequence, main loop, options
 // menu, overflow notice and the end.
 #pragma once

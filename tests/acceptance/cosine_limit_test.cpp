@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three-real-roots class next to a double root: rounding makes the
 // computed K = -q / (2 S) fall just outside [-1, 1]. K is then limited to the
 // interval, so the angle is 0 or pi and every slot holds a real root instead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key combinations as a user types them in the window, played headless with
 // their key script names: Alt with a digit, Ctrl or Alt with Enter, Alt+Esc
 // and Ctrl with a digit are "any other key" to every menu, field and (S/N)

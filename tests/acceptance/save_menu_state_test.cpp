@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The side menu after a save, a refused or failed save and a print: the
 // picture comes back as it was, and "4=COMPLETA" is offered and obeyed
 // exactly as before the command (a complete row sweep keeps it away).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact analysis of a cubic: singular points and their kinds (also
 // irrational ones, and two above the same x, which need a shear), a double
 // line instead of its points, the critical lines with the points where the

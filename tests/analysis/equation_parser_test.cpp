@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The equation reader: equations as people write them give the exact ten
 // coefficients of left - right; every refusal names the position of the
 // trouble and what was expected there.

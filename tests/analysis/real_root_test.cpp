@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real roots of irreducible polynomials, kept as isolating intervals: the
 // roots of s x^3 - n (x = (n / s)^(1/3), one real root) and s x^2 - n
 // (two), for scales s from 1 to 10^600, against exact oracles: a rational

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kinds of singular points the exact analysis reports (node, isolated
 // point, cusp, tacnode, triple point; the points of a double line go with
 // the line), at coordinates that are not binary fractions; cubics whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-plot --size draws every real component of a curve, with no gap
 // wider than a pixel and nothing off it: recall and precision at least 0.99
 // within one pixel of a reference picture of the exact curve, made here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-plot --screen: for the cubics the interactive program can reach
 // (the start-up cubic with any y^3 coefficient and constant term), the
 // picture with --plain is the program's own screenshot after "4=COMPLETA",

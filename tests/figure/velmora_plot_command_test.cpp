@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-plot as a user meets it on the command line: every wrong command
 // line or equation gets one line on standard error (and the usage line when
 // the grammar itself is broken) and exit code 2; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the graphics configuration on every adapter: what detection
 // finds, the mode in force after set-up and after the title sequence, and
 // the entries of the resolution list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ASPECT dialogue in the whole program (options 4, then 3): the value
 // shown, the lines it takes, keeps or asks again, and a typed value that a
 // resolution change replaces.

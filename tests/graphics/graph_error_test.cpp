@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A graphics system that cannot start: one line on the text screen naming
 // the error, and the run ends there with a non-zero exit code.
 #include "graphics/graph_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "OPZIONI GRAFICHE" menu in the whole program: its screen, the keys it
 // ignores, and the switch of the axis lines with its confirmation line.
 #include <gtest/gtest.h>

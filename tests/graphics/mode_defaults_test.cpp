@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each driver and mode calls for once it is selected: ASPECT, the text
 // scale, the frame and drawing colours, and the text style of graphics text.
 #include <gtest/gtest.h>

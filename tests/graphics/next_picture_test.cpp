@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the graphic options do to the next picture, drawn through the whole
 // program: the mode it is drawn in, its frame and colours after a resolution
 // choice, the plot rectangle after a typed ASPECT, and the axis lines on and

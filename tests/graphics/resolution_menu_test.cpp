@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resolution menu as a user meets it: option 4 then 1 of the options
 // menu, the list and the current resolution on the screen, the keys it takes
 // and ignores, and the driver, mode and settings that a choice leaves for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of complex values with the zero threshold, the cube root and the
 // start-up constants.
 #include "numeric/complex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound line roots: cubics whose roots are known exactly (built from
 // their roots with dyadic values, so every coefficient is exact), near
 // tangencies on either side, identically zero and constant cubics, sizes far

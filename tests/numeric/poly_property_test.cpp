@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property tests of SetCubic + SolveCubic over many seeded random cubics of
 // every root class: each slot put back into the polynomial is a root to
 // within the accuracy of a 40-bit real, real slots are the generating roots

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the root slots that SetCubic + SolveCubic fill, case by case:
 // every slot's real and imaginary part, the order of the slots, which count
 // as real; the zero threshold on coefficients and on root parts; and

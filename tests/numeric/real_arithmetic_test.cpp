@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Real arithmetic's one-branch rounding against the arithmetic written
 // plainly (a halfway test, then the rounding with its own range tests) and
 // against MPFR's correctly rounded 40-bit result: bit for bit on many random

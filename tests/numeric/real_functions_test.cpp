@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ln, Exp, Cos and ArcTan of the Real type round to the nearest six-byte
 // real, like the arithmetic: checked against MPFR at 256 bits rounded once
 // to 40 bits, on seeded random arguments and, above all, on arguments whose

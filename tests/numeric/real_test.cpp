@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the six-byte Real: rounding to 40 significant bits, the range
 // limits, the out-of-range marker, and the conversions to integers.
 #include "numeric/real.h"

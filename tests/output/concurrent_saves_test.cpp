@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora programs saving into one directory at the same time: every save
 // succeeds, none overwrites another's picture or loses a names-list line,
 // and no temporary file is left. Two programs of many default-named saves

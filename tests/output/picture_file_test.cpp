@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture file holds the image block of the whole screen with the side
 // menu area cleared, byte for byte, and velmora-view turns it back into the
 // same pixels; the screen and its side menu come back after the save; saving

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving from the plot screen as a user does it, by keys: the answers to the
 // three questions and the files they leave on disk (picture file, names
 // list, counter file), in the CGA and MCGA emulations and the modes that save.

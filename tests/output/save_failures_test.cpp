@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that fail: a missing directory, a drive that does not exist, a name
 // DOS cannot hold (a character, two dots, a blank name), a write-protected
 // or full disk, a names list that cannot

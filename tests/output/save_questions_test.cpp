@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three questions of a save as the user sees them on the graphics
 // screen: each band cleared over the picture, its texts at their rows, the
 // answer drawn in capitals as it is typed, and Backspace erasing the last

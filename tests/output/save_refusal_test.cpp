@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving refused: in the EGA and VGA modes 1 and 2, and wherever the whole
 // screen does not fit in one image block, the band of four centred lines
 // naming the mode; after a key the picture and the side menu are back and no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-view: a picture block of every mode that fits in one block comes
 // back as the same pixels, the driver and mode come from the file name or
 // from --driver and --mode, a file that is not a valid block (a directory, an

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # velmora on a fresh Debian 12, in two throw-away chroots of a minimal
 # (debootstrap --variant=minbase) system. In the first, ./build-and-run.sh of
 # the committed files installs the packages of tools/install-packages.sh run

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it. cpack builds velmora_VERSION_ARCH.deb
 # from this build, with its dependencies and nothing outside /usr; lintian
 # finds no errors in it. Unpacked with dpkg -x into a temporary root, its

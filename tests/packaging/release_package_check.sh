@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The packages of the Release build, checked as Debian checks its own; the
 # test command runs this after that build (CTest does not: the other builds
 # are not compiled with the package's flags). cpack makes the Debian package

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line grammar that velmora, velmora-view and velmora-plot share,
 // as a user meets it: one table of command lines over the three programs
 // (--opt VALUE and --opt=VALUE, -o - for standard output, "--", -h and

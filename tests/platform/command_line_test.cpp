@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The velmora command as a user runs it: headless runs with key scripts and
 // dumps, refused scripts and options, --help and --version, and the runs that
 // once crashed or hung (a directory as key script, a deleted current

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounded host file reader: a file up to the bound is read whole, one
 // byte more is too long, and a directory or a missing file says why.
 #include "platform/host_file.h"

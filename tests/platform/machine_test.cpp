@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine running a program: when scripted keys arrive, {during:} keys,
 // dumps and screenshots at the right moment, the ways a run ends, and the
 // power-on reset.

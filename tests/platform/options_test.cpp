@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The velmora command line: every option, the value forms, and the faults.
 #include "platform/options.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # velmora's window module, opened only when a run needs it. velmora,
 # velmora-view and velmora-plot do not link SDL2, velmora does not link
 # FLINT, Arb or GiNaC; the

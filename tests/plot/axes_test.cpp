@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The axes, scale marks and step labels as they appear on the 640x480
 // screen: the marks at the pixels of their values, the axes only where 0 lies
 // strictly inside a range and drawing of axes is on, the "ux =" / "uy ="

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures drawn through the whole program by a key script, compared with
 // the exact curve (support/reference_curve.h): regions whose two ranges
 // differ by orders of magnitude, where a root's pixel must be measured along

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing request through the whole program: from the options menu to the
 // region dialog, the plot screen and back, and the overflow notice when the
 // scale does not fit.

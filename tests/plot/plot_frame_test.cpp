@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot frame: its geometry over several modes and ASPECT values, the
 // frame on the screen, the label column, and the mapping from plane
 // coordinates to viewport pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot screen as a user meets it: the side menu after the column sweep,
 // the keys of the command loop, the row sweep completing the picture (and
 // stopped with Esc), printing without the menu, and the way back to text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two region dialogs as a user meets them: the screens, a refused radius
 // asked again at the start of row 25, a refused range clearing both of its
 // lines, N rebuilding the dialog with the values just typed, and the bounds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ChooseScaleStep: the step of 1, 2 or 5 times a power of ten and the count
 // of steps for a range.
 #include <gtest/gtest.h>

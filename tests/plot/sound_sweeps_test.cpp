@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture against the exact curve where the closed-form arithmetic alone
 // draws it wrong: deep zooms near a crossing, a tiny y^3 coefficient, huge
 // regions, and scaled-down curves. Both sweeps are drawn and compared with

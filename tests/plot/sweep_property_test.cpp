@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The completed picture (both sweeps) of random cubics in random regions,
 // on adapters whose pixels are not square, against the exact curve: every
 // pixel the curve crosses has a drawn pixel within one pixel, and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column and row sweeps checked against an independent computation: the
 // roots of every column's (row's) cubic are found by bisection in long double
 // and mapped to pixels; a pixel is left open only where its value lies within

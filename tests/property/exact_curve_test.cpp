@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact curve reference itself, on pictures checked by hand: a line, a
 // line on a pixel boundary, a line along a sub-line, a circle, an isolated
 // point and an oval smaller than a pixel that no sub-line crosses, a node;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-plot --size draws exactly the curve, at every scale: each black
 // pixel of the figure lies within a pixel of the exact curve and each pixel
 // of the exact curve has a black pixel within one (support/exact_curve.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-plot --screen draws the true curve or refuses: for cubics whose
 // coefficients velmora's numbers hold exactly, the pixels inside the plot
 // viewport agree with the exact curve (support/exact_curve.h) to within one

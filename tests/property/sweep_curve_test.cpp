@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora's own sweeps against the exact curve, driven as a user drives
 // them: the y^3 coefficient and the constant typed on the coefficient
 // screen, the region chosen as a neighbourhood or as ranges, the plot drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits box: its frame over rows 1 to 24 and the centred lines inside.
 #include <gtest/gtest.h>
 

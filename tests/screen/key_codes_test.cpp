@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key-code table: every key of the table, letters in either case, keys
 // that give KeyOther, and how extended keys are consumed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number syntax of typed text: accepted texts with the Real they give,
 // refused texts leaving the value untouched.
 #include <gtest/gtest.h>

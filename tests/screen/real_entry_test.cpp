@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry field as a user meets it: the last valid value on row 25, an
 // empty answer keeping it, invalid text cleared and read again in place,
 // Esc clearing the line, and the message gone once a value is accepted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RealToText and WriteReal over the examples and the edge cases of both
 // notations: trimming, the 11-significant-digit rule, carries into a longer
 // integer part, the WriteReal bound and the short exponent form.

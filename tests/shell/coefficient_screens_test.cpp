@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coefficient entry and view screens, cell by cell against their layout:
 // labels, value columns, exponent digits, the fields of y^3 and the constant
 // term, the (S/N) question, rebuilding on N, and the view's pause line.

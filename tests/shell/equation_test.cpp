@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start values of the equation and of every shared setting.
 #include "shell/equation.h"
 

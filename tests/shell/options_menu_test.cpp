@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options menu as a user meets it in the whole program: its layout, the
 // keys it ignores without redrawing, the keys it answers, and the end.
 #include <gtest/gtest.h>

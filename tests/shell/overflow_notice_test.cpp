@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overflow notice: its three lines, the pause, and the flag cleared.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title sequence: the credits page with its prompt, the defaults loaded
 // before the first key, and the coefficient entry right after it.
 #include <gtest/gtest.h>

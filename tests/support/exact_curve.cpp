@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact curve's pixels with FLINT's integer polynomials and Arb's
 // certified roots, and the agreement measure.
 #include "support/exact_curve.h"

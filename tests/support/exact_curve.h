@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact reference of a plane cubic's picture: which pixels the curve
 // f(x, y) = 0 with rational coefficients passes through, found in exact
 // arithmetic (FLINT and Arb) without any of the program's solvers, and how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the graphics library over vpc::RunMachine.
 #include "support/graph_machine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the graphics library: running a piece of program on a
 // headless machine with a chosen adapter, starting a driver and mode, and
 // reading back what the framebuffer holds and what the library did.

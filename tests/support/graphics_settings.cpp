@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the graphics configuration.
 #include "support/graphics_settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the graphics configuration: the keys that reach the
 // options menu, what the library itself reports for a driver and mode (to
 // compare the program's settings with), and the settings as one record.

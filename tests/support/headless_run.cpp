@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers over vpc::RunMachine in headless mode.
 #include "support/headless_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers: running a piece of program on the headless virtual PC with a
 // key script, and reading back what the text screen shows.
 #pragma once

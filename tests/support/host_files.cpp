@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host file helpers for tests.
 #include "support/host_files.h"
 

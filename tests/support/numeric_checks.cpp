@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the numeric tests (see numeric_checks.h).
 #include "support/numeric_checks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the numeric tests: the spacing of six-byte reals, the
 // neighbour just below a value, and closeness measured in six-byte steps.
 #pragma once

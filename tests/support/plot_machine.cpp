@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the plotting tests over the headless machine and its framebuffer.
 #include "support/plot_machine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the plotting screens: running a piece of program on the
 // headless machine in a graphics mode, reading the plot viewport back from
 // the framebuffer, comparing it with expected pixels that may be uncertain by

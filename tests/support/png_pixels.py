@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """PNG pictures as decoded pixels, for the shell tests.
 
     png_pixels.py size PICTURE.png       prints WIDTHxHEIGHT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact curve's pixels by bisection in MPFR, and the agreement measure.
 #include "support/reference_curve.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixels of a plot that the exact curve passes through, found without
 // the program's solvers, and how well a drawn picture agrees with them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bisection of the monotone pieces of a cubic, in long double.
 #include "support/reference_roots.h"
 

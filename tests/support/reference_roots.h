@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real roots of a polynomial of degree at most 3 in long double, found
 // without closed formulas, as an independent reference for the curve sweeps:
 // the polynomial is cut at the roots of its derivative into monotone pieces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-program runs for the picture saving tests.
 #include "support/save_session.h"
 

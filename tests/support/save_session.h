@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for saving pictures: the whole program run headless in a
 // fresh directory with drive A: beside it, the keys that lead to the plot
 // screen, and the pictures of the screens a save shows.

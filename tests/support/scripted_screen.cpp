@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for driving text screens through the headless machine.
 #include "support/scripted_screen.h"
 

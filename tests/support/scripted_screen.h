@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for text screens: running a procedure on the headless machine
 // with a key script, text dumps taken along the way, and expected rows built
 // from (column, text) pieces.

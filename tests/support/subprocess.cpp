@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subprocesses for whole-program tests: fork, exec, wait; output through
 // temporary files so that nothing can block.
 #include "support/subprocess.h"

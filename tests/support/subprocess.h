@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helper: runs a program as a subprocess with no standard input and
 // collects its exit code and output.
 #pragma once

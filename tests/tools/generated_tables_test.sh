@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every generated table compiled into velmora (the list in
 # tools/generated-tables.txt: the 8x16 text font, the code page 437 to Unicode
 # table, the 8x8 and the stroked graphics fonts) is exactly what its generator

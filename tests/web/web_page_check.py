@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The web page in headless Chromium, driven through python3-selenium.
 
 Serves the built page on 127.0.0.1, types the keys of whole sessions into the

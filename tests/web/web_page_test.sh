@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The web page in a real browser: headless Chromium driven by python3-selenium
 # types whole sessions into the page that tools/build-web.sh built and
 # compares its canvas, its kept files and its downloads with the headless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BIOS services of the virtual PC reached through software interrupts:
 // 10h function 01h (set cursor shape: CH start line, CL end line; bit 5 of CH
 // hides the cursor) and 05h (print screen: renders what the display shows to

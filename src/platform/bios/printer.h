@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer of the virtual PC: takes a picture of the display as a palette
 // PNG file and hands it on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer on a POSIX host: claims the next free print-NNNN.png in the
 // current directory, writes the PNG in its place, then runs the print command
 // (split into words by the command-line grammar, started with posix_spawnp,

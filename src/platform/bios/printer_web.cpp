@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer in a web page: print screen encodes the picture as a PNG
 // (print-NNNN.png, numbered from 0001 in the page's session) and hands it to
 // the page, which offers it as a download; nothing is printed or kept in the

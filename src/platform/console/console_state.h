@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inner state of the text console: the attribute that writing uses and the
 // pending wrap after column 80. The text cells and the cursor themselves are
 // video memory (video.h); the machine owns this record (machine.cpp) and its

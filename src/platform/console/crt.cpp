@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text console: writes the 80x25 cells of the video state at the cursor in the
 // current attribute, and reads the keyboard through the machine's key input.
 #include "platform/console/crt.h"

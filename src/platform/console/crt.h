@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text console of the virtual PC: the 80x25 text screen (columns and rows
 // counted from 1) and the keyboard as a stream of PC characters.
 // Strings are code page 437 bytes.

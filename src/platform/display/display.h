@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display back-ends of the virtual PC: what shows the video state to the user
 // and delivers the keys the user types. The machine drives a back-end through
 // these operations only; every back-end implements all of them.

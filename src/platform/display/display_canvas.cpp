@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page's display: shows the PC screen on the page's canvas (the
 // picture the renderer makes for screenshots, put in with putImageData at the
 // screen's native size; the page scales the canvas to 4:3), blinks the text

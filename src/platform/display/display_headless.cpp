@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless display: shows nothing and has no user, so keys come only
 // from the key script.
 #include "platform/display/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 window: shows the PC screen at 4:3 in a resizable window titled
 // "VELMORA", blinks the text cursor, and turns key events into PC characters.
 // Built as the window module (window_module.h), which the program opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window display of the desktop program: the SDL window module, opened
 // once a window is asked for and there is a display to open it on. An X
 // server that DISPLAY names is asked first, with a bounded wait

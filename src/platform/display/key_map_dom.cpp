@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mapping of browser key events to the PC keyboard's key table.
 #include "platform/display/key_map_dom.h"
 

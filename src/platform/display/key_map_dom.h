@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browser keyboard events -> the PC characters a PC keyboard delivers: a thin
 // translation of a KeyboardEvent's code and key into the names of the PC
 // keyboard's key table (keyboard/key_map.h), which decides, as the SDL

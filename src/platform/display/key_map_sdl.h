@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL keyboard events -> the PC characters a PC keyboard delivers: a thin
 // translation of SDL's keys and modifiers into the names and modifiers of the
 // PC keyboard's key table (keyboard/key_map.h), which decides.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a window shows the PC screen: the largest 4:3 rectangle centred in
 // the window, as a monitor of the time showed every mode (text 640x400 and
 // each graphics mode stretched to 4:3).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files in the web build: the browser's own PNG encoder (a canvas's
 // toBlob) turns the picture into PNG bytes, which go into emscripten's file
 // system whole (whole_file.h), or to an open stream such as standard output,

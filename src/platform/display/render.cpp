@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering of the video state as a picture: text cells through the 8x16
 // font in the EGA/VGA colours of the mode table, with the underline cursor
 // when asked for; a graphics framebuffer with the palette in force.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the video state into a picture at the screen's native size: the text
 // screen as 640x400 (80x25 cells of 8x16 pixels) in the 16 text colours, a
 // graphics mode as its framebuffer with its palette. As colour numbers with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding a saved picture: the block header's size, the mode named by the
 // file name or given, the check that the block is that mode's whole screen,
 // then the packed rows unpacked into colour numbers, with the mode's

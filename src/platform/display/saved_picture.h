@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures that velmora saves, one image block of the graphics library
 // holding the whole screen, turned back into the picture the screen showed:
 // its colour numbers with the palette of the graphics mode the picture was

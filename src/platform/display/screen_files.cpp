@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text dumps and screenshots of the current screen, each written whole.
 #include "platform/display/screen_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing what the screen shows: its text dump, and both files a run can ask
 // for (the text dump, the screenshot at native size as a palette PNG of the
 // screen's colour numbers), each written whole (whole_file.h).

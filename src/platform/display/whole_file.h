@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole file from a stream's contents so that a failure costs the
 // user no file: the screenshots and text dumps, the print-outs, and the PNGs
 // of the picture viewer and of velmora-plot go through here, and on to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole files from a stream's contents with POSIX calls: stat to tell a
 // regular file from a device or a pipe, the link a symbolic link leads to,
 // and the one whole-file writer (WriteThroughTemporary) for the rest.

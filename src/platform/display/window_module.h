@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL window as a module of the program (display_sdl.cpp and the SDL key
 // map; see program_module.h), which it opens only when it shows a window, so
 // that a run without one loads neither SDL2 nor the libraries SDL2 needs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the X server that DISPLAY names answers, asked with a bounded
 // wait before the window library connects to it: Xlib waits for a server
 // that has taken the connection without any limit, and while it waits the

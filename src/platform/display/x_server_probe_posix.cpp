@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X server probe with POSIX sockets: the local socket of the display
 // (Linux's abstract name first, then the file in /tmp/.X11-unix) or TCP port
 // 6000 + N, a non-blocking connect, the 12-byte connection set-up of the X

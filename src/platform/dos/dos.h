@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS file services of the virtual PC, mapped onto the host file system.
 //
 // A DOS path is an optional drive letter and colon, then names separated by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive table of the DOS file services: C: on the host's root with the
 // start directory as its current directory, the --drive mappings, and the
 // disk faults that tests give to drives. The machine's power-on sets it up

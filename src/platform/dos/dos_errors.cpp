@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS error numbers in words, for the messages that a headless run
 // writes on the host.
 #include <string>

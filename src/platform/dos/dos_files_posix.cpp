@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS file operations on a POSIX host: directory search, whole-file
 // create or replace through the one whole-file writer (whole_host_file.h),
 // appending a line with one write, reading the first record, and the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the DOS file services: the drive table and how a DOS path becomes
 // a host path. Used by the DOS file operations, by the machine that owns the
 // drive table, and by their tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the DOS file services turn a DOS path into a host path: the drive
 // letter, "\" or "/" separators, "." and "..", names checked against what DOS
 // can hold and matched without regard to case, and no way out of a mapped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one whole-file writer of the programs, on the host's file system:
 // every file that velmora, velmora-view and velmora-plot write (the DOS file
 // services' pictures, names lists and counter file; the screenshots, text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one whole-file writer on a POSIX host: a temporary file beside the
 // target that carries its writer's process id in its name and a lock
 // (flock) for its life, removed by a signal that ends the program; fsync,

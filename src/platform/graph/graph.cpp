@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics library's control: linked drivers and their registration,
 // adapter detection, entering and leaving graphics modes (and their
 // history), the error code, mode queries and colours. Leans on the machine's

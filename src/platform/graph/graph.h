@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BGI-style graphics library of the virtual PC: drivers, modes, viewports
 // with clipping, pixels, lines, bit-mapped and stroked text, image blocks.
 // Coordinates are viewport-relative and 32-bit signed; a pixel outside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing of the graphics library: viewports, clearing, pixels, lines and
 // rectangles. Every primitive translates its viewport-relative coordinates
 // to the screen in 64 bits, meets the clip box, returns when nothing of it

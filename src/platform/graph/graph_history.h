@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics library's record of what it did to the display: each driver
 // start, mode set and close since the machine was switched on, oldest first,
 // so that a run can be looked back on afterwards (tests do, to see in which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image blocks of the graphics library: a rectangle of the screen captured
 // into memory and put back. Layout: width - 1 and height - 1 as 16-bit
 // little-endian numbers, then the rows from the top, each packed at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mode table of the graphics drivers and the palettes of the modes.
 
 #include "platform/graph/graph_modes.h"

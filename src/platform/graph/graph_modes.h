@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics modes of every driver of the virtual PC: resolution, colours,
 // bits per pixel of an image block, palette and name. The graphics library
 // enters modes from this table; the picture viewer reads it to show a saved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inner state of the graphics library, shared by its source files: the
 // driver and mode in force, registrations, the last error, viewport and clip
 // box, colours and text style, the history of starts, mode sets and closes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text of the graphics library: the 8x8 bitmap font and the stroked triplex
 // font, left and top justified, horizontal only, in the current colour. The text
 // box is TextWidth by TextHeight pixels from (x, y), and every pixel drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC keyboard's key table: one row a key, one column a modifier, the
 // values as the keyboard BIOS delivers them (the grey cursor keys deliver 0
 // and their scan code, as the keypad's do); and typed text in code page 437.

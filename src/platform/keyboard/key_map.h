@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC keyboard's key table: what one press of a key delivers with Shift,
 // Ctrl or Alt held, as the keyboard BIOS of an enhanced PC keyboard hands it
 // to a program. Keys are named without reference to any host toolkit, so the

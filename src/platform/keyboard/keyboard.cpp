@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard buffer: a plain queue of PC characters.
 #include "platform/keyboard/keyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard buffer of the virtual PC: a queue of PC characters. A plain key
 // is one character; an extended key is the character 0 followed by its scan
 // code. The console reads it; key scripts and the window fill it. The key

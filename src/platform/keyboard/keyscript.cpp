@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key script parser: turns the script text into keys (PC characters and
 // scan codes) and actions, or names the position of its first fault. Leans on
 // the code page 437 table for the UTF-8 characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key scripts: the keys a headless run types, written as text.
 //
 // Syntax: a character stands for itself (UTF-8, typed as its code page 437

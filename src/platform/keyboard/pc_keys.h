@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC's key codes, written once: the characters that the plain keys
 // deliver and the scan codes that follow the character 0 for the extended
 // keys. The key-script parser, the window's key map, the console's line input

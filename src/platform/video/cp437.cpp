@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between code page 437 bytes and UTF-8, over the generated table
 // of cp437_unicode.cpp.
 #include "platform/video/cp437.h"

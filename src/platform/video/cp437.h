@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437 <-> Unicode: the text screen and the system's strings hold
 // code page 437 bytes; text dumps, key scripts and typed window text are UTF-8.
 #pragma once

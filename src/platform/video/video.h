@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual PC's video memory: the 80x25 text screen with its cursor, and
 // the framebuffer of the graphics mode in force. The console and the graphics
 // library write it; the display back-ends, screenshots and the print-screen

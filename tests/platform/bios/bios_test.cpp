@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BIOS services: the cursor shape and print screen.
 #include "platform/bios/bios.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text console as the system meets it: writing, wrapping at column 80,
 // scrolling at the end of row 25, clearing, cursor moves and colours.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line input through scripted keys: echo, Backspace, Esc, the 126-character
 // limit, ignored cursor and function keys, and the line end.
 #include <gtest/gtest.h>

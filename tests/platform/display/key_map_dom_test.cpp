@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browser key events -> PC characters: each press typed in the web page
 // delivers what the same press delivers in the SDL window (its key press and
 // the text SDL sends after it), and that is what a PC keyboard delivers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window key events -> PC characters, as a PC keyboard delivers them, and
 // which key presses let the text that follows them be typed.
 #include "platform/display/key_map_sdl.h"

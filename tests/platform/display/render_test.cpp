@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering the screen at native size, the 8x16 font, and PNG files.
 #include "platform/display/render.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Files written whole while the program is ended by a signal: velmora-plot's
 # PNG, velmora's --screenshot and velmora-view's PNG, each ended with SIGTERM
 # at a random moment of its run (a fixed seed, 30 trials each). Afterwards

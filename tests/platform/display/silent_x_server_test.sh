@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An X server that takes the connection and never answers (a socket that
 # listens and reads nothing back): velmora ends by itself with the
 # no-display line and exit code 2 within the 10 s that `timeout` allows, and

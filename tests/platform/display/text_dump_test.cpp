@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text dump: 25 rows of exactly 80 characters in UTF-8 and the cursor
 // line, or the one line of a graphics mode.
 #include <gtest/gtest.h>

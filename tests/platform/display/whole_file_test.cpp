@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole files: a new or replaced regular file appears complete or not at
 // all, a failed write leaves the old file as it was and no temporary file,
 // a symbolic link stays a link, and what is not a regular file (a pipe, a

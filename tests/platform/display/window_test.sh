@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window under Xvfb: velmora opens "VELMORA", shows the credits box,
 # takes keys typed into the window up to the options menu, ignores key
 # combinations there that a PC delivers as other keys, ends with exit

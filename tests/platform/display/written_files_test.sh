@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Files that cannot be written, through the real programs: velmora's
 # --screenshot and --text-dump, a key script's {shot:} and {text:}, print
 # screen's print-NNNN.png, velmora-view -o and velmora-plot -o. Each failure

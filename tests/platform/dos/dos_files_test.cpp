@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS file operations: whole files created or replaced without ever
 // leaving a partial one (nor a temporary file, when a signal ends the program
 // during the write or an earlier run was killed), lines appended to existing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS paths on the host: drive letters, separators, "." and "..", names DOS
 // cannot hold, case-insensitive matching, symbolic links that would leave a
 // drive, and the directory search's error numbers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graphics library: viewports and clipping, coordinates far outside the
 // screen, lines and rectangles, clearing, mode resets and the return to the
 // text screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graphics library: the history of driver starts, mode sets and closes, in
 // the order they happened, without the calls that failed, and kept short.
 #include "platform/graph/graph_history.h"

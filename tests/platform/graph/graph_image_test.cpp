@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graphics library: image blocks. Their size in every mode against the
 // 65535-byte limit, their byte layout at each packing, and GetImage then
 // PutImage restoring a region exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graphics library: adapters, detection, drivers and their modes, mode
 // names, aspect ratios, palettes and colour masking.
 #include "platform/graph/graph_modes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graphics library: both fonts draw at pixel level, and TextWidth and
 // TextHeight match what OutTextXY covers.
 #include <gtest/gtest.h>

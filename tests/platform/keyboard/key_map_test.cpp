@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC key table: what a press with Shift, Ctrl or Alt delivers, above all
 // the combinations that a program must not take for the plain key.
 #include "platform/keyboard/key_map.h"

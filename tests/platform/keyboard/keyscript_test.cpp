@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key script parsing: every named key, literal characters, actions, and the
 // faults that refuse a script with their character offsets.
 #include "platform/keyboard/keyscript.h"
