@@ -81,13 +81,7 @@ QPoly UnivariateOf(const ex& p, const symbol& s) {
   for (int i = 0; i <= e.degree(s); ++i) {
     const ex c = e.coeff(s, i);
     if (c.is_zero()) continue;
-    const ExactRational r = RationalOf(c);
-    fmpq_t value;
-    fmpq_init(value);
-    fmpz_set_str(fmpq_numref(value), r.numerator.c_str(), 10);
-    fmpz_set_str(fmpq_denref(value), r.denominator.c_str(), 10);
-    fmpq_poly_set_coeff_fmpq(q.p, i, value);
-    fmpq_clear(value);
+    fmpq_poly_set_coeff_fmpq(q.p, i, FractionOf(RationalOf(c)).p);
   }
   return q;
 }

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "analysis/exact_fraction.h"
+
 namespace {
 
 // Cut ends a text that is longer than kLongestEquation, in place of End.
@@ -250,19 +252,6 @@ class Polynomial {
   fmpq_mpoly_t value_;
 };
 
-// A rational that clears itself.
-class Rational {
- public:
-  Rational() { fmpq_init(value_); }
-  Rational(const Rational&) = delete;
-  Rational& operator=(const Rational&) = delete;
-  ~Rational() { fmpq_clear(value_); }
-  fmpq* get() { return value_; }
-
- private:
-  fmpq_t value_;
-};
-
 // The total degree of p; -1 for 0.
 long Degree(const Polynomial& p) { return fmpq_mpoly_total_degree_si(p.get(), Variables()); }
 
@@ -283,25 +272,16 @@ long TermBits(const Polynomial& p) {
 }
 
 void SetNumber(Polynomial& p, const ExactRational& r) {
-  Rational q;
-  fmpz_set_str(fmpq_numref(q.get()), r.numerator.c_str(), 10);
-  fmpz_set_str(fmpq_denref(q.get()), r.denominator.c_str(), 10);
-  fmpq_mpoly_set_fmpq(p.get(), q.get(), Variables());
-}
-
-std::string DigitsOf(const fmpz_t n) {
-  char* text = fmpz_get_str(nullptr, 10, n);
-  std::string digits(text);
-  flint_free(text);
-  return digits;
+  const Fraction q = FractionOf(r);
+  fmpq_mpoly_set_fmpq(p.get(), q.p, Variables());
 }
 
 // The coefficient of x^i y^j of p.
 ExactRational CoefficientOf(const Polynomial& p, int i, int j) {
   const ulong powers[2] = {static_cast<ulong>(i), static_cast<ulong>(j)};
-  Rational c;
-  fmpq_mpoly_get_coeff_fmpq_ui(c.get(), p.get(), powers, Variables());
-  return {DigitsOf(fmpq_numref(c.get())), DigitsOf(fmpq_denref(c.get()))};
+  Fraction c;
+  fmpq_mpoly_get_coeff_fmpq_ui(c.p, p.get(), powers, Variables());
+  return ToExactRational(c.p);
 }
 
 std::string TooHighMessage(const char* what, long degree) {
@@ -486,9 +466,9 @@ bool Divide(Parser& p, Polynomial& value, const Polynomial& divisor, std::size_t
   if (fmpq_mpoly_is_zero(divisor.get(), Variables())) {
     return Fail(position, "expected a divisor that is not 0", p.error);
   }
-  Rational constant;
-  fmpq_mpoly_get_fmpq(constant.get(), divisor.get(), Variables());
-  fmpq_mpoly_scalar_div_fmpq(value.get(), value.get(), constant.get(), Variables());
+  Fraction constant;
+  fmpq_mpoly_get_fmpq(constant.p, divisor.get(), Variables());
+  fmpq_mpoly_scalar_div_fmpq(value.get(), value.get(), constant.p, Variables());
   if (Bits(value) > kLargestBits) return Fail(position, TooLargeMessage("a quotient"), p.error);
   return true;
 }

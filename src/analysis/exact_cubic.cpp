@@ -8,22 +8,9 @@
 
 #include <cctype>
 
-namespace {
+#include "analysis/exact_fraction.h"
 
-// An fmpq that clears itself.
-struct Fraction {
-  fmpq_t value;
-  Fraction() { fmpq_init(value); }
-  explicit Fraction(const ExactRational& r) {
-    fmpq_init(value);
-    fmpz_set_str(fmpq_numref(value), r.numerator.c_str(), 10);
-    fmpz_set_str(fmpq_denref(value), r.denominator.c_str(), 10);
-    fmpq_canonicalise(value);
-  }
-  ~Fraction() { fmpq_clear(value); }
-  Fraction(const Fraction&) = delete;
-  Fraction& operator=(const Fraction&) = delete;
-};
+namespace {
 
 std::string DigitsOf(const fmpz_t n) {
   char* text = fmpz_get_str(nullptr, 10, n);
@@ -32,16 +19,28 @@ std::string DigitsOf(const fmpz_t n) {
   return digits;
 }
 
-ExactRational RationalOf(const fmpq_t q) {
+}  // namespace
+
+Fraction FractionOf(const ExactRational& value) {
+  Fraction q;
+  fmpz_set_str(fmpq_numref(q.p), value.numerator.c_str(), 10);
+  fmpz_set_str(fmpq_denref(q.p), value.denominator.c_str(), 10);
+  fmpq_canonicalise(q.p);
+  return q;
+}
+
+ExactRational ToExactRational(const fmpq_t q) {
   return {DigitsOf(fmpq_numref(q)), DigitsOf(fmpq_denref(q))};
 }
 
+namespace {
+
 // q rounded to nearest with a significand of `bits` bits, as a double.
 double Rounded(const ExactRational& value, slong bits) {
-  Fraction q(value);
+  const Fraction q = FractionOf(value);
   arf_t a;
   arf_init(a);
-  arf_fmpz_div_fmpz(a, fmpq_numref(q.value), fmpq_denref(q.value), bits, ARF_RND_NEAR);
+  arf_fmpz_div_fmpz(a, fmpq_numref(q.p), fmpq_denref(q.p), bits, ARF_RND_NEAR);
   const double d = arf_get_d(a, ARF_RND_NEAR);
   arf_clear(a);
   return d;
@@ -82,19 +81,19 @@ bool ParseDecimal(const std::string& text, ExactRational& value) {
   if (pos != text.size()) return false;
 
   Fraction q;
-  fmpz_set_str(fmpq_numref(q.value), digits.c_str(), 10);
+  fmpz_set_str(fmpq_numref(q.p), digits.c_str(), 10);
   fmpz_t power;
   fmpz_init(power);
   fmpz_ui_pow_ui(power, 10, static_cast<ulong>(scale < 0 ? -scale : scale));
   if (scale < 0) {
-    fmpz_set(fmpq_denref(q.value), power);
+    fmpz_set(fmpq_denref(q.p), power);
   } else {
-    fmpz_mul(fmpq_numref(q.value), fmpq_numref(q.value), power);
+    fmpz_mul(fmpq_numref(q.p), fmpq_numref(q.p), power);
   }
   fmpz_clear(power);
-  if (negative) fmpz_neg(fmpq_numref(q.value), fmpq_numref(q.value));
-  fmpq_canonicalise(q.value);
-  value = RationalOf(q.value);
+  if (negative) fmpz_neg(fmpq_numref(q.p), fmpq_numref(q.p));
+  fmpq_canonicalise(q.p);
+  value = ToExactRational(q.p);
   return true;
 }
 
@@ -112,18 +111,20 @@ int Sign(const ExactRational& value) {
 }
 
 ExactRational Difference(const ExactRational& a, const ExactRational& b) {
-  Fraction p(a), q(b), r;
-  fmpq_sub(r.value, p.value, q.value);
-  return RationalOf(r.value);
+  const Fraction p = FractionOf(a), q = FractionOf(b);
+  Fraction r;
+  fmpq_sub(r.p, p.p, q.p);
+  return ToExactRational(r.p);
 }
 
 ExactRational Sum(const ExactRational& a, const ExactRational& b) {
-  Fraction p(a), q(b), r;
-  fmpq_add(r.value, p.value, q.value);
-  return RationalOf(r.value);
+  const Fraction p = FractionOf(a), q = FractionOf(b);
+  Fraction r;
+  fmpq_add(r.p, p.p, q.p);
+  return ToExactRational(r.p);
 }
 
 bool Less(const ExactRational& a, const ExactRational& b) {
-  Fraction p(a), q(b);
-  return fmpq_cmp(p.value, q.value) < 0;
+  const Fraction p = FractionOf(a), q = FractionOf(b);
+  return fmpq_cmp(p.p, q.p) < 0;
 }

@@ -8,13 +8,7 @@
 
 QPoly ConstantPoly(const ExactRational& value) {
   QPoly c;
-  fmpq_t q;
-  fmpq_init(q);
-  fmpz_set_str(fmpq_numref(q), value.numerator.c_str(), 10);
-  fmpz_set_str(fmpq_denref(q), value.denominator.c_str(), 10);
-  fmpq_canonicalise(q);
-  fmpq_poly_set_fmpq(c.p, q);
-  fmpq_clear(q);
+  fmpq_poly_set_fmpq(c.p, FractionOf(value).p);
   return c;
 }
 

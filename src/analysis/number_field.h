@@ -14,35 +14,14 @@
 #include <vector>
 
 #include "analysis/exact_cubic.h"
-
-// A FLINT or Arb value that initialises and clears itself and copies by
-// value; `p` is passed to the library's functions as its _t type.
-template <typename Struct, void (*Init)(Struct*), void (*Clear)(Struct*),
-          void (*Set)(Struct*, const Struct*)>
-struct Owned {
-  Struct p[1];
-  Owned() { Init(p); }
-  Owned(const Owned& other) {
-    Init(p);
-    Set(p, other.p);
-  }
-  Owned& operator=(const Owned& other) {
-    if (this != &other) Set(p, other.p);
-    return *this;
-  }
-  ~Owned() { Clear(p); }
-};
+#include "analysis/exact_fraction.h"
 
 // FLINT's own are static inline functions, whose addresses differ from one
-// source file to the next; these have one address everywhere.
-inline void InitFraction(fmpq* x) { fmpq_init(x); }
-inline void ClearFraction(fmpq* x) { fmpq_clear(x); }
-inline void SetFraction(fmpq* x, const fmpq* y) { fmpq_set(x, y); }
-
-// Polynomials with rational and with integer coefficients, and fractions.
+// source file to the next; these have one address everywhere (see
+// exact_fraction.h).
+// Polynomials with rational and with integer coefficients.
 using QPoly = Owned<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;
 using ZPoly = Owned<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear, fmpz_poly_set>;
-using Fraction = Owned<fmpq, InitFraction, ClearFraction, SetFraction>;
 
 QPoly ConstantPoly(const ExactRational& value);
 QPoly ConstantPoly(long value);

@@ -236,14 +236,6 @@ double NearestDoubleOf(const fmpq_t q) {
 
 }  // namespace
 
-Fraction FractionOf(const ExactRational& value) {
-  Fraction q;
-  fmpz_set_str(fmpq_numref(q.p), value.numerator.c_str(), 10);
-  fmpz_set_str(fmpq_denref(q.p), value.denominator.c_str(), 10);
-  fmpq_canonicalise(q.p);
-  return q;
-}
-
 std::vector<RealRoot> RealRootsOf(const fmpz_poly_t irreducible) {
   std::vector<RealRoot> real;
   const slong degree = fmpz_poly_degree(irreducible);

@@ -32,8 +32,6 @@ struct RealRoot {
   int sign_at_lo = 0;
 };
 
-Fraction FractionOf(const ExactRational& value);
-
 // The real roots of an irreducible m, ascending.
 std::vector<RealRoot> RealRootsOf(const fmpz_poly_t irreducible);
 

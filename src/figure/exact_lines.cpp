@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/exact_fraction.h"
+
 namespace {
 
 // The rounding of each coefficient (2^-64 of it) and the forming of the
@@ -109,9 +111,7 @@ ExactLines::ExactLines(const ExactCubic& g) : c_(new Coefficients) {
   }
   for (int term = 0; term < kCoefficientCount; ++term) {
     const auto [p, q] = kCoefficientPowers[term];
-    fmpz_set_str(fmpq_numref(c_->c[p][q]), g.coefficients[term].numerator.c_str(), 10);
-    fmpz_set_str(fmpq_denref(c_->c[p][q]), g.coefficients[term].denominator.c_str(), 10);
-    fmpq_canonicalise(c_->c[p][q]);
+    fmpq_set(c_->c[p][q], FractionOf(g.coefficients[term]).p);
   }
 }
 

@@ -23,44 +23,22 @@
 #include <array>
 #include <cmath>
 
+#include "analysis/exact_fraction.h"
+
 namespace {
-
-// An fmpq that clears itself.
-struct Q {
-  fmpq_t v;
-  Q() { fmpq_init(v); }
-  explicit Q(const ExactRational& r) {
-    fmpq_init(v);
-    fmpz_set_str(fmpq_numref(v), r.numerator.c_str(), 10);
-    fmpz_set_str(fmpq_denref(v), r.denominator.c_str(), 10);
-    fmpq_canonicalise(v);
-  }
-  ~Q() { fmpq_clear(v); }
-  Q(const Q&) = delete;
-  Q& operator=(const Q&) = delete;
-};
-
-std::string Digits(const fmpz_t n) {
-  char* text = fmpz_get_str(nullptr, 10, n);
-  std::string digits(text);
-  flint_free(text);
-  return digits;
-}
-
-ExactRational Exact(const fmpq_t q) { return {Digits(fmpq_numref(q)), Digits(fmpq_denref(q))}; }
 
 // (origin + step t)^n = sum over p of powers[n][p] t^p, for n = 0 .. 3.
 struct BinomialPowers {
-  Q c[4][4];
+  Fraction c[4][4];
   BinomialPowers(const fmpq_t origin, const fmpq_t step) {
-    fmpq_one(c[0][0].v);
+    fmpq_one(c[0][0].p);
     for (int n = 1; n <= 3; ++n) {
       // (origin + step t) times the previous power.
       for (int p = 0; p <= n; ++p) {
-        Q term;
-        if (p < n) fmpq_mul(term.v, c[n - 1][p].v, origin);
-        if (p > 0) fmpq_addmul(term.v, c[n - 1][p - 1].v, step);
-        fmpq_set(c[n][p].v, term.v);
+        Fraction term;
+        if (p < n) fmpq_mul(term.p, c[n - 1][p].p, origin);
+        if (p > 0) fmpq_addmul(term.p, c[n - 1][p - 1].p, step);
+        fmpq_set(c[n][p].p, term.p);
       }
     }
   }
@@ -69,25 +47,25 @@ struct BinomialPowers {
 // x0 and a of one axis: position = origin + step * pixel.
 void Axis(const ExactRational& from, const ExactRational& to, int pixels, bool downwards,
           fmpq_t origin, fmpq_t step) {
-  Q low(from), high(to);
-  fmpq_sub(step, high.v, low.v);
-  Q intervals;
-  fmpq_set_si(intervals.v, pixels - 1, 1);
-  fmpq_div(step, step, intervals.v);
+  const Fraction low = FractionOf(from), high = FractionOf(to);
+  fmpq_sub(step, high.p, low.p);
+  Fraction intervals;
+  fmpq_set_si(intervals.p, pixels - 1, 1);
+  fmpq_div(step, step, intervals.p);
   if (downwards) {
-    fmpq_set(origin, high.v);
+    fmpq_set(origin, high.p);
     fmpq_neg(step, step);
   } else {
-    fmpq_set(origin, low.v);
+    fmpq_set(origin, low.p);
   }
 }
 
 // The pixel where the axis' position is 0: -origin / step.
 double PixelOfZero(const fmpq_t origin, const fmpq_t step) {
-  Q t;
-  fmpq_div(t.v, origin, step);
-  fmpq_neg(t.v, t.v);
-  return NearestDouble(Exact(t.v));
+  Fraction t;
+  fmpq_div(t.p, origin, step);
+  fmpq_neg(t.p, t.p);
+  return NearestDouble(ToExactRational(t.p));
 }
 
 ExactRational Rational(long numerator, long denominator) {
@@ -97,27 +75,27 @@ ExactRational Rational(long numerator, long denominator) {
 }  // namespace
 
 ExactCubic PixelCubic(const ExactCubic& f, const PixelGrid& grid) {
-  Q x0, a, y0, b;
-  Axis(grid.region.x_min, grid.region.x_max, grid.width_px, false, x0.v, a.v);
-  Axis(grid.region.y_min, grid.region.y_max, grid.height_px, true, y0.v, b.v);
-  const BinomialPowers xs(x0.v, a.v), ys(y0.v, b.v);
-  Q g[4][4];  // g[p][q]: the coefficient of k^p r^q
+  Fraction x0, a, y0, b;
+  Axis(grid.region.x_min, grid.region.x_max, grid.width_px, false, x0.p, a.p);
+  Axis(grid.region.y_min, grid.region.y_max, grid.height_px, true, y0.p, b.p);
+  const BinomialPowers xs(x0.p, a.p), ys(y0.p, b.p);
+  Fraction g[4][4];  // g[p][q]: the coefficient of k^p r^q
   for (int term = 0; term < kCoefficientCount; ++term) {
-    const Q c(f.coefficients[term]);
-    if (fmpq_is_zero(c.v)) continue;
+    const Fraction c = FractionOf(f.coefficients[term]);
+    if (fmpq_is_zero(c.p)) continue;
     const auto [i, j] = kCoefficientPowers[term];
     for (int p = 0; p <= i; ++p) {
       for (int q = 0; q <= j; ++q) {
-        Q product;
-        fmpq_mul(product.v, xs.c[i][p].v, ys.c[j][q].v);
-        fmpq_addmul(g[p][q].v, product.v, c.v);
+        Fraction product;
+        fmpq_mul(product.p, xs.c[i][p].p, ys.c[j][q].p);
+        fmpq_addmul(g[p][q].p, product.p, c.p);
       }
     }
   }
   ExactCubic pixel;
   for (int term = 0; term < kCoefficientCount; ++term) {
     const auto [p, q] = kCoefficientPowers[term];
-    pixel.coefficients[term] = Exact(g[p][q].v);
+    pixel.coefficients[term] = ToExactRational(g[p][q].p);
   }
   return pixel;
 }
@@ -128,15 +106,15 @@ ExactRegion PixelRegion(const PixelGrid& grid) {
 }
 
 double ColumnOfZero(const PixelGrid& grid) {
-  Q x0, a;
-  Axis(grid.region.x_min, grid.region.x_max, grid.width_px, false, x0.v, a.v);
-  return PixelOfZero(x0.v, a.v);
+  Fraction x0, a;
+  Axis(grid.region.x_min, grid.region.x_max, grid.width_px, false, x0.p, a.p);
+  return PixelOfZero(x0.p, a.p);
 }
 
 double RowOfZero(const PixelGrid& grid) {
-  Q y0, b;
-  Axis(grid.region.y_min, grid.region.y_max, grid.height_px, true, y0.v, b.v);
-  return PixelOfZero(y0.v, b.v);
+  Fraction y0, b;
+  Axis(grid.region.y_min, grid.region.y_max, grid.height_px, true, y0.p, b.p);
+  return PixelOfZero(y0.p, b.p);
 }
 
 bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::string& error) {
@@ -148,10 +126,10 @@ bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::strin
   for (int k = 0; k < kCoefficientCount; ++k) {
     fmpz_init(mantissas[k]);
     fmpz_init(exponents[k]);
-    const Q c(g.coefficients[k]);
+    const Fraction c = FractionOf(g.coefficients[k]);
     arf_t rounded;
     arf_init(rounded);
-    arf_fmpz_div_fmpz(rounded, fmpq_numref(c.v), fmpq_denref(c.v), 64, ARF_RND_NEAR);
+    arf_fmpz_div_fmpz(rounded, fmpq_numref(c.p), fmpq_denref(c.p), 64, ARF_RND_NEAR);
     zero[k] = arf_is_zero(rounded);
     if (!zero[k]) {
       arf_get_fmpz_2exp(mantissas[k], exponents[k], rounded);

@@ -8,6 +8,7 @@
 
 #include <cctype>
 
+#include "analysis/exact_fraction.h"
 #include "platform/command_line_grammar.h"
 #include "platform/options.h"
 
@@ -126,21 +127,9 @@ bool ParseRegionNumber(const std::string& text, ExactRational& value) {
       !ParseDecimal(text.substr(slash + 1), denominator) || Sign(denominator) == 0) {
     return false;
   }
-  fmpq_t p, q;
-  fmpq_init(p);
-  fmpq_init(q);
-  fmpz_set_str(fmpq_numref(p), numerator.numerator.c_str(), 10);
-  fmpz_set_str(fmpq_denref(p), numerator.denominator.c_str(), 10);
-  fmpz_set_str(fmpq_numref(q), denominator.numerator.c_str(), 10);
-  fmpz_set_str(fmpq_denref(q), denominator.denominator.c_str(), 10);
-  fmpq_div(p, p, q);
-  char* top = fmpz_get_str(nullptr, 10, fmpq_numref(p));
-  char* bottom = fmpz_get_str(nullptr, 10, fmpq_denref(p));
-  value = {top, bottom};
-  flint_free(top);
-  flint_free(bottom);
-  fmpq_clear(p);
-  fmpq_clear(q);
+  Fraction p = FractionOf(numerator);
+  fmpq_div(p.p, p.p, FractionOf(denominator).p);
+  value = ToExactRational(p.p);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <set>
 #include <utility>
 
+#include "analysis/exact_fraction.h"
 #include "figure/figure_picture.h"
 #include "figure/pixel_cubic.h"
 #include "numeric/complex.h"
@@ -48,40 +49,24 @@ long RoughExponent(const ExactRational& value) {
 }
 
 ExactRational ScaledBy(const ExactRational& value, long exponent) {
-  fmpq_t q;
-  fmpq_init(q);
-  fmpz_set_str(fmpq_numref(q), value.numerator.c_str(), 10);
-  fmpz_set_str(fmpq_denref(q), value.denominator.c_str(), 10);
+  Fraction q = FractionOf(value);
   if (exponent >= 0) {
-    fmpq_mul_2exp(q, q, ulong(exponent));
+    fmpq_mul_2exp(q.p, q.p, ulong(exponent));
   } else {
-    fmpq_div_2exp(q, q, ulong(-exponent));
+    fmpq_div_2exp(q.p, q.p, ulong(-exponent));
   }
-  char* top = fmpz_get_str(nullptr, 10, fmpq_numref(q));
-  char* bottom = fmpz_get_str(nullptr, 10, fmpq_denref(q));
-  ExactRational scaled{top, bottom};
-  flint_free(top);
-  flint_free(bottom);
-  fmpq_clear(q);
-  return scaled;
+  return ToExactRational(q.p);
 }
 
 // The exact value of a double.
 ExactRational ExactOf(double d) {
   arf_t a;
-  fmpq_t q;
   arf_init(a);
-  fmpq_init(q);
   arf_set_d(a, d);
-  arf_get_fmpq(q, a);
-  char* top = fmpz_get_str(nullptr, 10, fmpq_numref(q));
-  char* bottom = fmpz_get_str(nullptr, 10, fmpq_denref(q));
-  ExactRational exact{top, bottom};
-  flint_free(top);
-  flint_free(bottom);
-  fmpq_clear(q);
+  Fraction q;
+  arf_get_fmpq(q.p, a);
   arf_clear(a);
-  return exact;
+  return ToExactRational(q.p);
 }
 
 Real* Field(CubicEquation& q, int k) {
