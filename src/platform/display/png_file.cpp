@@ -72,8 +72,7 @@ void PackRow(const uint8_t* indices, int width_px, int bits, uint8_t* packed) {
 // already, with `row` room for one packed row. Only plain data lives in
 // this frame, since an error leaves it by longjmp.
 bool EncodePalettePng(std::FILE* file, int width_px, int height_px, const uint8_t* indices,
-                      const png_color* colors, int color_count, uint8_t* row,
-                      PngFailure& failure) {
+                      const png_color* colors, int color_count, uint8_t* row, PngFailure& failure) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
   if (!png) {
