@@ -13,7 +13,12 @@
 // significands and an exponent without limits: regula falsi (Anderson-Bjorck)
 // with bisection as its safeguard, until the root lies between two
 // neighbours of the grid; the sign at their midpoint says which of them lies
-// nearer. Slow next to the long double path, and only taken where that path
+// nearer. The signs of that refinement are first asked of the polynomial
+// scaled to long doubles, with a bound on the error of its evaluation; only
+// where the bound cannot decide, near the root, is it evaluated exactly. Both
+// give the exact sign, and the two neighbours around a root are the same
+// whichever points led to them, so the result is that of exact evaluation
+// alone. Slow next to the long double path, and only taken where that path
 // cannot decide.
 #include "numeric/line_roots_exact.h"
 
@@ -235,6 +240,135 @@ Value Evaluate(const Polynomial& g, const Point& p) {
   return Evaluate(g, p.Sign < 0 ? Integer(-m) : m, p.Exponent + zeros);
 }
 
+// ---- Signs decided in long double.
+
+// g scaled by 2^-Shift to long doubles: each coefficient's top 64 bits (the
+// rest cut off, an error below 2^-63 of it), the largest in [1, 2). Usable
+// only when every coefficient that is not 0 stays far from the long double
+// underflow: at least 2^-8000 after scaling.
+struct Approximation {
+  long double C[4];
+  int64_t Shift;
+  bool Usable;
+};
+
+Approximation Approximated(const Polynomial& g) {
+  Approximation a{{0, 0, 0, 0}, 0, true};
+  for (int i = 0; i <= g.Degree; ++i) {
+    if (g.C[i] != 0) a.Shift = std::max(a.Shift, Msb(g.C[i]));
+  }
+  for (int i = 0; i <= g.Degree; ++i) {
+    if (g.C[i] == 0) continue;
+    const int64_t top = Msb(g.C[i]);
+    if (top - a.Shift < -8000) a.Usable = false;
+    const int64_t drop = std::max<int64_t>(0, top - 63);
+    const auto bits = static_cast<uint64_t>(abs(g.C[i]) >> static_cast<unsigned>(drop));
+    const long double scaled = std::ldexp(
+        static_cast<long double>(bits), static_cast<int>(std::max<int64_t>(drop - a.Shift, -9000)));
+    a.C[i] = g.C[i] < 0 ? -scaled : scaled;
+  }
+  return a;
+}
+
+// Whether the long double approximation decides the sign of g at t, with
+// its value (of g / 2^Shift) in `value`. Horner's scheme for degree n <= 3
+// errs by at most 2n units of roundoff u = 2^-64 of the sum of |C[i] t^i|
+// (Higham), the coefficients' cut by 2u of it; the bound takes 32u of that
+// sum as long double computes it, and an allowance for values that fall
+// below the normal range (every term is at least 2^-14000 when |t| lies in
+// [2^-2000, 2^2000], which is asked).
+bool DecidedInLongDouble(const Approximation& a, int degree, long double t, long double& value) {
+  const long double size = std::fabs(t);
+  if (!a.Usable || !(size >= 0x1p-2000L && size <= 0x1p2000L)) return false;
+  long double sum = std::fabs(a.C[degree]);
+  value = a.C[degree];
+  for (int i = degree - 1; i >= 0; --i) {
+    value = value * t + a.C[i];
+    sum = sum * size + std::fabs(a.C[i]);
+  }
+  return std::fabs(value) > 32 * 0x1p-64L * sum + 0x1p-13000L;
+}
+
+// The value in the form Evaluate gives it.
+Value ValueOf(const Approximation& a, long double value) {
+  int exponent = 0;
+  const long double fraction = std::frexp(std::fabs(value), &exponent);
+  return {value < 0 ? -1 : 1, static_cast<double>(fraction), exponent + a.Shift};
+}
+
+// A point of the grid as a long double (exact; |p| within the range asked
+// by DecidedInLongDouble), and back.
+long double LongDoubleOf(const Point& p) {
+  const auto e = static_cast<int>(std::clamp<int64_t>(p.Exponent, -40000, 40000));
+  return std::ldexp(static_cast<long double>(p.Mantissa), e) * p.Sign;
+}
+
+Point PointOf(long double x) {
+  int exponent = 0;
+  const long double fraction = std::frexp(std::fabs(x), &exponent);
+  return {x < 0 ? -1 : 1, static_cast<uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+}
+
+// g at p: in long double where that decides the sign, else exactly.
+Value Evaluate(const Polynomial& g, const Approximation& a, const Point& p) {
+  long double value = 0;
+  if (p.Sign != 0 && DecidedInLongDouble(a, g.Degree, LongDoubleOf(p), value)) {
+    return ValueOf(a, value);
+  }
+  return Evaluate(g, p);
+}
+
+// After this many chord steps in a row, a halving.
+constexpr int kChordSteps = 3;
+
+// Narrows the root's bracket (a, b), 0 < a < b, in long double as long as
+// the error bound decides the signs: chords (Illinois: the value at an end
+// kept twice in a row is halved) with a halving after every few, of the
+// exponents while the ends lie far apart. Stops at neighbouring points.
+void NarrowInLongDouble(const Polynomial& g, const Approximation& approximation, Point& a,
+                        Value& fa, Point& b, Value& fb) {
+  long double low = LongDoubleOf(a), high = LongDoubleOf(b), at_low = 0, at_high = 0;
+  if (!DecidedInLongDouble(approximation, g.Degree, low, at_low) ||
+      !DecidedInLongDouble(approximation, g.Degree, high, at_high)) {
+    return;
+  }
+  int kept = 0;  // the end the last step kept: -1 low, 1 high
+  bool moved_low = false, moved_high = false;
+  for (int step = 1;; ++step) {
+    long double c;
+    if (high > 4 * low) {
+      c = std::sqrt(low) * std::sqrt(high);
+    } else if (step % (kChordSteps + 1) == 0) {
+      c = low + (high - low) / 2;
+    } else {
+      c = low - at_low * ((high - low) / (at_high - at_low));
+    }
+    if (!(c > low && c < high)) c = low + (high - low) / 2;
+    // No point between: the ends are neighbours.
+    if (!(c > low && c < high)) break;
+    long double at_c = 0;
+    if (!DecidedInLongDouble(approximation, g.Degree, c, at_c)) break;
+    if ((at_c < 0) == (at_low < 0)) {
+      if (kept == 1) at_high /= 2;
+      low = c, at_low = at_c, kept = 1, moved_low = true;
+    } else {
+      if (kept == -1) at_low /= 2;
+      high = c, at_high = at_c, kept = -1, moved_high = true;
+    }
+  }
+  // The values at the ends as computed (the halvings only steer the chords).
+  if (moved_low) {
+    a = PointOf(low);
+    DecidedInLongDouble(approximation, g.Degree, low, at_low);
+    fa = ValueOf(approximation, at_low);
+  }
+  if (moved_high) {
+    b = PointOf(high);
+    DecidedInLongDouble(approximation, g.Degree, high, at_high);
+    fb = ValueOf(approximation, at_high);
+  }
+}
+
 // ---- Refining one root.
 
 // A real root in [Low, High], two neighbouring points (or one point, the
@@ -270,6 +404,8 @@ constexpr int kSlowSteps = 3;
 // The root of g in (a, b), 0 < a < b, where g changes sign and has no other
 // root.
 Bracket RefinePositive(const Polynomial& g, Point a, Value fa, Point b, Value fb) {
+  const Approximation approximation = Approximated(g);
+  NarrowInLongDouble(g, approximation, a, fa, b, fb);
   // Secant steps in a row that did not halve the interval.
   int slow_steps = 0;
   int kept = 0;  // the end that the last step kept: -1 a, 1 b
@@ -296,7 +432,7 @@ Bracket RefinePositive(const Polynomial& g, Point a, Value fa, Point b, Value fb
       if (!Less(a, c)) c = Outward(a);
       if (!Less(c, b)) c = Inward(b);
     }
-    const Value fc = Evaluate(g, c);
+    const Value fc = Evaluate(g, approximation, c);
     if (fc.Sign == 0) return {c, c, c};
     if (fc.Sign == fa.Sign) {
       if (kept == 1) Lessen(fb, fc, fa);
