@@ -51,6 +51,13 @@ Dyadic FromLongDouble(long double x) {
   if (x == 0) return d;
   int exponent = 0;
   long double fraction = std::frexp(std::fabs(x), &exponent);  // in [1/2, 1)
+  if constexpr (std::numeric_limits<long double>::digits <= 64) {
+    // The whole significand at once, as a 64-bit integer.
+    d.Mantissa = static_cast<uint64_t>(std::ldexp(fraction, 64));
+    d.Exponent = exponent - 64;
+    if (x < 0) d.Mantissa = -d.Mantissa;
+    return d;
+  }
   // 32 bits at a time: each step only shifts bits of the significand, so
   // every operation is exact whatever the width of a long double.
   while (fraction != 0) {
@@ -318,6 +325,45 @@ Value Evaluate(const Polynomial& g, const Approximation& a, const Point& p) {
   return Evaluate(g, p);
 }
 
+// The real roots of the long double approximation by the closed formulas
+// (Cardano's, or the trigonometric ones for three), at most three: rough
+// next to a multiple root, where the cancellation in them costs about as
+// many digits as the error bound of the evaluation does, and only points to
+// try.
+int Estimates(const Approximation& a, int degree, long double found[3]) {
+  const long double* c = a.C;
+  if (degree == 1) {
+    found[0] = -c[0] / c[1];
+    return 1;
+  }
+  if (degree == 2) {
+    const long double d = c[1] * c[1] - 4 * c[2] * c[0];
+    if (d < 0) return 0;
+    const long double w = -c[1] - std::copysign(std::sqrt(d), c[1]);
+    if (w == 0) return 0;
+    found[0] = w / (2 * c[2]);
+    found[1] = 2 * c[0] / w;
+    return 2;
+  }
+  // t = s - shift turns it into s^3 + p s + q.
+  const long double b = c[2] / c[3], k = c[1] / c[3], d = c[0] / c[3];
+  const long double shift = b / 3;
+  const long double p = k - b * shift, q = d - shift * k + 2 * shift * shift * shift;
+  const long double half = q / 2, third = p / 3;
+  const long double discriminant = half * half + third * third * third;
+  if (discriminant >= 0) {
+    const long double r = std::sqrt(discriminant);
+    found[0] = std::cbrt(-half + r) + std::cbrt(-half - r) - shift;
+    return 1;
+  }
+  const long double m = 2 * std::sqrt(-third);
+  const long double angle = std::acos(std::clamp(3 * q / (p * m), -1.0L, 1.0L)) / 3;
+  for (int j = 0; j < 3; ++j) {
+    found[j] = m * std::cos(angle - 2.0943951023931954923L * j) - shift;
+  }
+  return 3;
+}
+
 // After this many chord steps in a row, a halving.
 constexpr int kChordSteps = 3;
 
@@ -332,8 +378,37 @@ void NarrowInLongDouble(const Polynomial& g, const Approximation& approximation,
       !DecidedInLongDouble(approximation, g.Degree, high, at_high)) {
     return;
   }
-  int kept = 0;  // the end the last step kept: -1 low, 1 high
   bool moved_low = false, moved_high = false;
+  // g has the sign it has at low up to the root and the other one beyond:
+  // a point whose sign is decided moves the end of its sign there.
+  const auto try_point = [&](long double c) {
+    long double at_c = 0;
+    if (!(c > low && c < high) || !DecidedInLongDouble(approximation, g.Degree, c, at_c)) {
+      return false;
+    }
+    if ((at_c < 0) == (at_low < 0)) {
+      low = c, at_low = at_c, moved_low = true;
+    } else {
+      high = c, at_high = at_c, moved_high = true;
+    }
+    return true;
+  };
+  // First around the estimates that lie in the bracket: points on both
+  // sides, ever farther, until the signs there are decided (a flat cubic
+  // next to a triple root is refined far quicker so than by chords).
+  long double estimates[3];
+  const int estimate_count = Estimates(approximation, g.Degree, estimates);
+  for (int i = 0; i < estimate_count; ++i) {
+    const long double e = estimates[i];
+    if (!(e > low && e < high)) continue;
+    long double step = std::fabs(e) * 0x1p-60L;
+    for (int widening = 0; widening < 16 && step < high - low; ++widening, step *= 16) {
+      const bool left = try_point(e - step);
+      const bool right = try_point(e + step);
+      if (left && right) break;
+    }
+  }
+  int kept = 0;  // the end the last step kept: -1 low, 1 high
   for (int step = 1;; ++step) {
     long double c;
     if (high > 4 * low) {
