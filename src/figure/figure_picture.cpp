@@ -180,11 +180,9 @@ PalettePicture DrawFigure(const FigureRequest& request) {
 }
 
 PalettePicture DrawFigure(const FigureRequest& request, int threads) {
-  PalettePicture picture;
-  picture.width_px = request.grid.width_px;
-  picture.height_px = request.grid.height_px;
-  picture.indices.assign(size_t(picture.width_px) * size_t(picture.height_px), kFigureWhite);
-  picture.palette.assign(std::begin(kPalette), std::end(kPalette));
+  PalettePicture picture =
+      BlankPalettePicture(request.grid.width_px, request.grid.height_px, kFigureWhite,
+                          std::vector<vpc::Rgb>(std::begin(kPalette), std::end(kPalette)));
   std::optional<ExactLines> exact;
   if (request.exact_curve) exact.emplace(*request.exact_curve);
   Canvas c{picture, {}, {}, exact ? &*exact : nullptr};
