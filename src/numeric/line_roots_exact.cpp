@@ -364,50 +364,55 @@ int Estimates(const Approximation& a, int degree, long double found[3]) {
   return 3;
 }
 
+// g read around a positive long double e = m / 2^k: H(y) = 2^(n k) g(e + y / 2^k),
+// whose integer coefficients are those of G(x) = 2^(n k) g(x / 2^k) shifted
+// to x = m + y (Taylor's shift, exactly). Next to e the terms of H are no
+// larger than its value, where those of g cancel: its long double
+// evaluation decides signs far closer to a root near e than g's does.
+struct Around {
+  long double E;
+  int K;
+  int64_t Scale;  // |g| = 2^Scale |H|
+  int Degree;
+  Approximation H;
+};
+
+bool MakeAround(const Polynomial& g, long double e, Around& around) {
+  const Point p = PointOf(e);
+  const int64_t k = p.Exponent < 0 ? -p.Exponent : 0;
+  if (!(e > 0) || k > 4000 || p.Exponent > 4000) return false;
+  const int n = g.Degree;
+  Integer m(p.Mantissa);
+  if (p.Exponent > 0) m <<= static_cast<unsigned>(p.Exponent);
+  Polynomial shifted{{}, n};
+  for (int i = 0; i <= n; ++i) shifted.C[i] = g.C[i] << static_cast<unsigned>((n - i) * k);
+  for (int i = 0; i < n; ++i) {
+    for (int j = n - 1; j >= i; --j) shifted.C[j] += m * shifted.C[j + 1];
+  }
+  around = {e, static_cast<int>(k), -n * k, n, Approximated(shifted)};
+  return around.H.Usable;
+}
+
+// Whether the long double evaluation of H decides the sign of g at c > 0,
+// with the value of H there. c - e is exact for c within a factor 2 of e
+// (Sterbenz), and so is its scaling by 2^k.
+bool DecidedAround(const Around& around, long double c, long double& value) {
+  if (!(c >= around.E / 2 && c <= 2 * around.E)) return false;
+  return DecidedInLongDouble(around.H, around.Degree, std::ldexp(c - around.E, around.K), value);
+}
+
 // After this many chord steps in a row, a halving.
 constexpr int kChordSteps = 3;
 
-// Narrows the root's bracket (a, b), 0 < a < b, in long double as long as
-// the error bound decides the signs: chords (Illinois: the value at an end
-// kept twice in a row is halved) with a halving after every few, of the
-// exponents while the ends lie far apart. Stops at neighbouring points.
-void NarrowInLongDouble(const Polynomial& g, const Approximation& approximation, Point& a,
-                        Value& fa, Point& b, Value& fb) {
-  long double low = LongDoubleOf(a), high = LongDoubleOf(b), at_low = 0, at_high = 0;
-  if (!DecidedInLongDouble(approximation, g.Degree, low, at_low) ||
-      !DecidedInLongDouble(approximation, g.Degree, high, at_high)) {
-    return;
-  }
-  bool moved_low = false, moved_high = false;
-  // g has the sign it has at low up to the root and the other one beyond:
-  // a point whose sign is decided moves the end of its sign there.
-  const auto try_point = [&](long double c) {
-    long double at_c = 0;
-    if (!(c > low && c < high) || !DecidedInLongDouble(approximation, g.Degree, c, at_c)) {
-      return false;
-    }
-    if ((at_c < 0) == (at_low < 0)) {
-      low = c, at_low = at_c, moved_low = true;
-    } else {
-      high = c, at_high = at_c, moved_high = true;
-    }
-    return true;
-  };
-  // First around the estimates that lie in the bracket: points on both
-  // sides, ever farther, until the signs there are decided (a flat cubic
-  // next to a triple root is refined far quicker so than by chords).
-  long double estimates[3];
-  const int estimate_count = Estimates(approximation, g.Degree, estimates);
-  for (int i = 0; i < estimate_count; ++i) {
-    const long double e = estimates[i];
-    if (!(e > low && e < high)) continue;
-    long double step = std::fabs(e) * 0x1p-60L;
-    for (int widening = 0; widening < 16 && step < high - low; ++widening, step *= 16) {
-      const bool left = try_point(e - step);
-      const bool right = try_point(e + step);
-      if (left && right) break;
-    }
-  }
+// The root's bracket (low, high), 0 < low < high, with the values of g at
+// its ends, narrowed while `decide` tells the signs of g: `decide(c, value,
+// size)` gives the value with the sign of g at c (in a scale of its own)
+// and the size of g there, or false where it cannot.
+template <typename Decide>
+void Chords(long double& low, long double& high, Value& at_low, Value& at_high, Decide decide) {
+  long double chord_low = 0, chord_high = 0, value = 0;
+  Value size;
+  if (!decide(low, chord_low, size) || !decide(high, chord_high, size)) return;
   int kept = 0;  // the end the last step kept: -1 low, 1 high
   for (int step = 1;; ++step) {
     long double c;
@@ -416,32 +421,81 @@ void NarrowInLongDouble(const Polynomial& g, const Approximation& approximation,
     } else if (step % (kChordSteps + 1) == 0) {
       c = low + (high - low) / 2;
     } else {
-      c = low - at_low * ((high - low) / (at_high - at_low));
+      c = low - chord_low * ((high - low) / (chord_high - chord_low));
     }
     if (!(c > low && c < high)) c = low + (high - low) / 2;
     // No point between: the ends are neighbours.
     if (!(c > low && c < high)) break;
-    long double at_c = 0;
-    if (!DecidedInLongDouble(approximation, g.Degree, c, at_c)) break;
-    if ((at_c < 0) == (at_low < 0)) {
-      if (kept == 1) at_high /= 2;
-      low = c, at_low = at_c, kept = 1, moved_low = true;
+    if (!decide(c, value, size)) break;
+    // Illinois: the value at an end kept twice in a row is halved, so that
+    // the chords move that end too.
+    if ((value < 0) == (at_low.Sign < 0)) {
+      if (kept == 1) chord_high /= 2;
+      low = c, chord_low = value, at_low = size, kept = 1;
     } else {
-      if (kept == -1) at_low /= 2;
-      high = c, at_high = at_c, kept = -1, moved_high = true;
+      if (kept == -1) chord_low /= 2;
+      high = c, chord_high = value, at_high = size, kept = -1;
     }
   }
-  // The values at the ends as computed (the halvings only steer the chords).
-  if (moved_low) {
-    a = PointOf(low);
-    DecidedInLongDouble(approximation, g.Degree, low, at_low);
-    fa = ValueOf(approximation, at_low);
+}
+
+// Narrows the root's bracket (a, b), 0 < a < b, in long double as long as
+// error bounds decide the signs: first around the closed-form estimates of
+// the root (points on both sides, ever farther, until the signs there are
+// decided: a flat cubic next to a triple root is refined far quicker so
+// than by chords), then by chords with a halving after every few (of the
+// exponents while the ends lie far apart), with g, then with g read around
+// the middle of what is left. Stops at neighbouring points.
+void NarrowInLongDouble(const Polynomial& g, const Approximation& approximation, Point& a,
+                        Value& fa, Point& b, Value& fb) {
+  long double low = LongDoubleOf(a), high = LongDoubleOf(b), value = 0;
+  if (!DecidedInLongDouble(approximation, g.Degree, low, value) ||
+      !DecidedInLongDouble(approximation, g.Degree, high, value)) {
+    return;
   }
-  if (moved_high) {
-    b = PointOf(high);
-    DecidedInLongDouble(approximation, g.Degree, high, at_high);
-    fb = ValueOf(approximation, at_high);
+  const long double first_low = low, first_high = high;
+  const auto with_g = [&](long double c, long double& at, Value& size) {
+    if (!DecidedInLongDouble(approximation, g.Degree, c, at)) return false;
+    size = ValueOf(approximation, at);
+    return true;
+  };
+  long double estimates[3];
+  const int estimate_count = Estimates(approximation, g.Degree, estimates);
+  for (int i = 0; i < estimate_count; ++i) {
+    const long double e = estimates[i];
+    if (!(e > low && e < high)) continue;
+    long double step = std::fabs(e) * 0x1p-60L;
+    for (int widening = 0; widening < 16 && step < high - low; ++widening, step *= 16) {
+      bool decided = true;
+      for (const long double c : {e - step, e + step}) {
+        Value size;
+        if (!(c > low && c < high) || !with_g(c, value, size)) {
+          decided = false;
+          continue;
+        }
+        // g has the sign it has at a up to the root and the other one
+        // beyond: the end of its sign moves there.
+        if ((value < 0) == (fa.Sign < 0)) {
+          low = c, fa = size;
+        } else {
+          high = c, fb = size;
+        }
+      }
+      if (decided) break;
+    }
   }
+  Chords(low, high, fa, fb, with_g);
+  Around around;
+  if (std::nextafter(low, high) != high && MakeAround(g, low + (high - low) / 2, around)) {
+    Chords(low, high, fa, fb, [&](long double c, long double& at, Value& size) {
+      if (!DecidedAround(around, c, at)) return false;
+      size = ValueOf(around.H, at);
+      size.Exponent += around.Scale;
+      return true;
+    });
+  }
+  if (low != first_low) a = PointOf(low);
+  if (high != first_high) b = PointOf(high);
 }
 
 // ---- Refining one root.
