@@ -1,7 +1,10 @@
 // The cost of a velmora-plot figure of the start-up cubic: the exact
-// analysis, the 4096x4096 figure (one sound solve per pixel column and row,
-// then the facts), and writing it as a palette PNG. The whole command's
-// time is measured from outside with /usr/bin/time (README).
+// analysis, the figure up to 8192x8192 (one sound solve per pixel column and
+// row, then the facts) on one thread and on the machine's, and writing it as
+// a palette PNG; and the 4096x4096 figures of two near-degenerate curves,
+// whose lines take the exact fall-back, as velmora-plot draws them (with the
+// exact curve beside its rounding). The whole command's time is measured
+// from outside with /usr/bin/time (README).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,12 +21,21 @@ namespace {
 // The start-up cubic of velmora.
 const char* const kDefaultCubic = "x^3 + 3xy^2 - 2x^2y - y^3 + 4x^2 + 2xy - 6x + y + 0.1076";
 
-ExactCubic DefaultCubic() {
+// A cubic next to a triple line, and one with all ten coefficients at
+// 1e+-50.
+const char* const kNearTripleLine = "(y-x)^3 + 1e-30x";
+const char* const kFarApartCoefficients =
+    "1e-50x^3 + 1e50y^3 + 1e-50x^2y + 1e50xy^2 + 1e-50x^2 + 1e50xy + 1e-50y^2 + 1e50x + 1e-50y"
+    " + 1e50";
+
+ExactCubic CubicOf(const char* equation) {
   ExactCubic cubic;
   EquationError error;
-  if (!ParseEquation(kDefaultCubic, cubic, error)) std::abort();
+  if (!ParseEquation(equation, cubic, error)) std::abort();
   return cubic;
 }
+
+ExactCubic DefaultCubic() { return CubicOf(kDefaultCubic); }
 
 const ExactRegion kRegion{RationalOf(-5), RationalOf(5), RationalOf(-5), RationalOf(5)};
 
@@ -62,12 +74,47 @@ void Figure(benchmark::State& state) {
   state.counters["lines"] = benchmark::Counter(2.0 * double(state.range(0)),
                                                benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(Figure)->Arg(640)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(Figure)->Arg(640)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
+
+// The 4096x4096 figure on 1, 2, 4 and 8 threads.
+void FigureOnThreads(benchmark::State& state) {
+  const ExactCubic cubic = DefaultCubic();
+  CurveFacts pixel_facts;
+  const FigureRequest request = RequestFor(cubic, pixel_facts, 4096);
+  for (auto _ : state) benchmark::DoNotOptimize(DrawFigure(request, int(state.range(0))));
+}
+BENCHMARK(FigureOnThreads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// A near-degenerate figure at 4096x4096 with the exact curve, on one thread
+// (range 1) or the machine's (0).
+void NearDegenerateFigure(benchmark::State& state, const char* equation) {
+  const ExactCubic cubic = CubicOf(equation);
+  CurveFacts pixel_facts;
+  FigureRequest request = RequestFor(cubic, pixel_facts, 4096);
+  const ExactCubic pixel_cubic = PixelCubic(cubic, request.grid);
+  request.exact_curve = &pixel_cubic;
+  const LineRootStatistics before = LineRootCounts;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(state.range(0) == 1 ? DrawFigure(request, 1) : DrawFigure(request));
+  }
+  // The lines of this thread that took the exact fall-back, per figure
+  // (those of the other threads are their own).
+  state.counters["exact_lines"] = benchmark::Counter(double(LineRootCounts.Exact - before.Exact),
+                                                     benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(NearDegenerateFigure, near_triple_line, kNearTripleLine)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(NearDegenerateFigure, far_apart_coefficients, kFarApartCoefficients)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 
 void WritePng(benchmark::State& state) {
   const ExactCubic cubic = DefaultCubic();
   CurveFacts pixel_facts;
-  const PalettePicture picture = DrawFigure(RequestFor(cubic, pixel_facts, 4096));
+  const PalettePicture picture = DrawFigure(RequestFor(cubic, pixel_facts, int(state.range(0))));
   std::FILE* sink = std::fopen("/dev/null", "wb");
   for (auto _ : state) {
     std::string error;
@@ -77,6 +124,6 @@ void WritePng(benchmark::State& state) {
   }
   std::fclose(sink);
 }
-BENCHMARK(WritePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(WritePng)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,11 +4,17 @@
 // each line at its exact integer position; then the critical lines, the
 // double line and the singular points of the exact analysis of that cubic.
 // A line whose roots the rounding of the cubic cannot decide is solved
-// exactly instead (figure/exact_lines.h).
+// exactly instead (figure/exact_lines.h). The sweeps run on a small pool
+// of threads (std::jthread), which take blocks of lines in turn.
 #include "figure/figure_picture.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "figure/exact_lines.h"
 
@@ -76,6 +82,41 @@ void SweepLineAt(Canvas& c, bool column, long double v, long line) {
   }
 }
 
+// Lines are handed out in blocks of this many: enough that the threads
+// seldom meet at the counter, few enough that a run of slow lines (exact
+// ones, near a tangency) does not leave the others idle; neighbouring
+// blocks of columns seldom share a cache line of a row.
+constexpr int kBlockLines = 64;
+
+// The most threads a sweep takes, however many the machine has.
+constexpr int kMostSweepThreads = 8;
+
+// The column (or row) sweep of lines 0 to lines - 1 on up to `threads`
+// threads. A line writes only pixels of its own column (or row), and only
+// black ones over what was drawn before the sweep, so the picture is the
+// same whichever thread draws which line, in whatever order. A thread that
+// cannot be started leaves its share to the others.
+void SweepLines(Canvas& c, bool column, int lines, int threads) {
+  std::atomic<int> next{0};
+  const auto sweep = [&] {
+    for (int first = next.fetch_add(kBlockLines, std::memory_order_relaxed); first < lines;
+         first = next.fetch_add(kBlockLines, std::memory_order_relaxed)) {
+      const int end = std::min(lines, first + kBlockLines);
+      for (int line = first; line < end; ++line) SweepLineAt(c, column, line, line);
+    }
+  };
+  const int blocks = (lines + kBlockLines - 1) / kBlockLines;
+  std::vector<std::jthread> helpers;
+  for (int i = 1; i < std::min(threads, blocks); ++i) {
+    try {
+      helpers.emplace_back(sweep);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  sweep();
+}
+
 void DrawAxes(Canvas& c, const PixelGrid& grid) {
   const ExactRegion& r = grid.region;
   if (Sign(r.y_min) < 0 && Sign(r.y_max) > 0) c.FillRow(c.Row(RowOfZero(grid)), kFigureGrey);
@@ -134,11 +175,14 @@ void DrawFacts(Canvas& c, bool rows, const CurveFacts& facts) {
 }  // namespace
 
 PalettePicture DrawFigure(const FigureRequest& request) {
-  PalettePicture picture;
-  picture.width_px = request.grid.width_px;
-  picture.height_px = request.grid.height_px;
-  picture.indices.assign(size_t(picture.width_px) * size_t(picture.height_px), kFigureWhite);
-  picture.palette.assign(std::begin(kPalette), std::end(kPalette));
+  const int cores = int(std::thread::hardware_concurrency());
+  return DrawFigure(request, std::clamp(cores, 1, kMostSweepThreads));
+}
+
+PalettePicture DrawFigure(const FigureRequest& request, int threads) {
+  PalettePicture picture =
+      BlankPalettePicture(request.grid.width_px, request.grid.height_px, kFigureWhite,
+                          std::vector<vpc::Rgb>(std::begin(kPalette), std::end(kPalette)));
   std::optional<ExactLines> exact;
   if (request.exact_curve) exact.emplace(*request.exact_curve);
   Canvas c{picture, {}, {}, exact ? &*exact : nullptr};
@@ -149,10 +193,8 @@ PalettePicture DrawFigure(const FigureRequest& request) {
   const bool facts = request.facts && request.curve_facts;
   if (facts) DrawRings(c, *request.curve_facts);
 
-  for (int k = 0; k < picture.width_px; ++k) SweepLineAt(c, true, k, k);
-  if (request.rows) {
-    for (int r = 0; r < picture.height_px; ++r) SweepLineAt(c, false, r, r);
-  }
+  SweepLines(c, true, picture.width_px, threads);
+  if (request.rows) SweepLines(c, false, picture.height_px, threads);
   if (facts) DrawFacts(c, request.rows, *request.curve_facts);
   return picture;
 }

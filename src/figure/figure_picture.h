@@ -26,5 +26,8 @@ struct FigureRequest : PictureChoices {
 };
 
 // One sound solve per pixel column (and per row unless rows is false), a
-// black pixel for every real root; then the facts.
+// black pixel for every real root; then the facts. The sweeps run on up to
+// `threads` threads (at least one), by default on as many as the machine
+// has, up to 8; the picture is the same for every number.
 PalettePicture DrawFigure(const FigureRequest& request);
+PalettePicture DrawFigure(const FigureRequest& request, int threads);

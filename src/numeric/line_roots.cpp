@@ -20,7 +20,7 @@
 
 #include "numeric/line_roots_exact.h"
 
-LineRootStatistics LineRootCounts = {0, 0};
+thread_local LineRootStatistics LineRootCounts = {0, 0};
 
 namespace {
 

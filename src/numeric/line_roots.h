@@ -88,8 +88,8 @@ struct LineRoots {
 // Returns false, with Count 0 and IdenticallyZero false, when an input (the
 // family, v or tolerance) is not finite or tolerance is not > 0; true
 // otherwise. Never allocates on the fast path; only the rare exact fall-back
-// allocates (its big integers). Not reentrant across threads (it counts into
-// LineRootCounts).
+// allocates (its big integers). Shares no mutable state: threads may solve
+// lines at the same time (each counts into its own LineRootCounts).
 bool FindLineRoots(const LineFamily& family, long double v, long double tolerance,
                    const long double* hints, int hint_count, LineRoots& roots);
 
@@ -122,10 +122,12 @@ bool FindPreparedLineRoots(const PreparedLineFamily& prepared, double v, double 
 bool FindCubicRoots(const long double a[4], long double tolerance, const long double* hints,
                     int hint_count, LineRoots& roots);
 
-// How many lines were settled by the floating-point paths and how many
-// needed the exact fall-back, since start-up (for benchmarks and tests).
+// How many lines the calling thread has settled by the floating-point paths
+// and how many needed the exact fall-back, since it started (for benchmarks
+// and tests). Each thread has its own counts, so that a sweep split over
+// threads shares nothing it writes.
 struct LineRootStatistics {
   uint64_t Fast;
   uint64_t Exact;
 };
-extern LineRootStatistics LineRootCounts;
+extern thread_local LineRootStatistics LineRootCounts;

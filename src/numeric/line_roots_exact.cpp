@@ -13,7 +13,12 @@
 // significands and an exponent without limits: regula falsi (Anderson-Bjorck)
 // with bisection as its safeguard, until the root lies between two
 // neighbours of the grid; the sign at their midpoint says which of them lies
-// nearer. Slow next to the long double path, and only taken where that path
+// nearer. The signs of that refinement are first asked of the polynomial
+// scaled to long doubles, with a bound on the error of its evaluation; only
+// where the bound cannot decide, near the root, is it evaluated exactly. Both
+// give the exact sign, and the two neighbours around a root are the same
+// whichever points led to them, so the result is that of exact evaluation
+// alone. Slow next to the long double path, and only taken where that path
 // cannot decide.
 #include "numeric/line_roots_exact.h"
 
@@ -46,6 +51,13 @@ Dyadic FromLongDouble(long double x) {
   if (x == 0) return d;
   int exponent = 0;
   long double fraction = std::frexp(std::fabs(x), &exponent);  // in [1/2, 1)
+  if constexpr (std::numeric_limits<long double>::digits <= 64) {
+    // The whole significand at once, as a 64-bit integer.
+    d.Mantissa = static_cast<uint64_t>(std::ldexp(fraction, 64));
+    d.Exponent = exponent - 64;
+    if (x < 0) d.Mantissa = -d.Mantissa;
+    return d;
+  }
   // 32 bits at a time: each step only shifts bits of the significand, so
   // every operation is exact whatever the width of a long double.
   while (fraction != 0) {
@@ -235,6 +247,257 @@ Value Evaluate(const Polynomial& g, const Point& p) {
   return Evaluate(g, p.Sign < 0 ? Integer(-m) : m, p.Exponent + zeros);
 }
 
+// ---- Signs decided in long double.
+
+// g scaled by 2^-Shift to long doubles: each coefficient's top 64 bits (the
+// rest cut off, an error below 2^-63 of it), the largest in [1, 2). Usable
+// only when every coefficient that is not 0 stays far from the long double
+// underflow: at least 2^-8000 after scaling.
+struct Approximation {
+  long double C[4];
+  int64_t Shift;
+  bool Usable;
+};
+
+Approximation Approximated(const Polynomial& g) {
+  Approximation a{{0, 0, 0, 0}, 0, true};
+  for (int i = 0; i <= g.Degree; ++i) {
+    if (g.C[i] != 0) a.Shift = std::max(a.Shift, Msb(g.C[i]));
+  }
+  for (int i = 0; i <= g.Degree; ++i) {
+    if (g.C[i] == 0) continue;
+    const int64_t top = Msb(g.C[i]);
+    if (top - a.Shift < -8000) a.Usable = false;
+    const int64_t drop = std::max<int64_t>(0, top - 63);
+    const auto bits = static_cast<uint64_t>(abs(g.C[i]) >> static_cast<unsigned>(drop));
+    const long double scaled = std::ldexp(
+        static_cast<long double>(bits), static_cast<int>(std::max<int64_t>(drop - a.Shift, -9000)));
+    a.C[i] = g.C[i] < 0 ? -scaled : scaled;
+  }
+  return a;
+}
+
+// Whether the long double approximation decides the sign of g at t, with
+// its value (of g / 2^Shift) in `value`. Horner's scheme for degree n <= 3
+// errs by at most 2n units of roundoff u = 2^-64 of the sum of |C[i] t^i|
+// (Higham), the coefficients' cut by 2u of it; the bound takes 32u of that
+// sum as long double computes it, and an allowance for values that fall
+// below the normal range (every term is at least 2^-14000 when |t| lies in
+// [2^-2000, 2^2000], which is asked).
+bool DecidedInLongDouble(const Approximation& a, int degree, long double t, long double& value) {
+  const long double size = std::fabs(t);
+  if (!a.Usable || !(size >= 0x1p-2000L && size <= 0x1p2000L)) return false;
+  long double sum = std::fabs(a.C[degree]);
+  value = a.C[degree];
+  for (int i = degree - 1; i >= 0; --i) {
+    value = value * t + a.C[i];
+    sum = sum * size + std::fabs(a.C[i]);
+  }
+  return std::fabs(value) > 32 * 0x1p-64L * sum + 0x1p-13000L;
+}
+
+// The value in the form Evaluate gives it.
+Value ValueOf(const Approximation& a, long double value) {
+  int exponent = 0;
+  const long double fraction = std::frexp(std::fabs(value), &exponent);
+  return {value < 0 ? -1 : 1, static_cast<double>(fraction), exponent + a.Shift};
+}
+
+// A point of the grid as a long double (exact; |p| within the range asked
+// by DecidedInLongDouble), and back.
+long double LongDoubleOf(const Point& p) {
+  const auto e = static_cast<int>(std::clamp<int64_t>(p.Exponent, -40000, 40000));
+  return std::ldexp(static_cast<long double>(p.Mantissa), e) * p.Sign;
+}
+
+Point PointOf(long double x) {
+  int exponent = 0;
+  const long double fraction = std::frexp(std::fabs(x), &exponent);
+  return {x < 0 ? -1 : 1, static_cast<uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+}
+
+// g at p: in long double where that decides the sign, else exactly.
+Value Evaluate(const Polynomial& g, const Approximation& a, const Point& p) {
+  long double value = 0;
+  if (p.Sign != 0 && DecidedInLongDouble(a, g.Degree, LongDoubleOf(p), value)) {
+    return ValueOf(a, value);
+  }
+  return Evaluate(g, p);
+}
+
+// The real roots of the long double approximation by the closed formulas
+// (Cardano's, or the trigonometric ones for three), at most three: rough
+// next to a multiple root, where the cancellation in them costs about as
+// many digits as the error bound of the evaluation does, and only points to
+// try.
+int Estimates(const Approximation& a, int degree, long double found[3]) {
+  const long double* c = a.C;
+  if (degree == 1) {
+    found[0] = -c[0] / c[1];
+    return 1;
+  }
+  if (degree == 2) {
+    const long double d = c[1] * c[1] - 4 * c[2] * c[0];
+    if (d < 0) return 0;
+    const long double w = -c[1] - std::copysign(std::sqrt(d), c[1]);
+    if (w == 0) return 0;
+    found[0] = w / (2 * c[2]);
+    found[1] = 2 * c[0] / w;
+    return 2;
+  }
+  // t = s - shift turns it into s^3 + p s + q.
+  const long double b = c[2] / c[3], k = c[1] / c[3], d = c[0] / c[3];
+  const long double shift = b / 3;
+  const long double p = k - b * shift, q = d - shift * k + 2 * shift * shift * shift;
+  const long double half = q / 2, third = p / 3;
+  const long double discriminant = half * half + third * third * third;
+  if (discriminant >= 0) {
+    const long double r = std::sqrt(discriminant);
+    found[0] = std::cbrt(-half + r) + std::cbrt(-half - r) - shift;
+    return 1;
+  }
+  const long double m = 2 * std::sqrt(-third);
+  const long double angle = std::acos(std::clamp(3 * q / (p * m), -1.0L, 1.0L)) / 3;
+  for (int j = 0; j < 3; ++j) {
+    found[j] = m * std::cos(angle - 2.0943951023931954923L * j) - shift;
+  }
+  return 3;
+}
+
+// g read around a positive long double e = m / 2^k: H(y) = 2^(n k) g(e + y / 2^k),
+// whose integer coefficients are those of G(x) = 2^(n k) g(x / 2^k) shifted
+// to x = m + y (Taylor's shift, exactly). Next to e the terms of H are no
+// larger than its value, where those of g cancel: its long double
+// evaluation decides signs far closer to a root near e than g's does.
+struct Around {
+  long double E;
+  int K;
+  int64_t Scale;  // |g| = 2^Scale |H|
+  int Degree;
+  Approximation H;
+};
+
+bool MakeAround(const Polynomial& g, long double e, Around& around) {
+  const Point p = PointOf(e);
+  const int64_t k = p.Exponent < 0 ? -p.Exponent : 0;
+  if (!(e > 0) || k > 4000 || p.Exponent > 4000) return false;
+  const int n = g.Degree;
+  Integer m(p.Mantissa);
+  if (p.Exponent > 0) m <<= static_cast<unsigned>(p.Exponent);
+  Polynomial shifted{{}, n};
+  for (int i = 0; i <= n; ++i) shifted.C[i] = g.C[i] << static_cast<unsigned>((n - i) * k);
+  for (int i = 0; i < n; ++i) {
+    for (int j = n - 1; j >= i; --j) shifted.C[j] += m * shifted.C[j + 1];
+  }
+  around = {e, static_cast<int>(k), -n * k, n, Approximated(shifted)};
+  return around.H.Usable;
+}
+
+// Whether the long double evaluation of H decides the sign of g at c > 0,
+// with the value of H there. c - e is exact for c within a factor 2 of e
+// (Sterbenz), and so is its scaling by 2^k.
+bool DecidedAround(const Around& around, long double c, long double& value) {
+  if (!(c >= around.E / 2 && c <= 2 * around.E)) return false;
+  return DecidedInLongDouble(around.H, around.Degree, std::ldexp(c - around.E, around.K), value);
+}
+
+// After this many chord steps in a row, a halving.
+constexpr int kChordSteps = 3;
+
+// The root's bracket (low, high), 0 < low < high, with the values of g at
+// its ends, narrowed while `decide` tells the signs of g: `decide(c, value,
+// size)` gives the value with the sign of g at c (in a scale of its own)
+// and the size of g there, or false where it cannot.
+template <typename Decide>
+void Chords(long double& low, long double& high, Value& at_low, Value& at_high, Decide decide) {
+  long double chord_low = 0, chord_high = 0, value = 0;
+  Value size;
+  if (!decide(low, chord_low, size) || !decide(high, chord_high, size)) return;
+  int kept = 0;  // the end the last step kept: -1 low, 1 high
+  for (int step = 1;; ++step) {
+    long double c;
+    if (high > 4 * low) {
+      c = std::sqrt(low) * std::sqrt(high);
+    } else if (step % (kChordSteps + 1) == 0) {
+      c = low + (high - low) / 2;
+    } else {
+      c = low - chord_low * ((high - low) / (chord_high - chord_low));
+    }
+    if (!(c > low && c < high)) c = low + (high - low) / 2;
+    // No point between: the ends are neighbours.
+    if (!(c > low && c < high)) break;
+    if (!decide(c, value, size)) break;
+    // Illinois: the value at an end kept twice in a row is halved, so that
+    // the chords move that end too.
+    if ((value < 0) == (at_low.Sign < 0)) {
+      if (kept == 1) chord_high /= 2;
+      low = c, chord_low = value, at_low = size, kept = 1;
+    } else {
+      if (kept == -1) chord_low /= 2;
+      high = c, chord_high = value, at_high = size, kept = -1;
+    }
+  }
+}
+
+// Narrows the root's bracket (a, b), 0 < a < b, in long double as long as
+// error bounds decide the signs: first around the closed-form estimates of
+// the root (points on both sides, ever farther, until the signs there are
+// decided: a flat cubic next to a triple root is refined far quicker so
+// than by chords), then by chords with a halving after every few (of the
+// exponents while the ends lie far apart), with g, then with g read around
+// the middle of what is left. Stops at neighbouring points.
+void NarrowInLongDouble(const Polynomial& g, const Approximation& approximation, Point& a,
+                        Value& fa, Point& b, Value& fb) {
+  long double low = LongDoubleOf(a), high = LongDoubleOf(b), value = 0;
+  if (!DecidedInLongDouble(approximation, g.Degree, low, value) ||
+      !DecidedInLongDouble(approximation, g.Degree, high, value)) {
+    return;
+  }
+  const long double first_low = low, first_high = high;
+  const auto with_g = [&](long double c, long double& at, Value& size) {
+    if (!DecidedInLongDouble(approximation, g.Degree, c, at)) return false;
+    size = ValueOf(approximation, at);
+    return true;
+  };
+  long double estimates[3];
+  const int estimate_count = Estimates(approximation, g.Degree, estimates);
+  for (int i = 0; i < estimate_count; ++i) {
+    const long double e = estimates[i];
+    if (!(e > low && e < high)) continue;
+    long double step = std::fabs(e) * 0x1p-60L;
+    for (int widening = 0; widening < 16 && step < high - low; ++widening, step *= 16) {
+      bool decided = true;
+      for (const long double c : {e - step, e + step}) {
+        Value size;
+        if (!(c > low && c < high) || !with_g(c, value, size)) {
+          decided = false;
+          continue;
+        }
+        // g has the sign it has at a up to the root and the other one
+        // beyond: the end of its sign moves there.
+        if ((value < 0) == (fa.Sign < 0)) {
+          low = c, fa = size;
+        } else {
+          high = c, fb = size;
+        }
+      }
+      if (decided) break;
+    }
+  }
+  Chords(low, high, fa, fb, with_g);
+  Around around;
+  if (std::nextafter(low, high) != high && MakeAround(g, low + (high - low) / 2, around)) {
+    Chords(low, high, fa, fb, [&](long double c, long double& at, Value& size) {
+      if (!DecidedAround(around, c, at)) return false;
+      size = ValueOf(around.H, at);
+      size.Exponent += around.Scale;
+      return true;
+    });
+  }
+  if (low != first_low) a = PointOf(low);
+  if (high != first_high) b = PointOf(high);
+}
+
 // ---- Refining one root.
 
 // A real root in [Low, High], two neighbouring points (or one point, the
@@ -270,6 +533,8 @@ constexpr int kSlowSteps = 3;
 // The root of g in (a, b), 0 < a < b, where g changes sign and has no other
 // root.
 Bracket RefinePositive(const Polynomial& g, Point a, Value fa, Point b, Value fb) {
+  const Approximation approximation = Approximated(g);
+  NarrowInLongDouble(g, approximation, a, fa, b, fb);
   // Secant steps in a row that did not halve the interval.
   int slow_steps = 0;
   int kept = 0;  // the end that the last step kept: -1 a, 1 b
@@ -296,7 +561,7 @@ Bracket RefinePositive(const Polynomial& g, Point a, Value fa, Point b, Value fb
       if (!Less(a, c)) c = Outward(a);
       if (!Less(c, b)) c = Inward(b);
     }
-    const Value fc = Evaluate(g, c);
+    const Value fc = Evaluate(g, approximation, c);
     if (fc.Sign == 0) return {c, c, c};
     if (fc.Sign == fa.Sign) {
       if (kept == 1) Lessen(fb, fc, fa);

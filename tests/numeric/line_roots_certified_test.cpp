@@ -479,6 +479,36 @@ TEST(CertifiedLineRoots, CubicsNearAMultipleRoot) {
   }
 }
 
+// Flat cubics next to a triple root, as the columns of (y - x)^3 + e x give
+// them: (t - r)^3 + e (t - s) with e from 2^-20 down to 2^-120 of the
+// scale of r, and r scaled from 1 to 2^40 (pixel positions of a large
+// figure). One or three roots that the long double paths cannot tell apart,
+// which the exact fall-back refines, in long double as far as its bound
+// decides the signs and exactly beyond.
+TEST(CertifiedLineRoots, FlatCubicsNextToATripleRoot) {
+  std::mt19937_64 rng(2028);
+  const int cubics = 300 * TestScale();
+  const LineRootStatistics before = LineRootCounts;
+  for (int n = 0; n < cubics; ++n) {
+    const int scale = std::uniform_int_distribution<int>(0, 40)(rng);
+    const Rational size = Rational(Integer(1) << scale);
+    const Rational r = NonDyadic(rng) * size, s = NonDyadic(rng) * size;
+    const int flatness = std::uniform_int_distribution<int>(20, 120)(rng);
+    Rational e = Rational(1) / Rational(Integer(1) << flatness) * size * size;
+    if (n % 2 == 1) e = -e;
+    const Rational exact[4] = {1, -3 * r, 3 * r * r + e, -r * r * r - e * s};
+    long double a[4];
+    for (int k = 0; k < 4; ++k) a[k] = static_cast<long double>(exact[k]);
+    const long double hint = static_cast<long double>(r);
+    const long double tolerance = std::ldexp(1.0L, -std::uniform_int_distribution<int>(2, 30)(rng));
+    LineRoots roots;
+    ASSERT_TRUE(FindCubicRoots(a, tolerance, &hint, n % 2, roots));
+    const Polynomial g = Trimmed({Exactly(a[3]), Exactly(a[2]), Exactly(a[1]), Exactly(a[0])});
+    ASSERT_TRUE(Certified(g, roots, tolerance)) << "cubic " << n;
+  }
+  EXPECT_GT(LineRootCounts.Exact - before.Exact, uint64_t(cubics / 2));
+}
+
 // The ellipse x^2 + 4 y^2 = 4 and its tangent 2 x + 3 y = 5, which touch at
 // (1.6, 0.6): on the rows next to y = 0.6 the cubic is close to
 // 2 (x - 1.6)^2 (x + 1.6), whose local maximum at x = -8/15 is no root.

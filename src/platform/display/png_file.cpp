@@ -32,10 +32,47 @@ struct PngFailure {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// The libpng calls of a palette picture. Only plain data lives in this
-// frame, since an error leaves it by longjmp.
+// The bits a pixel takes in the PNG: the fewest of 1, 2, 4 and 8 that
+// number every colour of the palette. The figures (4 colours) and the
+// 16-colour screens then take a quarter or a half of the bytes to compress.
+int BitsPerPixel(size_t palette_size) {
+  if (palette_size <= 2) return 1;
+  if (palette_size <= 4) return 2;
+  if (palette_size <= 16) return 4;
+  return 8;
+}
+
+// One row of colour numbers packed `Bits` to a byte, the leftmost pixel in
+// the highest bits, as PNG lays out rows of fewer than 8 bits. The number
+// of bits is fixed at compile time, so that the loop over whole bytes
+// unrolls and vectorises.
+template <int Bits>
+void PackRowIn(const uint8_t* indices, int width_px, uint8_t* packed) {
+  constexpr int kPerByte = 8 / Bits;
+  const int whole = width_px / kPerByte;
+  for (int i = 0; i < whole; ++i) {
+    unsigned byte = 0;
+    for (int j = 0; j < kPerByte; ++j) byte = (byte << Bits) | indices[i * kPerByte + j];
+    packed[i] = uint8_t(byte);
+  }
+  const int rest = width_px - whole * kPerByte;
+  if (rest == 0) return;
+  unsigned byte = 0;
+  for (int j = 0; j < rest; ++j) byte = (byte << Bits) | indices[whole * kPerByte + j];
+  packed[whole] = uint8_t(byte << (Bits * (kPerByte - rest)));
+}
+
+void PackRow(const uint8_t* indices, int width_px, int bits, uint8_t* packed) {
+  if (bits == 1) return PackRowIn<1>(indices, width_px, packed);
+  if (bits == 2) return PackRowIn<2>(indices, width_px, packed);
+  PackRowIn<4>(indices, width_px, packed);
+}
+
+// The libpng calls of a palette picture whose colour numbers are checked
+// already, with `row` room for one packed row. Only plain data lives in
+// this frame, since an error leaves it by longjmp.
 bool EncodePalettePng(std::FILE* file, int width_px, int height_px, const uint8_t* indices,
-                      const png_color* colors, int color_count, PngFailure& failure) {
+                      const png_color* colors, int color_count, uint8_t* row, PngFailure& failure) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
   if (!png) {
@@ -48,23 +85,44 @@ bool EncodePalettePng(std::FILE* file, int width_px, int height_px, const uint8_
     return false;
   }
   png_init_io(png, file);
+  // Every colour number has been checked against the palette: libpng's own
+  // scan of each row for the highest one would only repeat that.
+  png_set_check_for_invalid_index(png, 0);
   // Screens and figures are long runs of one colour: run-length matching
   // alone compresses them about as well as the default search, in a third
-  // of the time. It looks one byte back, so the smallest window and a small
-  // hash table do: less memory to set up for each file.
+  // of the time (it ignores the compression level). It looks one byte back
+  // and never hashes, but it slides the window as any strategy does: the
+  // default window slides it rarely (a 512-byte one made an 8192x8192
+  // figure's write a fifth slower, by perf), and the small memory level's
+  // shorter blocks came out smaller and no slower than the default's.
   png_set_compression_strategy(png, Z_RLE);
-  png_set_compression_window_bits(png, 9);
   png_set_compression_mem_level(png, 4);
-  png_set_IHDR(png, info, png_uint_32(width_px), png_uint_32(height_px), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const int bits = BitsPerPixel(size_t(color_count));
+  png_set_IHDR(png, info, png_uint_32(width_px), png_uint_32(height_px), bits,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colors, color_count);
   png_write_info(png, info);
   for (int y = 0; y < height_px; ++y) {
-    png_write_row(png, indices + size_t(y) * size_t(width_px));
+    const uint8_t* line = indices + size_t(y) * size_t(width_px);
+    if (bits == 8) {
+      png_write_row(png, line);
+    } else {
+      PackRow(line, width_px, bits, row);
+      png_write_row(png, row);
+    }
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+// The highest colour number of the picture, in one pass that the compiler
+// can vectorise (a picture may hold 256 million of them).
+uint8_t HighestIndex(const std::vector<uint8_t>& indices) {
+  uint8_t highest = 0;
+  for (const uint8_t index : indices) highest = std::max(highest, index);
+  return highest;
 }
 
 bool CheckPalettePicture(const std::string& name, const PaletteImage& picture, std::string& error) {
@@ -77,7 +135,7 @@ bool CheckPalettePicture(const std::string& name, const PaletteImage& picture, s
     error = name + ": a palette of " + std::to_string(picture.palette.size()) + " colours";
     return false;
   }
-  const uint8_t highest = *std::max_element(picture.indices.begin(), picture.indices.end());
+  const uint8_t highest = HighestIndex(picture.indices);
   if (highest >= picture.palette.size()) {
     error = name + ": colour number " + std::to_string(highest) + " is not in the palette";
     return false;
@@ -91,17 +149,16 @@ std::string WriteFailure(std::FILE* file, const char* png_message) {
   return std::ferror(file) && errno != 0 ? std::strerror(errno) : png_message;
 }
 
-}  // namespace
-
-bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteImage& picture,
-                     std::string& error) {
-  if (!CheckPalettePicture(name, picture, error)) return false;
+// WritePalettePng for a picture that CheckPalettePicture has accepted.
+bool WriteCheckedPalettePng(std::FILE* file, const std::string& name, const PaletteImage& picture,
+                            std::string& error) {
   std::vector<png_color> colors;
   for (const Rgb& c : picture.palette) colors.push_back({c.r, c.g, c.b});
+  std::vector<uint8_t> row(size_t(picture.width_px));
   PngFailure failure{};
   errno = 0;
   if (!EncodePalettePng(file, picture.width_px, picture.height_px, picture.indices.data(),
-                        colors.data(), int(colors.size()), failure)) {
+                        colors.data(), int(colors.size()), row.data(), failure)) {
     error = name + ": " + WriteFailure(file, failure.message);
     return false;
   }
@@ -112,11 +169,23 @@ bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteImag
   return true;
 }
 
+}  // namespace
+
+bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteImage& picture,
+                     std::string& error) {
+  return CheckPalettePicture(name, picture, error) &&
+         WriteCheckedPalettePng(file, name, picture, error);
+}
+
+// The picture is checked before the file is made, so that a refused one
+// leaves nothing behind, and only then.
 bool WritePalettePng(const std::string& path, const PaletteImage& picture, std::string& error) {
   if (!CheckPalettePicture(path, picture, error)) return false;
   return WriteWholeFile(
       path,
-      [&](std::FILE* file, std::string& why) { return WritePalettePng(file, path, picture, why); },
+      [&](std::FILE* file, std::string& why) {
+        return WriteCheckedPalettePng(file, path, picture, why);
+      },
       error);
 }
 

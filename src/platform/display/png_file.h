@@ -1,4 +1,4 @@
-// PNG files (libpng): 8-bit palette PNGs of pictures made of colour numbers
+// PNG files (libpng): palette PNGs of pictures made of colour numbers
 // (screenshots, print-outs, the picture viewer's and velmora-plot's output),
 // RGB PNGs of other pictures, and any PNG read back as RGB (for the pictures
 // that tests compare). Files are written whole (whole_file.h): a failure
@@ -13,8 +13,9 @@
 
 namespace vpc {
 
-// Writes `picture` as an 8-bit palette PNG (colour type 3, bit depth 8, no
-// transparency) with its palette of 1 to 256 colours. False, with the reason
+// Writes `picture` as a palette PNG (colour type 3, no transparency) with its
+// palette of 1 to 256 colours, at the fewest bits a pixel of 1, 2, 4 and 8
+// that number every colour of the palette. False, with the reason
 // in `error`, when a size is not positive or does not match the indices, the
 // palette is empty or longer than 256, an index has no colour in it, or the
 // file cannot be written.

@@ -1,7 +1,9 @@
 // Palette PNGs: a small synthetic picture written with WritePalettePng
 // comes back with the same colours at the same places and is stored as a
-// palette picture; pictures that cannot be written are refused with a
-// reason and write nothing.
+// palette picture; a table of palettes and sizes comes back the same from
+// libpng and from an independent decoder (tests/support/png_pixels.py,
+// Python's zlib) at the bits a pixel its palette needs; pictures that
+// cannot be written are refused with a reason and write nothing.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -9,11 +11,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/png_file.h"
 #include "support/case_name.h"
 #include "support/headless_run.h"
+#include "support/subprocess.h"
 
 namespace {
 
@@ -68,6 +72,91 @@ TEST(PalettePng, WritesToAnOpenStreamAndLeavesItOpen) {
   const auto image = vpc::ReadPng("s.png", error);
   ASSERT_TRUE(image) << error;
   EXPECT_EQ(image->At(6, 4), kPalette[(6 + 8) % 4]);
+}
+
+// The bit depth and colour type in the IHDR chunk, which comes first: bytes
+// 24 and 25 of the file.
+std::pair<int, int> DepthAndColourType(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return {-1, -1};
+  unsigned char header[26] = {};
+  const size_t read = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  if (read != sizeof header) return {-1, -1};
+  return {header[24], header[25]};
+}
+
+// Distinct colours for palettes of up to 256 entries.
+std::vector<vpc::Rgb> DistinctPalette(int size) {
+  std::vector<vpc::Rgb> palette;
+  for (int i = 0; i < size; ++i) {
+    palette.push_back({uint8_t(i), uint8_t(255 - i), uint8_t((i * 7) % 256)});
+  }
+  return palette;
+}
+
+// Every palette size at and around the limits of 1, 2, 4 and 8 bits, each
+// with widths that fill whole bytes and widths that leave a byte part empty
+// at the end of each row, with every colour of the palette used where the
+// picture has room for it.
+TEST(PalettePng, EveryPaletteAndWidthDecodesToItsColoursAtTheFewestBits) {
+  testing_vpc::TempWorkDir work;
+  const int palette_sizes[] = {1, 2, 3, 4, 5, 15, 16, 17, 255, 256};
+  const int sizes[][2] = {{1, 1}, {7, 5}, {8, 2}, {9, 3}, {33, 4}, {300, 2}};
+  std::string pairs;  // "palette.png rgb.png" lines for the Python decoder
+  for (const int palette_size : palette_sizes) {
+    const int expected_depth = palette_size <= 2    ? 1
+                               : palette_size <= 4  ? 2
+                               : palette_size <= 16 ? 4
+                                                    : 8;
+    for (const auto& size : sizes) {
+      const int width = size[0], height = size[1];
+      SCOPED_TRACE(std::to_string(palette_size) + " colours, " + std::to_string(width) + "x" +
+                   std::to_string(height));
+      vpc::PaletteImage picture{width, height, {}, DistinctPalette(palette_size)};
+      vpc::RgbImage expected{width, height, {}};
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const int index = (x + width * y + x * y) % palette_size;
+          picture.indices.push_back(uint8_t(index));
+          expected.pixels.push_back(picture.palette[size_t(index)]);
+        }
+      }
+      const std::string name = "p" + std::to_string(palette_size) + "_" + std::to_string(width);
+      std::string error;
+      ASSERT_TRUE(vpc::WritePalettePng(name + ".png", picture, error)) << error;
+      ASSERT_TRUE(vpc::WritePng(name + "_rgb.png", expected, error)) << error;
+      EXPECT_EQ(DepthAndColourType(name + ".png"), std::make_pair(expected_depth, 3));
+      EXPECT_EQ(ColormapEntries(name + ".png"), palette_size);
+      const auto image = vpc::ReadPng(name + ".png", error);
+      ASSERT_TRUE(image) << error;
+      ASSERT_EQ(image->width_px, width);
+      ASSERT_EQ(image->height_px, height);
+      EXPECT_TRUE(image->pixels == expected.pixels);
+      pairs += name + ".png " + name + "_rgb.png\n";
+    }
+  }
+  // The same files through Python's zlib and a decoder of its own, each
+  // against the 8-bit RGB file of its expected pixels.
+  const std::string support =
+      fs::path(__FILE__).parent_path().parent_path().parent_path() / "support";
+  std::FILE* list = std::fopen("pairs.txt", "w");
+  ASSERT_NE(list, nullptr);
+  std::fputs(pairs.c_str(), list);
+  std::fclose(list);
+  const std::string check =
+      "import sys\n"
+      "sys.path.insert(0, sys.argv[1])\n"
+      "import png_pixels\n"
+      "for line in open('pairs.txt'):\n"
+      "    a, b = line.split()\n"
+      "    if png_pixels.decode(a) != png_pixels.decode(b):\n"
+      "        print(a, 'differs from', b)\n";
+  const testing_vpc::ProcessResult result =
+      testing_vpc::RunProcess("/usr/bin/python3", {"-c", check, support});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
 }
 
 struct RefusedCase {

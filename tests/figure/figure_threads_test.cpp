@@ -1,0 +1,101 @@
+// The sweeps of a velmora-plot figure split over threads draw the same
+// picture as one thread: named curves whose lines take every path of the
+// sweep (the floating-point roots, the exact lines near a tangency or a
+// triple line, whole lines, singular points), at sizes that leave a last
+// block of lines part empty, then seeded random cubics (count scaled by
+// VELMORA_TEST_SCALE), each on 2, 3, 5 and 16 threads against 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "analysis/curve_facts.h"
+#include "analysis/equation_parser.h"
+#include "figure/figure_picture.h"
+#include "figure/pixel_cubic.h"
+
+namespace {
+
+struct ThreadedFigure {
+  std::string equation;
+  int width, height;
+  bool rows;
+};
+
+// The picture of `equation` over [-5, 5]^2 on `threads` threads, drawn as
+// velmora-plot draws it (the exact curve beside its rounding, with the
+// facts); empty when the equation is refused.
+PalettePicture Draw(const ThreadedFigure& figure, int threads) {
+  ExactCubic cubic;
+  EquationError parse_error;
+  if (!ParseEquation(figure.equation, cubic, parse_error)) return {};
+  FigureRequest request;
+  request.rows = figure.rows;
+  const ExactRegion region{RationalOf(-5), RationalOf(5), RationalOf(-5), RationalOf(5)};
+  request.grid = {region, figure.width, figure.height};
+  const ExactCubic pixel_cubic = PixelCubic(cubic, request.grid);
+  std::string error;
+  CurveFacts facts;
+  if (!RoundedPixelCubic(pixel_cubic, request.curve, error) ||
+      !AnalyseCurve(pixel_cubic, PixelRegion(request.grid), facts, error)) {
+    return {};
+  }
+  request.exact_curve = &pixel_cubic;
+  request.curve_facts = &facts;
+  return DrawFigure(request, threads);
+}
+
+int Black(const PalettePicture& picture) {
+  int count = 0;
+  for (uint8_t index : picture.indices) count += index == kFigureBlack;
+  return count;
+}
+
+void ExpectSameOnEveryThreadCount(const ThreadedFigure& figure) {
+  SCOPED_TRACE(figure.equation + " at " + std::to_string(figure.width) + "x" +
+               std::to_string(figure.height));
+  const PalettePicture alone = Draw(figure, 1);
+  ASSERT_EQ(alone.indices.size(), size_t(figure.width) * size_t(figure.height));
+  // A picture without a curve would make the comparison empty.
+  ASSERT_GT(Black(alone), 0);
+  for (int threads : {2, 3, 5, 16}) {
+    const PalettePicture split = Draw(figure, threads);
+    EXPECT_TRUE(split.indices == alone.indices) << threads << " threads";
+    EXPECT_TRUE(split.palette == alone.palette) << threads << " threads";
+  }
+}
+
+TEST(ThreadedSweep, NamedCurvesMatchOneThread) {
+  const ThreadedFigure figures[] = {
+      {"x^3 + 3xy^2 - 2x^2y - y^3 + 4x^2 + 2xy - 6x + y + 0.1076", 517, 300, true},
+      {"x^3 + y^3 - 3xy", 300, 517, true},
+      {"(y-x)^3 + 1e-30x", 257, 255, true},
+      {"y^2 = x^3 - x", 129, 700, false},
+      {"(x-1)(x^2 + y^2 - 4)", 200, 200, true},
+      {"y^2 = x^2(x - 1)", 64, 65, true},
+  };
+  for (const ThreadedFigure& figure : figures) ExpectSameOnEveryThreadCount(figure);
+}
+
+int TestScale() {
+  const char* scale = std::getenv("VELMORA_TEST_SCALE");
+  return scale ? std::max(1, std::atoi(scale)) : 1;
+}
+
+TEST(ThreadedSweep, RandomCubicsMatchOneThread) {
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<int> coefficient(-4, 4);
+  for (int i = 0; i < 6 * TestScale(); ++i) {
+    std::string equation = "0";
+    for (const char* term : {"x^3", "x*y^2", "x^2*y", "y^3", "x^2", "x*y", "y^2", "x", "y", "1"}) {
+      equation += " + (" + std::to_string(coefficient(random)) + ")*" + term;
+    }
+    // One term that is never 0, so that every cubic has a curve.
+    equation += " + y^3 - x";
+    ExpectSameOnEveryThreadCount({equation, 150 + 37 * i, 170 + 11 * i, i % 2 == 0});
+  }
+}
+
+}  // namespace
