@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of a velmora-plot figure of the start-up cubic: the exact
 // analysis, the figure up to 8192x8192 (one sound solve per pixel column and
 // row, then the facts) on one thread and on the machine's, and writing it as

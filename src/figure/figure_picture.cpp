@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain figure: the sweeps over pixel columns and rows of the cubic in
 // pixel units (figure/pixel_cubic.h) with the sound real roots of
 // numeric/line_roots.h (its families prepared once for the whole sweep),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain figure of velmora-plot (--size WxH): white background, the
 // curve in black, grey axes, red rings around the singular points; pixel
 // column k at x = XMin + k (XMax - XMin) / (W - 1), row r at

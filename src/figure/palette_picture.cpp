@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blank palette pictures, their buffers advised to the kernel as wanting
 // huge pages (madvise; Linux gives transparent huge pages on that request
 // in its default "madvise" mode). At 8192x8192 that made velmora-plot's

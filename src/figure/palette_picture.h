@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture of palette indices with its palette: what velmora-plot draws
 // and writes as a palette PNG. It is the virtual PC's picture of colour
 // numbers, which its PNG writer takes.

@@ -7,7 +7,8 @@
 
 #include "figure/palette_picture.h"
 
-// Writes the picture as an 8-bit palette PNG. "-" is standard output; any
+// Writes the picture as a palette PNG of the fewest bits a pixel (1, 2, 4
+// or 8) that its palette needs. "-" is standard output; any
 // other name is written whole (platform/display/whole_file.h): a regular
 // file (or a name not yet taken) through a temporary file in the same
 // directory, renamed over it once complete, so that a failure leaves no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound real roots of a line's cubic: the fast paths and their
 // certificates. The cubic's coefficients are formed in floating point with a
 // bound of their rounding error; a sign of the cubic at a point counts only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound real roots of the cubic that a plane cubic curve leaves on one line
 // (a pixel column or row of a sweep, or any line x = v or y = v). Beside the
 // closed-form solver of poly.h, which keeps drawing the pictures it draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact fall-back of the line roots. Every long double is a dyadic
 // rational, so the line's cubic is built without rounding in big integers
 // (Boost.Multiprecision's cpp_int, header-only, so the web page builds it

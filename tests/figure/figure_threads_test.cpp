@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweeps of a velmora-plot figure split over threads draw the same
 // picture as one thread: named curves whose lines take every path of the
 // sweep (the floating-point roots, the exact lines near a tangency or a

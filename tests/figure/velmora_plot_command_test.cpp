@@ -3,7 +3,7 @@
 // line or equation gets one line on standard error (and the usage line when
 // the grammar itself is broken) and exit code 2; a
 // picture that cannot be written gets one line and exit code 1 and leaves
-// nothing behind; the picture goes where -o says, as an 8-bit palette PNG;
+// nothing behind; the picture goes where -o says, as a palette PNG;
 // --report alone writes no picture; --help names every option.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "--report and -o - would both write to standard output"}),
     NameByWhat());
 
-// Whether the file is an 8-bit palette PNG.
+// Whether the file is a palette PNG.
 bool IsPalettePng(const std::string& path) {
   png_image png;
   std::memset(&png, 0, sizeof png);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every root that the line roots report is checked against the exact cubic
 // of the line (the formulas of LineFamily evaluated in rational arithmetic,
 // Boost.Multiprecision, on the very long double inputs): a simple root by a

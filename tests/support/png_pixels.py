@@ -69,11 +69,21 @@ def samples(line, width, channels, depth):
 
 
 def decode(path):
-    """Returns (width, height, list of (r, g, b) rows)."""
+    """Returns (width, height, list of (r, g, b) rows); exits on a PNG it cannot decode."""
     with open(path, "rb") as f:
         data = f.read()
+    try:
+        return decode_data(data)
+    except ValueError as error:
+        sys.exit(f"{path}: {error}")
+
+
+def decode_data(data, opaque=False):
+    """PNG bytes -> (width, height, list of (r, g, b) rows); ValueError for a
+    PNG it cannot decode and, with opaque, for one with a pixel that is not
+    wholly opaque."""
     if not data.startswith(SIGNATURE):
-        sys.exit(f"{path}: not a PNG")
+        raise ValueError("not a PNG")
     header, palette, idat = None, [], b""
     for kind, body in chunks(data):
         if kind == b"IHDR":
@@ -84,7 +94,7 @@ def decode(path):
             idat += body
     width, height, depth, colour, _, _, interlace = header
     if colour not in CHANNELS or depth > 8 or interlace:
-        sys.exit(f"{path}: colour type {colour}, depth {depth}, interlace {interlace}: not decoded")
+        raise ValueError(f"colour type {colour}, depth {depth}, interlace {interlace}: not decoded")
     channels = CHANNELS[colour]
     stride = (width * channels * depth + 7) // 8
     rows = unfilter(zlib.decompress(idat), height, stride, max(1, channels * depth // 8))
@@ -101,6 +111,8 @@ def decode(path):
                        for p, i in zip(row, range(0, len(s), 2))]
         else:
             row = [tuple(s[i:i + 3]) for i in range(0, len(s), channels)]
+            if colour == 6 and opaque and any(s[i + 3] != 255 for i in range(0, len(s), 4)):
+                raise ValueError("PNG with pixels that are not opaque")
             if colour == 6:
                 row = [tuple(v * s[i + 3] // 255 for v in p)
                        for p, i in zip(row, range(0, len(s), 4))]

@@ -23,13 +23,14 @@ import json
 import os
 import random
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import png_pixels  # noqa: E402  (the tests' one PNG decoder)
 
 SKIP = 77
 
@@ -128,68 +129,10 @@ def fail(message):
 # ---------------------------------------------------------------- pictures
 
 
-def paeth(a, b, c):
-    p = a + b - c
-    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-    if pa <= pb and pa <= pc:
-        return a
-    return b if pb <= pc else c
-
-
 def read_png(data):
-    """8-bit RGB, RGBA or palette PNG bytes -> (width, height, RGB bytes)."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG")
-    pos, idat, palette = 8, b"", None
-    width = height = channels = None
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos : pos + 4])
-        kind, body = data[pos + 4 : pos + 8], data[pos + 8 : pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or interlace != 0 or color not in (2, 3, 6):
-                raise ValueError(f"PNG of depth {depth}, colour type {color}, interlace {interlace}")
-            channels = {2: 3, 3: 1, 6: 4}[color]
-        elif kind == b"PLTE":
-            palette = body
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    previous = bytearray(stride)
-    rgb = bytearray()
-    for y in range(height):
-        start = y * (stride + 1)
-        kind = raw[start]
-        line = bytearray(raw[start + 1 : start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + ((left + up) >> 1)) & 0xFF
-            elif kind == 4:
-                upper_left = previous[i - channels] if i >= channels else 0
-                line[i] = (line[i] + paeth(left, up, upper_left)) & 0xFF
-        previous = line
-        if channels == 1:
-            for index in line:
-                rgb += palette[3 * index : 3 * index + 3]
-        elif channels == 3:
-            rgb += line
-        else:
-            if line[3::4] != bytearray(b"\xff") * width:
-                raise ValueError("PNG with pixels that are not opaque")
-            colours = bytearray(line)
-            del colours[3::4]
-            rgb += colours
-    return width, height, bytes(rgb)
+    """PNG bytes of an opaque picture -> (width, height, RGB bytes)."""
+    width, height, rows = png_pixels.decode_data(data, opaque=True)
+    return width, height, bytes(value for row in rows for pixel in row for value in pixel)
 
 
 def read_png_file(path):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG reading and writing through libpng: its simplified API for RGB
 // pictures, its full API for palette pictures, which the simplified one
 // cannot write with an exact palette of our own. Files are written through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files (libpng): palette PNGs of pictures made of colour numbers
 // (screenshots, print-outs, the picture viewer's and velmora-plot's output),
 // RGB PNGs of other pictures, and any PNG read back as RGB (for the pictures

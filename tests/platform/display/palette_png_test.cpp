@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Palette PNGs: a small synthetic picture written with WritePalettePng
 // comes back with the same colours at the same places and is stored as a
 // palette picture; a table of palettes and sizes comes back the same from
