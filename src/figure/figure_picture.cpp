@@ -9,6 +9,8 @@
 // of threads (std::jthread), which take blocks of lines in turn.
 #include "figure/figure_picture.h"
 
+#include <flint/flint.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -110,7 +112,12 @@ void SweepLines(Canvas& c, bool column, int lines, int threads) {
   std::vector<std::jthread> helpers;
   for (int i = 1; i < std::min(threads, blocks); ++i) {
     try {
-      helpers.emplace_back(sweep);
+      // The exact lines use FLINT, which keeps a cache of big integers for
+      // each thread; a thread that ends frees its own.
+      helpers.emplace_back([&] {
+        sweep();
+        flint_cleanup();
+      });
     } catch (const std::system_error&) {
       break;
     }
