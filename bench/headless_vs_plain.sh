@@ -4,7 +4,10 @@
 # writes its screenshot, against plain_sweep (the same picture in plain
 # double C with libpng), each run N times (default 50, in turn, after one
 # warm-up run each); prints both medians of the wall time in milliseconds
-# and velmora's median over plain_sweep's.
+# and velmora's median over plain_sweep's. Both write their PNG in a fresh
+# directory under TMPDIR (default /tmp): velmora writes it through a
+# temporary file, fsync and rename, plain_sweep with fopen alone, so a
+# TMPDIR on tmpfs (/dev/shm) leaves the cost of the disk out.
 # Usage: bench/headless_vs_plain.sh BUILD_DIR [N]   (BUILD_DIR configured
 # with -DVELMORA_BENCH=ON, e.g. build)
 set -euo pipefail
