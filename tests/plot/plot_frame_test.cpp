@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "graphics/graph_config.h"
@@ -15,6 +16,21 @@
 #include "plot/sweeps.h"
 #include "shell/equation.h"
 #include "support/plot_machine.h"
+
+// Failure lines show the adapter and mode of a LabelColumn row in place of
+// its bytes; gtest finds the printer next to the row type.
+namespace plot_test {
+
+static std::string ModeName(const GraphicsMode& mode) {
+  static const char* const kAdapterNames[] = {"Cga",  "Mcga",   "Ega", "Ega64",  "EgaMono",
+                                              "Herc", "Att400", "Vga", "Pc3270", "Ibm8514"};
+  return kAdapterNames[static_cast<int>(mode.adapter)] + std::string("Mode") +
+         std::to_string(mode.mode);
+}
+
+static void PrintTo(const GraphicsMode& mode, std::ostream* out) { *out << ModeName(mode); }
+
+}  // namespace plot_test
 
 namespace {
 
@@ -138,7 +154,10 @@ TEST_P(LabelColumn, ShowsTheRangesAndTheStopHint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LabelColumn,
-                         testing::Values(kVga640x480, GraphicsMode{vpc::Adapter::Vga, 0}));
+                         testing::Values(kVga640x480, GraphicsMode{vpc::Adapter::Vga, 0}),
+                         [](const testing::TestParamInfo<GraphicsMode>& info) {
+                           return plot_test::ModeName(info.param);
+                         });
 
 // ---- The mapping.
 

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <sstream>
+#include <string>
 
 #include "plot/axes.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -14,6 +18,17 @@ struct StepCase {
   double step;
   int n;
 };
+
+void PrintTo(const StepCase& c, std::ostream* out) {
+  *out << "range " << c.range << " step " << c.step << " count " << c.n;
+}
+
+// "Range0_5" for the range 0.5, "Range5e_10" for 5e10.
+std::string RangeName(const testing::TestParamInfo<StepCase>& info) {
+  std::ostringstream text;
+  text << "Range" << info.param.range;
+  return CaseName(text.str());
+}
 
 class ScaleStepTest : public testing::TestWithParam<StepCase> {};
 
@@ -35,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(RoundSteps, ScaleStepTest,
                                          // The two ranges of the overflow limit.
                                          StepCase{5e10, 5e9, 10}, StepCase{1e10, 1e9, 10},
                                          // Far ends of the Real range.
-                                         StepCase{7e30, 1e30, 7}, StepCase{3e-30, 5e-31, 6}));
+                                         StepCase{7e30, 1e30, 7}, StepCase{3e-30, 5e-31, 6}),
+                         RangeName);
 
 // Over a wide sweep of ranges the step is always 1, 2 or 5 times a power of
 // ten and the range holds between 2 and 15 steps.

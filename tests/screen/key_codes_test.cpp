@@ -3,10 +3,15 @@
 // that give KeyOther, and how extended keys are consumed.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/console/crt.h"
 #include "screen/screen_kit.h"
+#include "support/case_name.h"
 #include "support/scripted_screen.h"
 
 namespace {
@@ -16,6 +21,40 @@ using screen_test::RunScripted;
 struct KeyRow {
   const char* script;
   KeyCode code;
+};
+
+void PrintTo(const KeyRow& row, std::ostream* out) {
+  *out << "script \"" << row.script << "\" code " << static_cast<int>(row.code);
+}
+
+// A test name for a key script: a named key such as "{Alt+F1}" gives
+// "Alt_F1", letters and digits stand for themselves (the two cases of a
+// letter are two rows), and any other character is named by its byte, as
+// punctuation would otherwise collapse to the same "_".
+std::string ScriptName(const char* script) {
+  const std::string text(script);
+  if (text.size() > 2 && text.front() == '{' && text.back() == '}') {
+    return CaseName(text.substr(1, text.size() - 2));
+  }
+  std::string name;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte)) {
+      name += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "Byte%02X", byte);
+      name += hex;
+    }
+  }
+  return name;
+}
+
+struct NameByScript {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return ScriptName(info.param.script);
+  }
 };
 
 std::vector<KeyRow> AllTableRows() {
@@ -83,7 +122,8 @@ TEST_P(KeyCodeTable, GivesItsCodeAndLeavesNothingBehind) {
   EXPECT_EQ(next, KeyX) << "key " << row.script;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKey, KeyCodeTable, ::testing::ValuesIn(AllTableRows()));
+INSTANTIATE_TEST_SUITE_P(EveryKey, KeyCodeTable, ::testing::ValuesIn(AllTableRows()),
+                         NameByScript());
 
 TEST(KeyCodeTable, CoversEveryCodeFromZeroToSeventy) {
   std::vector<bool> seen(71, false);
@@ -107,6 +147,11 @@ struct PendingScanRow {
   KeyCode code_of_scan;  // the scan code read as an ordinary character
 };
 
+void PrintTo(const PendingScanRow& row, std::ostream* out) {
+  *out << "script \"" << row.script << "\" scan code read as "
+       << static_cast<int>(row.code_of_scan);
+}
+
 class WaitKeyOnExtendedKey : public ::testing::TestWithParam<PendingScanRow> {};
 
 // WaitKey takes only the 0 of an extended key; its scan code arrives at the
@@ -125,11 +170,12 @@ TEST_P(WaitKeyOnExtendedKey, LeavesTheScanCodePending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CursorAndFunctionKeys, WaitKeyOnExtendedKey,
-                         ::testing::Values(PendingScanRow{"{Del}", KeyS},       // 83 'S'
-                                           PendingScanRow{"{Up}", KeyH},        // 72 'H'
-                                           PendingScanRow{"{PgDn}", KeyQ},      // 81 'Q'
-                                           PendingScanRow{"{F1}", KeyOther},    // 59 ';'
-                                           PendingScanRow{"{Alt+F1}", KeyH}));  // 104 'h'
+                         ::testing::Values(PendingScanRow{"{Del}", KeyS},      // 83 'S'
+                                           PendingScanRow{"{Up}", KeyH},       // 72 'H'
+                                           PendingScanRow{"{PgDn}", KeyQ},     // 81 'Q'
+                                           PendingScanRow{"{F1}", KeyOther},   // 59 ';'
+                                           PendingScanRow{"{Alt+F1}", KeyH}),  // 104 'h'
+                         NameByScript());
 
 TEST(WaitKey, ScanCodeLeftPendingSatisfiesTheNextWaitKey) {
   KeyCode code = 255;

@@ -6,11 +6,14 @@
 
 #include <array>
 #include <map>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/video/video.h"
 #include "screen/screen_kit.h"
 #include "shell/equation.h"
+#include "support/case_name.h"
 #include "support/scripted_screen.h"
 
 namespace {
@@ -130,6 +133,18 @@ struct AnswerRow {
   bool returned;
 };
 
+void PrintTo(const AnswerRow& row, std::ostream* out) {
+  *out << "keys \"" << row.keys << "\" " << (row.returned ? "return" : "do not return");
+}
+
+// The keys of a row, as a test name.
+struct NameByKeys {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return CaseName(info.param.keys);
+  }
+};
+
 class EnterCoefficientsQuestion : public ::testing::TestWithParam<AnswerRow> {};
 
 // Only S, s and Enter accept; every other key (Esc included) is ignored.
@@ -147,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, EnterCoefficientsQuestion,
                                            AnswerRow{"x", false}, AnswerRow{" ", false},
                                            AnswerRow{"{F1}{Up}{Del}", false},
                                            AnswerRow{"1{Backspace}", false},
-                                           AnswerRow{"{Esc}x{Down}S", true}));
+                                           AnswerRow{"{Esc}x{Down}S", true}),
+                         NameByKeys());
 
 TEST(EnterCoefficients, CursorIsHiddenOnReturn) {
   bool visible = true;
@@ -184,6 +200,10 @@ struct StoredRow {
   double constant;
 };
 
+void PrintTo(const StoredRow& row, std::ostream* out) {
+  *out << "keys \"" << row.keys << "\" store Y3 " << row.y3 << " and Const " << row.constant;
+}
+
 class EnterCoefficientsStores : public ::testing::TestWithParam<StoredRow> {};
 
 // Only Y3 and Const change; the other eight keep their start values.
@@ -219,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredRow{"0.00000000001{Enter}1e-11{Enter}S", 0, 0},
                       // N keeps what was entered; the second pass changes it again.
                       StoredRow{"5{Enter}6{Enter}N{Enter}{Enter}S", 5, 6},
-                      StoredRow{"5{Enter}6{Enter}N8{Enter}{Enter}N{Enter}9{Enter}S", 8, 9}));
+                      StoredRow{"5{Enter}6{Enter}N8{Enter}{Enter}N{Enter}9{Enter}S", 8, 9}),
+    NameByKeys());
 
 struct ViewRun {
   screen_test::ScriptedRun run;

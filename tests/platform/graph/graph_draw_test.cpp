@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -195,6 +196,17 @@ struct LineCase {
   int x1, y1, x2, y2;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) {
+  *out << "line (" << c.x1 << ", " << c.y1 << ")-(" << c.x2 << ", " << c.y2 << ")";
+}
+
+// "From10_110To310_10".
+std::string LineName(const testing::TestParamInfo<LineCase>& info) {
+  const LineCase& c = info.param;
+  return "From" + std::to_string(c.x1) + "_" + std::to_string(c.y1) + "To" + std::to_string(c.x2) +
+         "_" + std::to_string(c.y2);
+}
+
 class LineTest : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineTest, DrawsBothEndPointsAndOneConnectedPixelPerStep) {
@@ -230,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Octants, LineTest,
                                          LineCase{10, 110, 310, 10}, LineCase{10, 10, 110, 310},
                                          LineCase{110, 10, 10, 310}, LineCase{5, 5, 400, 400},
                                          LineCase{400, 5, 5, 400}, LineCase{0, 0, 3, 1},
-                                         LineCase{0, 0, 1, 3}));
+                                         LineCase{0, 0, 1, 3}),
+                         LineName);
 
 TEST(GraphRectangle, DrawsTheFourSidesThroughItsCorners) {
   RunInMode(VGA, 2, [] {

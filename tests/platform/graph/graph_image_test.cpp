@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,24 @@ namespace {
 using testing_vpc::FindInk;
 using testing_vpc::RunInMode;
 
+// "VGAMode2": the driver constant's name and the mode number.
+std::string DriverModeName(int16_t driver, int16_t mode) {
+  static const char* const kDriverNames[] = {"Detect", "CGA",     "MCGA",    "EGA",
+                                             "EGA64",  "EGAMono", "IBM8514", "HercMono",
+                                             "ATT400", "VGA",     "PC3270"};
+  const bool known = driver >= 0 && driver < static_cast<int16_t>(std::size(kDriverNames));
+  return (known ? std::string(kDriverNames[driver]) : "Driver" + std::to_string(driver)) + "Mode" +
+         std::to_string(mode);
+}
+
 struct ScreenSizeCase {
   int16_t driver, mode;
   uint16_t bytes;  // 0: the whole screen does not fit one block
 };
+
+void PrintTo(const ScreenSizeCase& c, std::ostream* out) {
+  *out << DriverModeName(c.driver, c.mode) << " whole screen " << c.bytes << " bytes";
+}
 
 class WholeScreenImageTest : public testing::TestWithParam<ScreenSizeCase> {};
 
@@ -48,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenSizeCase{ATT400, 3, 16004}, ScreenSizeCase{ATT400, 4, 16004},
                     ScreenSizeCase{ATT400, 5, 32004}, ScreenSizeCase{VGA, 0, 64004},
                     ScreenSizeCase{VGA, 1, 0}, ScreenSizeCase{VGA, 2, 0},
-                    ScreenSizeCase{PC3270, 0, 31504}));
+                    ScreenSizeCase{PC3270, 0, 31504}),
+    [](const auto& info) { return DriverModeName(info.param.driver, info.param.mode); });
 
 TEST(ImageSizeTable, CoversEveryModeOfTheLibrary) {
   EXPECT_EQ(testing_vpc::AllModes().size(), 29u);
@@ -75,6 +92,14 @@ struct PackingCase {
   std::vector<uint16_t> pixels;
   std::vector<uint8_t> block;
 };
+
+void PrintTo(const PackingCase& c, std::ostream* out) {
+  *out << c.label << " in " << DriverModeName(c.driver, c.mode) << ", pixels";
+  for (const uint16_t pixel : c.pixels) *out << ' ' << pixel;
+  *out << ", block" << std::hex;
+  for (const uint8_t byte : c.block) *out << ' ' << static_cast<int>(byte);
+  *out << std::dec;
+}
 
 class PackingTest : public testing::TestWithParam<PackingCase> {};
 
@@ -133,6 +158,18 @@ void DrawPattern() {
 
 std::vector<uint8_t> Screen() { return vpc::Video().pixels; }
 
+}  // namespace
+
+// Failure lines show a RestoreTest row as its driver and mode; gtest finds
+// the printer next to the row type.
+namespace testing_vpc {
+static void PrintTo(const DriverMode& dm, std::ostream* out) {
+  *out << DriverModeName(dm.driver, dm.mode);
+}
+}  // namespace testing_vpc
+
+namespace {
+
 class RestoreTest : public testing::TestWithParam<testing_vpc::DriverMode> {};
 
 TEST_P(RestoreTest, PutImageRestoresWhatGetImageCaptured) {
@@ -155,12 +192,12 @@ TEST_P(RestoreTest, PutImageRestoresWhatGetImageCaptured) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(OnePerPacking, RestoreTest,
-                         testing::Values(testing_vpc::DriverMode{CGA, 4},
-                                         testing_vpc::DriverMode{CGA, 1},
-                                         testing_vpc::DriverMode{VGA, 2},
-                                         testing_vpc::DriverMode{IBM8514, 0},
-                                         testing_vpc::DriverMode{HercMono, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    OnePerPacking, RestoreTest,
+    testing::Values(testing_vpc::DriverMode{CGA, 4}, testing_vpc::DriverMode{CGA, 1},
+                    testing_vpc::DriverMode{VGA, 2}, testing_vpc::DriverMode{IBM8514, 0},
+                    testing_vpc::DriverMode{HercMono, 0}),
+    [](const auto& info) { return DriverModeName(info.param.driver, info.param.mode); });
 
 TEST(ImageBlock, WholeScreenRoundTripsThroughABlock) {
   RunInMode(VGA, 0, [] {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct AdapterCase {
   std::vector<ModeShape> modes;  // lo_mode .. hi_mode
 };
 
+void PrintTo(const AdapterCase& c, std::ostream* out) {
+  *out << c.label << " driver " << c.driver << " modes " << c.lo_mode << ".." << c.hi_mode;
+}
+
 const ModeShape k320x200x4{320, 200, 4};
 const ModeShape k640x200x2{640, 200, 2};
 
@@ -57,6 +62,22 @@ const AdapterCase kAdapters[] = {
     {"PC3270", Adapter::Pc3270, PC3270, 0, 0, {{720, 350, 2}}},
     {"IBM8514", Adapter::Ibm8514, IBM8514, 0, 1, {{640, 480, 256}, {1024, 768, 256}}},
 };
+
+// The label of an adapter in the table above.
+std::string AdapterLabel(Adapter adapter) {
+  for (const AdapterCase& c : kAdapters) {
+    if (c.adapter == adapter) return c.label;
+  }
+  return "Adapter" + std::to_string(static_cast<int>(adapter));
+}
+
+// The label of a graphics driver number.
+std::string DriverLabel(int16_t driver) {
+  for (const AdapterCase& c : kAdapters) {
+    if (c.driver == driver) return c.label;
+  }
+  return "Driver" + std::to_string(driver);
+}
 
 class AdapterTest : public testing::TestWithParam<AdapterCase> {};
 
@@ -138,6 +159,11 @@ struct EmulationCase {
   bool runs_cga_and_mcga;
 };
 
+void PrintTo(const EmulationCase& c, std::ostream* out) {
+  *out << AdapterLabel(c.adapter) << (c.runs_cga_and_mcga ? " runs" : " does not run")
+       << " the CGA and MCGA drivers";
+}
+
 class EmulationTest : public testing::TestWithParam<EmulationCase> {};
 
 TEST_P(EmulationTest, CgaAndMcgaDriversRunOnlyOnEgaAndVgaClassAdapters) {
@@ -174,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EmulationCase{Adapter::Ega, true}, EmulationCase{Adapter::Ega64, true},
                     EmulationCase{Adapter::EgaMono, true}, EmulationCase{Adapter::Herc, false},
                     EmulationCase{Adapter::Att400, false}, EmulationCase{Adapter::Vga, true},
-                    EmulationCase{Adapter::Pc3270, true}, EmulationCase{Adapter::Ibm8514, true}));
+                    EmulationCase{Adapter::Pc3270, true}, EmulationCase{Adapter::Ibm8514, true}),
+    [](const auto& info) { return AdapterLabel(info.param.adapter); });
 
 TEST(GraphInit, NeedsTheDriverRegisteredFirst) {
   RunOnAdapter(Adapter::Vga, [] {
@@ -265,6 +292,10 @@ struct AspectCase {
   uint16_t xasp;
 };
 
+void PrintTo(const AspectCase& c, std::ostream* out) {
+  *out << DriverLabel(c.driver) << " mode " << c.mode << " xasp " << c.xasp;
+}
+
 class AspectTest : public testing::TestWithParam<AspectCase> {};
 
 TEST_P(AspectTest, GivesThePixelShapeOnAFourByThreeScreen) {
@@ -283,7 +314,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, AspectTest,
                                          AspectCase{CGA, 4, 4167}, AspectCase{MCGA, 5, 10000},
                                          AspectCase{HercMono, 0, 6444}, AspectCase{ATT400, 5, 8333},
                                          AspectCase{PC3270, 0, 6481}, AspectCase{IBM8514, 1, 10000},
-                                         AspectCase{EGAMono, 3, 7292}));
+                                         AspectCase{EGAMono, 3, 7292}),
+                         [](const auto& info) {
+                           return DriverLabel(info.param.driver) + "Mode" +
+                                  std::to_string(info.param.mode);
+                         });
 
 const vpc::Rgb kBlack{0, 0, 0};
 const vpc::Rgb kWhite{0xFF, 0xFF, 0xFF};
@@ -346,6 +381,11 @@ struct MaskCase {
   uint16_t color, stored;
 };
 
+void PrintTo(const MaskCase& c, std::ostream* out) {
+  *out << DriverLabel(c.driver) << " mode " << c.mode << " colour " << c.color << " stored as "
+       << c.stored;
+}
+
 class ColorMaskTest : public testing::TestWithParam<MaskCase> {};
 
 TEST_P(ColorMaskTest, ColourNumbersAboveTheHighestAreMasked) {
@@ -363,6 +403,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, ColorMaskTest,
                          testing::Values(MaskCase{CGA, 1, 15, 3}, MaskCase{CGA, 1, 13, 1},
                                          MaskCase{CGA, 4, 15, 1}, MaskCase{CGA, 4, 2, 0},
                                          MaskCase{VGA, 2, 27, 11}, MaskCase{VGA, 2, 15, 15},
-                                         MaskCase{EGA64, 1, 11, 3}, MaskCase{IBM8514, 0, 300, 44}));
+                                         MaskCase{EGA64, 1, 11, 3}, MaskCase{IBM8514, 0, 300, 44}),
+                         [](const auto& info) {
+                           return DriverLabel(info.param.driver) + "Mode" +
+                                  std::to_string(info.param.mode) + "Colour" +
+                                  std::to_string(info.param.color);
+                         });
 
 }  // namespace
