@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct FactsCase {
   std::vector<Line> critical_x, critical_y;
   std::vector<std::array<double, 2>> directions;
 };
+
+void PrintTo(const FactsCase& c, std::ostream* out) {
+  *out << c.what << ": " << Quoted(c.equation) << ", singular points " << c.points.size()
+       << ", critical x " << c.critical_x.size() << ", critical y " << c.critical_y.size()
+       << ", asymptotic directions " << c.directions.size();
+}
 
 CurveFacts Analyse(const FactsCase& c) {
   ExactCubic cubic;

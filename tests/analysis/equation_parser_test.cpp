@@ -9,6 +9,7 @@
 #include <array>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ struct ReadCase {
   std::string text;
   std::vector<std::string> coefficients;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << c.what << ": " << Quoted(c.text) << " reads as ";
+  PrintQuotedList(c.coefficients, out);
+}
 
 // `count` copies of `piece`.
 std::string Repeated(const std::string& piece, std::size_t count) {
@@ -137,6 +143,11 @@ struct RefusalCase {
   std::size_t position;
   const char* message;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.what << ": " << Quoted(c.text) << " refused at " << c.position << " with "
+       << Quoted(c.message);
+}
 
 class EquationRefusal : public testing::TestWithParam<RefusalCase> {};
 

@@ -7,6 +7,7 @@
 // point that falls between two columns.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ struct ScreenCase {
   bool axes = true;
   bool rows = true;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+  *out << c.what << ": --adapter " << c.adapter << " entry " << c.entry << " Y3 " << c.y3
+       << " Const " << c.constant << " region ";
+  PrintQuotedList(c.region, out);
+  *out << (c.axes ? " axes" : " no axes") << (c.rows ? " rows" : " no rows");
+}
 
 // The keys with which a user draws the case in velmora and takes a
 // screenshot once the picture is complete.
@@ -178,6 +186,12 @@ struct FactsCase {
   // A viewport pixel that the sweeps miss and the facts draw.
   int column, row;
 };
+
+void PrintTo(const FactsCase& c, std::ostream* out) {
+  *out << c.what << ": arguments ";
+  PrintQuotedList(c.args, out);
+  *out << " pixel (" << c.column << ", " << c.row << ")";
+}
 
 class ScreenFacts : public testing::TestWithParam<FactsCase> {};
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ struct RefusalCase {
   // EQUATION or two) puts the usage line after the message.
   bool usage_line = false;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.what << ": arguments ";
+  PrintQuotedList(c.args, out);
+  *out << " exit " << c.exit_code << " with " << Quoted(c.message)
+       << (c.usage_line ? " and the usage line" : "");
+}
 
 class Refusal : public testing::TestWithParam<RefusalCase> {};
 
@@ -309,6 +317,10 @@ struct UnwritableCase {
   std::string target;  // relative to the work directory
   const char* reason;
 };
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) {
+  *out << c.what << ": -o " << Quoted(c.target) << " refused with " << Quoted(c.reason);
+}
 
 class Unwritable : public testing::TestWithParam<UnwritableCase> {};
 

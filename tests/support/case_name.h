@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cctype>
+#include <cstddef>
+#include <ostream>
 #include <string>
+#include <vector>
 
 // `text` with every character that a test name cannot hold turned into "_".
 inline std::string CaseName(std::string text) {
@@ -20,3 +23,18 @@ struct NameByWhat {
     return CaseName(info.param.what);
   }
 };
+
+// `text` in quotes, cut to its first `limit` characters (and its length
+// given) when longer, so that a row's printout stays one short line.
+inline std::string Quoted(const std::string& text, std::size_t limit = 60) {
+  if (text.size() <= limit) return '"' + text + '"';
+  return '"' + text.substr(0, limit) + "\"... (" + std::to_string(text.size()) + " characters)";
+}
+
+// Writes `items` as ["a", "b"], each item quoted and cut as by Quoted.
+template <typename Text>
+void PrintQuotedList(const std::vector<Text>& items, std::ostream* out) {
+  *out << '[';
+  for (std::size_t i = 0; i < items.size(); ++i) *out << (i ? ", " : "") << Quoted(items[i]);
+  *out << ']';
+}
