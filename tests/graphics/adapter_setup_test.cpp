@@ -4,6 +4,7 @@
 // the entries of the resolution list.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct AdapterCase {
   int16_t title_mode;  // in force after the title sequence
   std::vector<EntryName> entries;
 };
+
+void PrintTo(const AdapterCase& c, std::ostream* os) {
+  *os << c.label << ": detected driver " << c.detected_driver << ", high mode " << c.high_mode
+      << ", title mode " << c.title_mode << ", " << c.entries.size() << " menu entries";
+}
 
 const AdapterCase kAdapters[] = {
     {"Cga", Adapter::Cga, CGA, 4, 1, {Own(0), Own(1), Own(2), Own(3), Own(4)}},

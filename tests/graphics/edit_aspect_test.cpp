@@ -4,6 +4,7 @@
 // resolution change replaces.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "graphics/graph_config.h"
@@ -49,6 +50,15 @@ struct LineCase {
   bool accepted;  // false: asked again
   double aspect;  // after an accepted line (unused otherwise)
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.label << ": \"" << c.line << "\" ";
+  if (c.accepted) {
+    *os << "accepted as " << c.aspect;
+  } else {
+    *os << "asked again";
+  }
+}
 
 // On VGA mode 2 (639 x 479) the plot rectangle is Round(478 / ASPECT) wide
 // and must be 2 to 637 pixels; on CGA mode 1 (319 x 199), Round(198 / ASPECT)

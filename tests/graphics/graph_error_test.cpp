@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "graphics/graph_config.h"
@@ -25,6 +26,8 @@ struct FailureCase {
   void (*start)();
   const char* line;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label << ": \"" << c.line << "\""; }
 
 // No driver registered: the detected adapter's driver cannot be found.
 void SetUpWithoutDrivers() { SetUpGraphics(); }

@@ -5,6 +5,7 @@
 // off.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "graphics/graph_config.h"
@@ -52,6 +53,11 @@ struct PictureCase {
   int width_px, height_px;
   int16_t driver, mode;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+  *os << c.label << ": keys \"" << c.choice << "\" give " << c.width_px << "x" << c.height_px
+      << ", driver " << c.driver << " mode " << c.mode;
+}
 
 const PictureCase kPictures[] = {
     {"VgaMed", Adapter::Vga, "4", 640, 350, VGA, 1},

@@ -52,6 +52,10 @@ struct ListingCase {
   int16_t current_own_mode;
 };
 
+void PrintTo(const ListingCase& c, std::ostream* os) {
+  *os << c.label << ", current resolution from mode " << c.current_own_mode;
+}
+
 const ListingCase kListings[] = {
     {"Cga", Adapter::Cga, 1},         {"Mcga", Adapter::Mcga, 5},
     {"Ega", Adapter::Ega, 1},         {"Ega64", Adapter::Ega64, 1},
@@ -162,6 +166,11 @@ struct ChoiceCase {
   uint16_t frame_color, draw_color;
   int16_t text_scale_x, text_scale_y;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+  *os << c.label << ": keys \"" << c.keys << "\" give driver " << c.driver << " mode " << c.mode
+      << " (modes " << c.lo_mode << ".." << c.hi_mode << ")";
+}
 
 const ChoiceCase kChoices[] = {
     {"VgaIgnoresSixAndLettersTakesFour", Adapter::Vga, "6az4", VGA, 1, 0, 2, std::nullopt, 11, 15,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 
 namespace {
 
@@ -13,6 +14,8 @@ struct CoefficientDefault {
   Real CubicEquation::*field;
   double value;
 };
+
+void PrintTo(const CoefficientDefault& c, std::ostream* os) { *os << c.name << " = " << c.value; }
 
 class EquationDefaults : public ::testing::TestWithParam<CoefficientDefault> {};
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,6 +168,11 @@ struct RefusedCase {
   std::vector<vpc::Rgb> palette;
   const char* reason;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.what << ": " << c.width << "x" << c.height << ", " << c.indices.size() << " indices, "
+      << c.palette.size() << " palette colours, refused with \"" << c.reason << "\"";
+}
 
 class PalettePngRefusal : public testing::TestWithParam<RefusedCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,6 +107,11 @@ struct StyleCase {
   const char* label;
   uint16_t font, size, mult_x, div_x, mult_y, div_y;  // size 0: the user size
 };
+
+void PrintTo(const StyleCase& c, std::ostream* os) {
+  *os << c.label << ": font " << c.font << " size " << c.size << ", user scale " << c.mult_x << "/"
+      << c.div_x << " by " << c.mult_y << "/" << c.div_y;
+}
 
 class TextBoxTest : public testing::TestWithParam<StyleCase> {};
 
