@@ -304,7 +304,12 @@ struct ExpressionMaker {
 
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
 
-  cpp_rational SmallRational() { return cpp_rational(Below(41) - 20, Below(9) + 1); }
+  // The numerator drawn first, then the denominator, whichever compiler.
+  // (Two-argument construction makes GCC 12 warn inside Boost at -O3.)
+  cpp_rational SmallRational() {
+    const int numerator = Below(41) - 20;
+    return cpp_rational(numerator) / (Below(9) + 1);
+  }
 
   Expression Leaf(int highest_degree) {
     const int choice = Below(highest_degree > 0 ? 4 : 2);
