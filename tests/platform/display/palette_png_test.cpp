@@ -140,8 +140,7 @@ TEST(PalettePng, EveryPaletteAndWidthDecodesToItsColoursAtTheFewestBits) {
   }
   // The same files through Python's zlib and a decoder of its own, each
   // against the 8-bit RGB file of its expected pixels.
-  const std::string support =
-      fs::path(__FILE__).parent_path().parent_path().parent_path() / "support";
+  const std::string support = VELMORA_TEST_SUPPORT_DIR;
   std::FILE* list = std::fopen("pairs.txt", "w");
   ASSERT_NE(list, nullptr);
   std::fputs(pairs.c_str(), list);
