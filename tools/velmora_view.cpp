@@ -48,11 +48,11 @@ constexpr const char* kHelp =
 enum OptionId : size_t { kHelpOption, kVersionOption, kOutputOption, kDriverOption, kModeOption };
 
 // In the order of OptionId.
-constexpr vpc::OptionSpec kOptions[] = {{"help", 'h', false},
-                                        {"version", 0, false},
-                                        {"", 'o', true},
-                                        {"driver", 0, true},
-                                        {"mode", 0, true}};
+constexpr vpc::OptionDefinition kOptions[] = {{"help", 'h', false},
+                                              {"version", 0, false},
+                                              {"", 'o', true},
+                                              {"driver", 0, true},
+                                              {"mode", 0, true}};
 
 struct Options {
   // The text of --help or --version when one of them is asked for.
@@ -78,11 +78,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error, b
   const vpc::ParsedArguments parsed =
       vpc::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), kOptions);
   for (const vpc::GivenOption& option : parsed.options) {
-    if (option.spec == kHelpOption || option.spec == kVersionOption) {
-      options.answer = option.spec == kHelpOption ? kHelp : vpc::VersionText("velmora-view");
+    if (option.index == kHelpOption || option.index == kVersionOption) {
+      options.answer = option.index == kHelpOption ? kHelp : vpc::VersionText("velmora-view");
       return true;
     }
-    if (option.spec == kOutputOption) {
+    if (option.index == kOutputOption) {
       if (option.value.empty()) {
         error = "-o needs a file name, or - for standard output";
         return false;
@@ -92,11 +92,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error, b
     }
     const std::optional<int> number = SmallNumber(option.value);
     if (!number) {
-      error = option.name + ": not a " + (option.spec == kDriverOption ? "driver" : "mode") +
+      error = option.name + ": not a " + (option.index == kDriverOption ? "driver" : "mode") +
               " number (0 to 99): " + option.value;
       return false;
     }
-    (option.spec == kDriverOption ? options.driver : options.mode) = number;
+    (option.index == kDriverOption ? options.driver : options.mode) = number;
   }
   usage = true;
   if (parsed.fault != vpc::ParsedArguments::Fault::kNone) {

@@ -203,7 +203,7 @@ enum OptionId : size_t {
 };
 
 // In the order of OptionId.
-constexpr vpc::OptionSpec kOptions[] = {
+constexpr vpc::OptionDefinition kOptions[] = {
     {"help", 'h', false},  {"version", 0, false},      {"", 'o', true},     {"size", 0, true},
     {"screen", 0, true},   {"region", 0, true},        {"centre", 0, true}, {"radius", 0, true},
     {"no-axes", 0, false}, {"columns-only", 0, false}, {"plain", 0, false}, {"report", 0, false},
@@ -215,22 +215,22 @@ void ReadOption(Parser& p, const vpc::GivenOption& option) {
   PlotCommand& c = p.command;
   std::vector<ExactRational> numbers;
   std::vector<std::string> texts;
-  if (option.spec == kHelpOption) {
+  if (option.index == kHelpOption) {
     c.action = PlotCommand::Action::kHelp;
-  } else if (option.spec == kVersionOption) {
+  } else if (option.index == kVersionOption) {
     c.action = PlotCommand::Action::kVersion;
-  } else if (option.spec == kOutputOption) {
+  } else if (option.index == kOutputOption) {
     if (value.empty()) p.Fail("-o needs a file name, or - for standard output");
     c.output = value;
     p.output_given = true;
-  } else if (option.spec == kSizeOption) {
+  } else if (option.index == kSizeOption) {
     ReadSize(p, value);
     c.figure = true;
     p.picture_given = true;
-  } else if (option.spec == kScreenOption) {
+  } else if (option.index == kScreenOption) {
     ReadScreen(p, value);
     p.screen_given = true;
-  } else if (option.spec == kRegionOption) {
+  } else if (option.index == kRegionOption) {
     if (ReadNumbers(p, arg, value, 4, "XMIN,XMAX,YMIN,YMAX", numbers, texts)) {
       c.region = {numbers[0], numbers[1], numbers[2], numbers[3]};
       c.region_texts = texts;
@@ -239,7 +239,7 @@ void ReadOption(Parser& p, const vpc::GivenOption& option) {
       }
     }
     p.region_given = true;
-  } else if (option.spec == kCentreOption) {
+  } else if (option.index == kCentreOption) {
     if (ReadNumbers(p, arg, value, 2, "X,Y", numbers, texts)) {
       p.centre_x = numbers[0];
       p.centre_y = numbers[1];
@@ -248,7 +248,7 @@ void ReadOption(Parser& p, const vpc::GivenOption& option) {
       c.region_texts[1] = texts[1];
     }
     p.centre_given = true;
-  } else if (option.spec == kRadiusOption) {
+  } else if (option.index == kRadiusOption) {
     if (ReadNumbers(p, arg, value, 1, "R", numbers, texts)) {
       p.radius = numbers[0];
       c.region_texts.resize(3);
@@ -256,13 +256,13 @@ void ReadOption(Parser& p, const vpc::GivenOption& option) {
       if (Sign(numbers[0]) <= 0) p.Fail("--radius: expected a radius above 0, not " + value);
     }
     p.radius_given = true;
-  } else if (option.spec == kNoAxesOption) {
+  } else if (option.index == kNoAxesOption) {
     c.choices.axes = false;
-  } else if (option.spec == kColumnsOnlyOption) {
+  } else if (option.index == kColumnsOnlyOption) {
     c.choices.rows = false;
-  } else if (option.spec == kPlainOption) {
+  } else if (option.index == kPlainOption) {
     c.choices.facts = false;
-  } else if (option.spec == kReportOption) {
+  } else if (option.index == kReportOption) {
     c.report = true;
   }
 }

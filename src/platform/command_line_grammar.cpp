@@ -19,8 +19,9 @@ namespace {
 
 class ArgumentReader {
  public:
-  ArgumentReader(const std::vector<std::string>& args, std::span<const OptionSpec> specs)
-      : args_(args), specs_(specs) {}
+  ArgumentReader(const std::vector<std::string>& args,
+                 std::span<const OptionDefinition> definitions)
+      : args_(args), definitions_(definitions) {}
 
   ParsedArguments Run() {
     bool options_ended = false;
@@ -44,10 +45,10 @@ class ArgumentReader {
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     const std::string_view bare = std::string_view(name).substr(2);
-    for (size_t i = 0; i < specs_.size(); ++i) {
-      if (specs_[i].long_name.empty() || specs_[i].long_name != bare) continue;
+    for (size_t i = 0; i < definitions_.size(); ++i) {
+      if (definitions_[i].long_name.empty() || definitions_[i].long_name != bare) continue;
       if (equals != std::string::npos) {
-        if (!specs_[i].takes_value) {
+        if (!definitions_[i].takes_value) {
           return Fail(ParsedArguments::Fault::kUnwantedValue, name + " takes no value");
         }
         return Add(i, name, arg.substr(equals + 1));
@@ -63,10 +64,10 @@ class ArgumentReader {
     for (size_t at = 1; at < arg.size(); ++at) {
       const std::string name = std::string("-") + arg[at];
       size_t i = 0;
-      while (i < specs_.size() && specs_[i].short_name != arg[at]) ++i;
-      if (i == specs_.size())
+      while (i < definitions_.size() && definitions_[i].short_name != arg[at]) ++i;
+      if (i == definitions_.size())
         return Fail(ParsedArguments::Fault::kUnknownOption, "unknown option " + name);
-      if (!specs_[i].takes_value) {
+      if (!definitions_[i].takes_value) {
         Add(i, name, "");
       } else if (at + 1 < arg.size()) {
         return Add(i, name, arg.substr(at + 1));
@@ -78,7 +79,7 @@ class ArgumentReader {
 
   // The option `i` with the value of the next argument, if it needs one.
   void Take(size_t i, const std::string& name) {
-    if (!specs_[i].takes_value) return Add(i, name, "");
+    if (!definitions_[i].takes_value) return Add(i, name, "");
     if (next_ >= args_.size()) {
       return Fail(ParsedArguments::Fault::kMissingValue, name + " needs a value");
     }
@@ -95,7 +96,7 @@ class ArgumentReader {
   }
 
   const std::vector<std::string>& args_;
-  std::span<const OptionSpec> specs_;
+  std::span<const OptionDefinition> definitions_;
   size_t next_ = 0;
   ParsedArguments result_;
 };
@@ -105,8 +106,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 }  // namespace
 
 ParsedArguments ParseArguments(const std::vector<std::string>& args,
-                               std::span<const OptionSpec> specs) {
-  return ArgumentReader(args, specs).Run();
+                               std::span<const OptionDefinition> definitions) {
+  return ArgumentReader(args, definitions).Run();
 }
 
 std::string UsageLine(std::string_view help) {

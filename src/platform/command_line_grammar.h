@@ -15,7 +15,7 @@ namespace vpc {
 
 // One option a program knows: its long name without "--" and its short
 // letter (0 when it has none), and whether it takes a value.
-struct OptionSpec {
+struct OptionDefinition {
   std::string_view long_name;
   char short_name = 0;
   bool takes_value = false;
@@ -23,8 +23,8 @@ struct OptionSpec {
 
 // One option as the command line gave it.
 struct GivenOption {
-  // The index of its OptionSpec.
-  size_t spec = 0;
+  // The index of its OptionDefinition.
+  size_t index = 0;
   // The option as written, "-o" or "--size", for messages.
   std::string name;
   std::string value;
@@ -46,7 +46,7 @@ struct ParsedArguments {
 // Long names are matched whole (no abbreviations). An option that takes a
 // value takes the next argument even when it begins with '-' (-o -).
 ParsedArguments ParseArguments(const std::vector<std::string>& args,
-                               std::span<const OptionSpec> specs);
+                               std::span<const OptionDefinition> definitions);
 
 // The first line of a --help text, with its newline: the usage line that
 // follows the message of a wrong command line.

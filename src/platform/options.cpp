@@ -39,7 +39,7 @@ enum OptionId : size_t {
 };
 
 // In the order of OptionId.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionDefinition kOptions[] = {
     {"help", 'h', false},    {"version", 0, false},      {"headless", 0, false},
     {"keys", 0, true},       {"keys-file", 0, true},     {"text-dump", 0, true},
     {"screenshot", 0, true}, {"print-command", 0, true}, {"adapter", 0, true},
@@ -58,7 +58,7 @@ class Parser {
       if (result_.action != CommandLine::Action::kRun) break;
       const std::string& arg = option.name;
       const std::string& text = option.value;
-      switch (OptionId(option.spec)) {
+      switch (OptionId(option.index)) {
         case kHelpOption:
           result_.action = CommandLine::Action::kHelp;
           break;
@@ -72,7 +72,7 @@ class Parser {
         case kKeysFileOption:
           if (keys_given) {
             Fail("give the key script once, with --keys or --keys-file");
-          } else if (option.spec == kKeysOption) {
+          } else if (option.index == kKeysOption) {
             config.key_script = text;
           } else {
             ReadKeysFile(text);
@@ -82,7 +82,7 @@ class Parser {
         case kTextDumpOption:
         case kScreenshotOption:
           if (text.empty()) Fail(arg + " needs a non-empty value (or - for standard output)");
-          (option.spec == kTextDumpOption ? config.text_dump_path : config.screenshot_path) = text;
+          (option.index == kTextDumpOption ? config.text_dump_path : config.screenshot_path) = text;
           break;
         case kPrintCommandOption:
           SetPrintCommand(text);
