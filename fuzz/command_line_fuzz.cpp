@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_arguments.h"
 #include "platform/options.h"
 
 namespace {
@@ -41,14 +42,7 @@ struct WorkDir {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static WorkDir work;
-  std::vector<std::string> args(1);
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] == 0) {
-      args.emplace_back();
-    } else {
-      args.back().push_back(char(data[i]));
-    }
-  }
+  const std::vector<std::string> args = ArgumentsOf(data, size);
   for (const std::string& arg : args)
     if (arg.find('/') != std::string::npos) return 0;
   // Parsed inside the work directory; libFuzzer itself reads and writes

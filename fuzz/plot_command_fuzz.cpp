@@ -16,6 +16,7 @@
 #include "analysis/curve_facts.h"
 #include "analysis/equation_parser.h"
 #include "figure/plot_command.h"
+#include "fuzz_arguments.h"
 
 namespace {
 
@@ -37,14 +38,7 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kLongestInput) return 0;
-  std::vector<std::string> args(1);
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] == 0) {
-      args.emplace_back();
-    } else {
-      args.back().push_back(char(data[i]));
-    }
-  }
+  const std::vector<std::string> args = ArgumentsOf(data, size);
   const PlotCommand command = ParsePlotCommand(args);
   Check((command.action == PlotCommand::Action::kError) != command.error.empty());
   if (command.action != PlotCommand::Action::kRun) return 0;

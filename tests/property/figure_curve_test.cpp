@@ -76,19 +76,13 @@ std::vector<std::string> Arguments(const FigureCase& c, const std::string& out) 
   std::vector<std::string> args = {
       c.equation, "--no-axes", "-o",
       out,        "--size",    std::to_string(c.width) + "x" + std::to_string(c.height)};
-  if (c.region.size() == 3) {
-    args.insert(args.end(), {"--centre", c.region[0] + "," + c.region[1], "--radius", c.region[2]});
-  } else {
-    args.insert(args.end(), {"--region", c.region[0] + "," + c.region[1] + "," + c.region[2] + "," +
-                                             c.region[3]});
-  }
+  const std::vector<std::string> region = exact_test::RegionArguments(c.region);
+  args.insert(args.end(), region.begin(), region.end());
   return args;
 }
 
 std::string CommandLine(const FigureCase& c) {
-  std::string line = "velmora-plot";
-  for (const std::string& a : Arguments(c, "plot.png")) line += " '" + a + "'";
-  return line;
+  return exact_test::PlotCommandText(Arguments(c, "plot.png"));
 }
 
 // The pixels of the figure in one colour: black for the curve, its

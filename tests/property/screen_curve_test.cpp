@@ -57,17 +57,13 @@ void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.what; }
 
 std::vector<std::string> Arguments(const ScreenCase& c, const std::string& out) {
   std::vector<std::string> args = {c.equation, "--no-axes", "-o", out, "--screen", c.screen};
-  if (!c.region.empty()) {
-    args.insert(args.end(), {"--region", c.region[0] + "," + c.region[1] + "," + c.region[2] + "," +
-                                             c.region[3]});
-  }
+  const std::vector<std::string> region = exact_test::RegionArguments(c.region);
+  args.insert(args.end(), region.begin(), region.end());
   return args;
 }
 
 std::string CommandLine(const ScreenCase& c) {
-  std::string line = "velmora-plot";
-  for (const std::string& a : Arguments(c, "plot.png")) line += " '" + a + "'";
-  return line;
+  return exact_test::PlotCommandText(Arguments(c, "plot.png"));
 }
 
 // The plot viewport on the screen and its mapping, as the program lays out

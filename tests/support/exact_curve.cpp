@@ -627,6 +627,20 @@ std::string FractionText(const Rational& value) {
   return numerator(value).str() + "/" + denominator(value).str();
 }
 
+std::vector<std::string> RegionArguments(const std::vector<std::string>& region) {
+  if (region.size() == 3) return {"--centre", region[0] + "," + region[1], "--radius", region[2]};
+  if (region.size() == 4) {
+    return {"--region", region[0] + "," + region[1] + "," + region[2] + "," + region[3]};
+  }
+  return {};
+}
+
+std::string PlotCommandText(const std::vector<std::string>& args) {
+  std::string line = "velmora-plot";
+  for (const std::string& a : args) line += " '" + a + "'";
+  return line;
+}
+
 std::string EquationText(const Cubic& cubic) {
   static const char* const kTerms[10] = {"x^3", "x*y^2", "x^2*y", "y^3", "x^2",
                                          "x*y", "y^2",   "x",     "y",   "1"};

@@ -110,6 +110,12 @@ std::string DecimalText(const Rational& value, int digits);
 std::string FractionText(const Rational& value);
 // The cubic as velmora-plot's equation: "(p/q)*x^3 + ... = 0".
 std::string EquationText(const Cubic& cubic);
+// velmora-plot's arguments for a region given as {XMIN, XMAX, YMIN, YMAX}
+// (--region), as {X, Y, R} (--centre, --radius), or empty (the default).
+std::vector<std::string> RegionArguments(const std::vector<std::string>& region);
+// A velmora-plot command with these arguments, quoted for a shell, for
+// failure messages.
+std::string PlotCommandText(const std::vector<std::string>& args);
 
 // ---- Random cubics for the property tests.
 
