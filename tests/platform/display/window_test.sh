@@ -46,7 +46,18 @@ cd "$work" || exit 1
 "$velmora" --headless --screenshot credits.png || fail "headless credits screenshot"
 "$velmora" --headless --keys ' {Enter}{Enter}s' --screenshot menu.png || fail "headless menu screenshot"
 
+# Waits until the X server answers (it may take a moment to accept
+# connections after it has named its display, or after it was stopped).
+wait_for_server() {
+  for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the X server $DISPLAY does not answer: $(tail -c 300 "$work/xvfb.log")"
+}
+
 start_window() {
+  wait_for_server
   "$velmora" </dev/null >"$work/app.out" 2>"$work/app.err" &
   app_pid=$!
   window=$(timeout 60 xdotool search --sync --onlyvisible --name '^VELMORA$' | head -n1)
