@@ -43,7 +43,7 @@ run_tests build-test-clang
 step "The Release build that is packaged: build-release/, its Debian and source packages"
 build build-release -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
 VELMORA_BUILD_DIR="$PWD/build-release" tests/packaging/package_test.sh \
-  build-release/velmora build-release/tools/velmora-view </dev/null
+  build-release/velmora build-release/velmora-view </dev/null
 tests/packaging/release_package_check.sh build-release </dev/null
 tests/packaging/fresh_debian_check.sh build-release </dev/null || [[ $? -eq 77 ]]
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/curve_facts.h"
-#include "analysis/equation_parser.h"
+#include "plotter/analysis/curve_facts.h"
+#include "plotter/analysis/equation_parser.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
-#include "graphics/graph_config.h"
 #include "numeric/complex.h"
 #include "numeric/vertical_tangents.h"
 #include "platform/machine.h"
-#include "plot/plot_frame.h"
-#include "plot/sweeps.h"
-#include "shell/equation.h"
+#include "program/graphics/graph_config.h"
+#include "program/plot/plot_frame.h"
+#include "program/plot/sweeps.h"
+#include "program/shell/equation.h"
 
 namespace {
 

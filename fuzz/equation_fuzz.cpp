@@ -2,13 +2,13 @@
 // Fuzz harness: velmora-plot's equation reader on any bytes (at most 1 KiB). A cubic that is read
 // is written out again term by term, as exact fractions in the reader's own syntax, and that text
 // must read as the same cubic; "0 = -(EQUATION)", for an equation without "=", must read as the
-// same cubic too. Leans on the reader (src/analysis/equation_parser.h) only.
+// same cubic too. Leans on the reader (src/plotter/analysis/equation_parser.h) only.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "analysis/equation_parser.h"
+#include "plotter/analysis/equation_parser.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "numeric/real.h"
-#include "screen/real_io.h"
+#include "program/screen/real_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 // a region whose bounds are in order and, for the plain figure, a size. An
 // accepted equation that the reader takes goes on to the exact analysis of
 // the curve over the region, which must finish and either give the facts
-// or say why not. Leans on src/figure/plot_command.h, the equation reader
+// or say why not. Leans on src/plotter/figure/plot_command.h, the equation reader
 // and the analysis.
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/curve_facts.h"
-#include "analysis/equation_parser.h"
-#include "figure/plot_command.h"
 #include "fuzz_arguments.h"
+#include "plotter/analysis/curve_facts.h"
+#include "plotter/analysis/equation_parser.h"
+#include "plotter/figure/plot_command.h"
 
 namespace {
 

@@ -8,11 +8,7 @@
 #include <cstring>
 #include <utility>
 
-// The web page's build gives the version on the compiler's command line;
-// the others read it from the header CMake generates.
-#ifndef VELMORA_VERSION
 #include "velmora_version.h"
-#endif
 
 namespace vpc {
 namespace {

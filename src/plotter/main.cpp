@@ -3,26 +3,26 @@
 // sweeps and everything they can miss (critical lines, singular points),
 // as velmora's own plot screen or as a plain figure, and reports the facts
 // of the curve as JSON. Leans on the equation reader and the exact analysis
-// (src/analysis) and on the pictures and report of src/figure.
+// (src/plotter/analysis) and on the pictures and report of src/plotter/figure.
 #include <cstdio>
 #include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "analysis/curve_facts.h"
-#include "analysis/equation_parser.h"
-#include "figure/curve_report.h"
-#include "figure/figure_picture.h"
-#include "figure/picture_file.h"
-#include "figure/pixel_cubic.h"
-#include "figure/plot_command.h"
-#include "figure/screen_equation.h"
-#include "figure/screen_picture.h"
 #include "numeric/complex.h"
 #include "platform/command_line_grammar.h"
 #include "platform/host_file.h"
-#include "screen/real_io.h"
+#include "plotter/analysis/curve_facts.h"
+#include "plotter/analysis/equation_parser.h"
+#include "plotter/figure/curve_report.h"
+#include "plotter/figure/figure_picture.h"
+#include "plotter/figure/picture_file.h"
+#include "plotter/figure/pixel_cubic.h"
+#include "plotter/figure/plot_command.h"
+#include "plotter/figure/screen_equation.h"
+#include "plotter/figure/screen_picture.h"
+#include "program/screen/real_io.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/host_file.h"
 #include "platform/machine.h"
 #include "platform/options.h"
-#include "shell/shell.h"
+#include "program/shell/shell.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/display/render.h"
 #include "platform/display/saved_picture.h"
 #include "platform/machine.h"
-#include "shell/shell.h"
+#include "program/shell/shell.h"
 
 extern "C" {
 

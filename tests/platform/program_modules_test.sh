@@ -16,7 +16,7 @@ set -uo pipefail
 
 velmora=$(realpath "$1")
 view=$(realpath "$2")
-plot="$(dirname "$velmora")/tools/velmora-plot"
+plot="$(dirname "$velmora")/velmora-plot"
 module="$(dirname "$velmora")/velmora-window.so"
 support="$(dirname "$(realpath "$0")")/../support"
 pixels="$support/png_pixels.py"

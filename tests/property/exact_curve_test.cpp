@@ -14,9 +14,9 @@
 #include <cmath>
 #include <random>
 
-#include "analysis/equation_parser.h"
-#include "plot/plot_frame.h"
-#include "shell/equation.h"
+#include "plotter/analysis/equation_parser.h"
+#include "program/plot/plot_frame.h"
+#include "program/shell/equation.h"
 #include "support/reference_curve.h"
 
 namespace {

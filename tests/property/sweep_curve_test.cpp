@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graph_config.h"
-#include "graphics/graphic_options.h"
 #include "numeric/complex.h"
 #include "platform/graph/graph.h"
 #include "platform/machine.h"
 #include "platform/options.h"
-#include "plot/plot_frame.h"
-#include "screen/screen_kit.h"
-#include "shell/equation.h"
-#include "shell/shell.h"
+#include "program/graphics/graph_config.h"
+#include "program/graphics/graphic_options.h"
+#include "program/plot/plot_frame.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/equation.h"
+#include "program/shell/shell.h"
 #include "support/case_name.h"
 #include "support/exact_curve.h"
 #include "support/plot_machine.h"

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "graphics/graph_config.h"
 #include "platform/display/png_file.h"
 #include "platform/display/render.h"
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
+#include "program/graphics/graph_config.h"
 
 namespace vpc {
 

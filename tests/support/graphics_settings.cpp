@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/graph_config.h"
 #include "platform/graph/graph.h"
+#include "program/graphics/graph_config.h"
 #include "support/graph_machine.h"
 
 namespace graphics_test {

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <sstream>
 
-#include "graphics/graph_config.h"
 #include "numeric/complex.h"
 #include "platform/display/png_file.h"
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
-#include "plot/plot_frame.h"
-#include "shell/equation.h"
+#include "program/graphics/graph_config.h"
+#include "program/plot/plot_frame.h"
+#include "program/shell/equation.h"
 
 namespace plot_test {
 

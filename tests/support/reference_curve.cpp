@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "plot/plot_frame.h"
+#include "program/plot/plot_frame.h"
 
 namespace plot_test {
 

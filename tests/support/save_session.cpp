@@ -9,8 +9,8 @@
 
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
-#include "plot/plot_frame.h"
-#include "shell/shell.h"
+#include "program/plot/plot_frame.h"
+#include "program/shell/shell.h"
 #include "support/host_files.h"
 
 namespace save_test {

@@ -5,7 +5,7 @@
 // leading coefficients); each irreducible factor m is then studied once, in
 // the number field Q[a]/(m) (number_field.h), and its real roots are
 // isolated once and every sign at them decided exactly (real_root.h).
-#include "analysis/curve_facts.h"
+#include "plotter/analysis/curve_facts.h"
 
 #include <flint/fmpz_poly_factor.h>
 #include <ginac/ginac.h>
@@ -16,8 +16,8 @@
 #include <exception>
 #include <sstream>
 
-#include "analysis/number_field.h"
-#include "analysis/real_root.h"
+#include "plotter/analysis/number_field.h"
+#include "plotter/analysis/real_root.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/exact_cubic.h"
+#include "plotter/analysis/exact_cubic.h"
 
 // XMin <= x <= XMax, YMin <= y <= YMax, exactly.
 struct ExactRegion {

@@ -8,7 +8,7 @@
 // the base of a power are known exactly before it is computed, its degree and
 // the size of its numbers are bounded first: whatever the text, each
 // character costs a bounded amount of time and memory.
-#include "analysis/equation_parser.h"
+#include "plotter/analysis/equation_parser.h"
 
 #include <flint/fmpq.h>
 #include <flint/fmpq_mpoly.h>
@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "analysis/exact_fraction.h"
+#include "plotter/analysis/exact_fraction.h"
 
 namespace {
 

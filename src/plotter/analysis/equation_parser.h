@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "analysis/exact_cubic.h"
+#include "plotter/analysis/exact_cubic.h"
 
 struct EquationError {
   // 1-based position, in characters, of the place the message is about.

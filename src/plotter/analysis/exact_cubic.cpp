@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Exact rationals: decimal text to fractions, and correctly rounded
 // conversions to double and to Real, through FLINT's fmpq and arf.
-#include "analysis/exact_cubic.h"
+#include "plotter/analysis/exact_cubic.h"
 
 #include <arf.h>
 #include <flint/fmpq.h>
 
 #include <cctype>
 
-#include "analysis/exact_fraction.h"
+#include "plotter/analysis/exact_fraction.h"
 
 namespace {
 

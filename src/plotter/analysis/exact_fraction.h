@@ -6,7 +6,7 @@
 
 #include <flint/fmpq.h>
 
-#include "analysis/exact_cubic.h"
+#include "plotter/analysis/exact_cubic.h"
 
 // A FLINT or Arb value that initialises and clears itself and copies by
 // value; `p` is passed to the library's functions as its _t type.

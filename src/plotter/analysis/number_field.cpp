@@ -2,7 +2,7 @@
 // Number-field arithmetic on FLINT's fmpq_poly: reduction modulo m,
 // inverses by the extended Euclidean algorithm, and Euclid's algorithm for
 // polynomials over the field.
-#include "analysis/number_field.h"
+#include "plotter/analysis/number_field.h"
 
 #include <flint/fmpq.h>
 

@@ -13,8 +13,8 @@
 
 #include <vector>
 
-#include "analysis/exact_cubic.h"
-#include "analysis/exact_fraction.h"
+#include "plotter/analysis/exact_cubic.h"
+#include "plotter/analysis/exact_fraction.h"
 
 // FLINT's own are static inline functions, whose addresses differ from one
 // source file to the next; these have one address everywhere (see

@@ -4,14 +4,14 @@
 // points, each checked by the exact sign of m there (FLINT), Newton's
 // method only proposing where to cut. Signs of elements are certified by
 // Arb balls over the interval, or decided by the Sturm-Tarski theorem.
-#include "analysis/real_root.h"
+#include "plotter/analysis/real_root.h"
 
 #include <arb_poly.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "analysis/root_isolation.h"
+#include "plotter/analysis/root_isolation.h"
 
 namespace {
 

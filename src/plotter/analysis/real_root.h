@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "analysis/number_field.h"
+#include "plotter/analysis/number_field.h"
 
 // Arb's own are static inline functions, whose addresses differ from one
 // source file to the next; these have one address everywhere.

@@ -5,7 +5,7 @@
 // coefficients, exactly when that is 0 or 1. Otherwise P is moved past a
 // lower bound of its positive roots and split into the roots above 1 and
 // those below.
-#include "analysis/root_isolation.h"
+#include "plotter/analysis/root_isolation.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "analysis/number_field.h"
+#include "plotter/analysis/number_field.h"
 
 // An open interval lo < a < hi with rational ends.
 struct OpenInterval {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON report, built with nlohmann-json's ordered objects so that the
 // keys keep the order in which a reader meets them.
-#include "figure/curve_report.h"
+#include "plotter/figure/curve_report.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "analysis/curve_facts.h"
-#include "analysis/exact_cubic.h"
+#include "plotter/analysis/curve_facts.h"
+#include "plotter/analysis/exact_cubic.h"
 
 // {"equation": [the ten coefficients in the order X3, XY2, X2Y, Y3, X2, XY,
 // Y2, X1, Y1, Const], "singular_points": [{"x", "y", "type"}],

@@ -8,7 +8,7 @@
 // (real roots with an imaginary part of exactly 0) where the two cannot be
 // matched. Isolating roots that lie 1e-150 pixels apart costs
 // thousands of bits; counting them costs one discriminant.
-#include "figure/exact_lines.h"
+#include "plotter/figure/exact_lines.h"
 
 #include <acb.h>
 #include <arb_fmpz_poly.h>
@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/exact_fraction.h"
+#include "plotter/analysis/exact_fraction.h"
 
 namespace {
 

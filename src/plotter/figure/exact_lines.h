@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "analysis/exact_cubic.h"
 #include "numeric/line_roots.h"
+#include "plotter/analysis/exact_cubic.h"
 
 // Whether the rounded cubic of `family` on the line at v, read for t in
 // [low, high], comes within its rounding error of a double root: at a

@@ -7,7 +7,7 @@
 // A line whose roots the rounding of the cubic cannot decide is solved
 // exactly instead (figure/exact_lines.h). The sweeps run on a small pool
 // of threads (std::jthread), which take blocks of lines in turn.
-#include "figure/figure_picture.h"
+#include "plotter/figure/figure_picture.h"
 
 #include <flint/flint.h>
 
@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "figure/exact_lines.h"
+#include "plotter/figure/exact_lines.h"
 
 namespace {
 

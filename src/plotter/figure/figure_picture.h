@@ -7,11 +7,11 @@
 // those of g's exact analysis.
 #pragma once
 
-#include "analysis/curve_facts.h"
-#include "figure/palette_picture.h"
-#include "figure/picture_choices.h"
-#include "figure/pixel_cubic.h"
 #include "numeric/line_roots.h"
+#include "plotter/analysis/curve_facts.h"
+#include "plotter/figure/palette_picture.h"
+#include "plotter/figure/picture_choices.h"
+#include "plotter/figure/pixel_cubic.h"
 
 // Palette indices of the figure.
 enum FigureColor : uint8_t { kFigureWhite, kFigureBlack, kFigureGrey, kFigureRed };

@@ -5,7 +5,7 @@
 // whole run 45% shorter (/usr/bin/time): the 4 KB page faults of filling
 // 64 MB had become half of it. The advice is only a hint: where it is
 // refused, the picture is the same.
-#include "figure/palette_picture.h"
+#include "plotter/figure/palette_picture.h"
 
 #include <sys/mman.h>
 

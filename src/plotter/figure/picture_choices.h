@@ -3,7 +3,7 @@
 // choices of the command line, and the facts to draw.
 #pragma once
 
-#include "analysis/curve_facts.h"
+#include "plotter/analysis/curve_facts.h"
 
 struct PictureChoices {
   bool axes = true;  // the axis lines through 0 where the region holds 0

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writing velmora-plot's picture: standard output, or the PNG writer of the
 // virtual PC, which writes a file whole.
-#include "figure/picture_file.h"
+#include "plotter/figure/picture_file.h"
 
 #include "platform/display/png_file.h"
 

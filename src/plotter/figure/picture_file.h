@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "figure/palette_picture.h"
+#include "plotter/figure/palette_picture.h"
 
 // Writes the picture as a palette PNG of the fewest bits a pixel (1, 2, 4
 // or 8) that its palette needs. "-" is standard output; any

@@ -15,7 +15,7 @@
 // on every line across them, and e could join or part them. Such lines are
 // told by figure/exact_lines.h and solved exactly. The singular points, the
 // critical lines and the double line come from the exact analysis of g.
-#include "figure/pixel_cubic.h"
+#include "plotter/figure/pixel_cubic.h"
 
 #include <arf.h>
 #include <flint/fmpq.h>
@@ -23,7 +23,7 @@
 #include <array>
 #include <cmath>
 
-#include "analysis/exact_fraction.h"
+#include "plotter/analysis/exact_fraction.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "analysis/curve_facts.h"
-#include "analysis/exact_cubic.h"
 #include "numeric/line_roots.h"
+#include "plotter/analysis/curve_facts.h"
+#include "plotter/analysis/exact_cubic.h"
 
 // The picture's pixel grid over an exact region: column k at
 // x = XMIN + k (XMAX - XMIN) / (W - 1), row r at y = YMAX - r (YMAX - YMIN) / (H - 1).

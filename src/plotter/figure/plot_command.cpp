@@ -2,15 +2,15 @@
 // The command line of velmora-plot, read by the grammar the three programs
 // share (platform/command_line_grammar.h). The adapter names are the virtual
 // PC's own (its --adapter option reads them).
-#include "figure/plot_command.h"
+#include "plotter/figure/plot_command.h"
 
 #include <flint/fmpq.h>
 
 #include <cctype>
 
-#include "analysis/exact_fraction.h"
 #include "platform/command_line_grammar.h"
 #include "platform/options.h"
+#include "plotter/analysis/exact_fraction.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/curve_facts.h"
-#include "analysis/exact_cubic.h"
-#include "figure/picture_choices.h"
 #include "platform/machine.h"
+#include "plotter/analysis/curve_facts.h"
+#include "plotter/analysis/exact_cubic.h"
+#include "plotter/figure/picture_choices.h"
 
 struct PlotCommand {
   enum class Action { kRun, kHelp, kVersion, kError };

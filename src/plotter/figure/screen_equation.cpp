@@ -4,7 +4,7 @@
 // draws both curves, the exact one and that of the rounded equation, with
 // the sound sweeps of the plain figure in pixel units on the screen's own
 // grid, and compares their pixels.
-#include "figure/screen_equation.h"
+#include "plotter/figure/screen_equation.h"
 
 #include <arf.h>
 #include <flint/fmpq.h>
@@ -13,11 +13,11 @@
 #include <set>
 #include <utility>
 
-#include "analysis/exact_fraction.h"
-#include "figure/figure_picture.h"
-#include "figure/pixel_cubic.h"
 #include "numeric/complex.h"
-#include "plot/plot_frame.h"
+#include "plotter/analysis/exact_fraction.h"
+#include "plotter/figure/figure_picture.h"
+#include "plotter/figure/pixel_cubic.h"
+#include "program/plot/plot_frame.h"
 
 namespace {
 

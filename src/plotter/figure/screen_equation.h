@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "analysis/exact_cubic.h"
-#include "shell/equation.h"
+#include "plotter/analysis/exact_cubic.h"
+#include "program/shell/equation.h"
 
 // f times the power of two that brings every nonzero coefficient into
 // velmora's range (none when they are all there already, so that what the

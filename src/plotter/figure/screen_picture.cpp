@@ -4,21 +4,21 @@
 // frame and the plot screen with the key 4, all run on the headless machine
 // exactly as a user's key presses would run them. The facts are added to
 // the finished framebuffer through the plot frame's own mapping.
-#include "figure/screen_picture.h"
+#include "plotter/figure/screen_picture.h"
 
-#include "figure/screen_equation.h"
-#include "graphics/graph_config.h"
-#include "graphics/graphic_options.h"
 #include "numeric/complex.h"
 #include "numeric/line_roots.h"
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_modes.h"
 #include "platform/video/video.h"
-#include "plot/plot_frame.h"
-#include "plot/plot_screen.h"
-#include "screen/screen_kit.h"
-#include "shell/shell.h"
+#include "plotter/figure/screen_equation.h"
+#include "program/graphics/graph_config.h"
+#include "program/graphics/graphic_options.h"
+#include "program/plot/plot_frame.h"
+#include "program/plot/plot_screen.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/shell.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "analysis/curve_facts.h"
-#include "analysis/exact_cubic.h"
-#include "figure/palette_picture.h"
-#include "figure/picture_choices.h"
 #include "platform/machine.h"
-#include "shell/equation.h"
+#include "plotter/analysis/curve_facts.h"
+#include "plotter/analysis/exact_cubic.h"
+#include "plotter/figure/palette_picture.h"
+#include "plotter/figure/picture_choices.h"
+#include "program/shell/equation.h"
 
 struct ScreenRequest : PictureChoices {
   vpc::Adapter adapter = vpc::Adapter::Vga;

@@ -4,12 +4,12 @@
 // and display of the real entry, and the size of the recorded graphics mode.
 #include <string>
 
-#include "graphics/graph_config.h"
-#include "graphics/graphic_options.h"
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
-#include "screen/real_io.h"
-#include "screen/screen_kit.h"
+#include "program/graphics/graph_config.h"
+#include "program/graphics/graphic_options.h"
+#include "program/screen/real_io.h"
+#include "program/screen/screen_kit.h"
 
 namespace {
 

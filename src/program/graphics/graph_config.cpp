@@ -3,10 +3,10 @@
 // registration of the linked drivers and font, the start-up of the graphics
 // library, and entering a mode or another driver. Leans on the BGI library of
 // the platform (platform/graph.h).
-#include "graphics/graph_config.h"
+#include "program/graphics/graph_config.h"
 
-#include "graphics/graph_error.h"
 #include "platform/graph/graph.h"
+#include "program/graphics/graph_error.h"
 
 int16_t DetectedDriver = Detect;
 int16_t GraphDriver = Detect;

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line report of a graphics start-up that failed, then the end of
 // the program. Leans on GraphResult, the text console and Halt.
-#include "graphics/graph_error.h"
+#include "program/graphics/graph_error.h"
 
 #include <string>
 
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
 #include "platform/runtime.h"
-#include "screen/screen_kit.h"
+#include "program/screen/screen_kit.h"
 
 namespace {
 

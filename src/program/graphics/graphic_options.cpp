@@ -2,11 +2,11 @@
 // The "OPZIONI GRAFICHE" menu: leads to the resolution menu and to the ASPECT
 // dialogue, and switches the drawing of the cartesian axes. Leans on the
 // screen kit, the text console and the DrawAxes flag of the shell.
-#include "graphics/graphic_options.h"
+#include "program/graphics/graphic_options.h"
 
 #include "platform/console/crt.h"
-#include "screen/screen_kit.h"
-#include "shell/equation.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/equation.h"
 
 namespace {
 

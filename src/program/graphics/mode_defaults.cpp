@@ -2,8 +2,8 @@
 // What each driver and mode calls for: the ASPECT that keeps the plot square,
 // the frame and drawing colours, and the text style of graphics text.
 // Leans on the BGI library (aspect ratio, screen size, colours, text style).
-#include "graphics/graph_config.h"
 #include "platform/graph/graph.h"
+#include "program/graphics/graph_config.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 // BGI library, the text console (raw characters) and the screen kit.
 #include <string>
 
-#include "graphics/graph_config.h"
-#include "graphics/graphic_options.h"
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
 #include "platform/keyboard/pc_keys.h"
-#include "screen/screen_kit.h"
+#include "program/graphics/graph_config.h"
+#include "program/graphics/graphic_options.h"
+#include "program/screen/screen_kit.h"
 
 namespace {
 

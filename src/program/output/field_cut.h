@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cutting of texts to the length of the field they are assigned to.
-// Shared by the files of src/output.
+// Shared by the files of src/program/output.
 #pragma once
 
 #include <cstddef>

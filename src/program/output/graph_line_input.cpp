@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Line input and clearing on the graphics screen, for the save dialogue.
 // Leans on the graphics library and the console's raw key reader.
-#include "output/save_picture.h"
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
 #include "platform/keyboard/pc_keys.h"
+#include "program/output/save_picture.h"
 
 namespace {
 

@@ -3,19 +3,19 @@
 // cannot hold, the picture file, the names list and the error screens.
 // Leans on the graphics library, the DOS file services, the plot screen's
 // side menu and window, the current driver and mode, and WaitKey.
-#include "output/save_picture.h"
+#include "program/output/save_picture.h"
 
 #include <vector>
 
-#include "graphics/graph_config.h"
-#include "output/field_cut.h"
-#include "output/screen_rows.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "platform/machine.h"
-#include "plot/plot_frame.h"
-#include "plot/plot_screen.h"
-#include "screen/screen_kit.h"
+#include "program/graphics/graph_config.h"
+#include "program/output/field_cut.h"
+#include "program/output/screen_rows.h"
+#include "program/plot/plot_frame.h"
+#include "program/plot/plot_screen.h"
+#include "program/screen/screen_kit.h"
 
 namespace {
 

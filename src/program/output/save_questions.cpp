@@ -5,13 +5,13 @@
 // current driver and mode, and the remembered answers of the shell.
 #include <string>
 
-#include "graphics/graph_config.h"
-#include "output/field_cut.h"
-#include "output/save_picture.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
-#include "plot/plot_frame.h"
-#include "shell/equation.h"
+#include "program/graphics/graph_config.h"
+#include "program/output/field_cut.h"
+#include "program/output/save_picture.h"
+#include "program/plot/plot_frame.h"
+#include "program/shell/equation.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Screen rows kept as image blocks: one block when the rows fit in one,
 // otherwise as many blocks of whole rows as they need.
-#include "output/screen_rows.h"
+#include "program/output/screen_rows.h"
 
 #include <algorithm>
 

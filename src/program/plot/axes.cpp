@@ -3,14 +3,14 @@
 // of ten, and the "ux =" / "uy =" step labels at the foot of the label
 // column. Leans on the plot frame (PlotWindow and its mapping), the graphics
 // library and the real-number text of the screen kit.
-#include "plot/axes.h"
+#include "program/plot/axes.h"
 
 #include <string>
 
 #include "platform/graph/graph.h"
-#include "plot/plot_frame.h"
-#include "screen/real_io.h"
-#include "shell/equation.h"
+#include "program/plot/plot_frame.h"
+#include "program/screen/real_io.h"
+#include "program/shell/equation.h"
 
 namespace {
 

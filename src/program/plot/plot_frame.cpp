@@ -3,15 +3,15 @@
 // rectangle at the right of the screen, and the mapping from plane
 // coordinates to pixels of the plot viewport. Leans on the graphics library,
 // the graphics settings (ASPECT, colours, text style) and the axes module.
-#include "plot/plot_frame.h"
+#include "program/plot/plot_frame.h"
 
 #include <string>
 
-#include "graphics/graph_config.h"
 #include "platform/graph/graph.h"
-#include "plot/axes.h"
-#include "screen/real_io.h"
-#include "shell/equation.h"
+#include "program/graphics/graph_config.h"
+#include "program/plot/axes.h"
+#include "program/screen/real_io.h"
+#include "program/shell/equation.h"
 
 PlotWindowRecord PlotWindow{};
 

@@ -4,14 +4,14 @@
 // complete with the row sweep). Leans on the sweeps, the plot frame, the
 // picture saving, the screen kit (key codes, cursor, print screen) and the
 // graphics library.
-#include "plot/plot_screen.h"
+#include "program/plot/plot_screen.h"
 
-#include "output/save_picture.h"
 #include "platform/graph/graph.h"
-#include "plot/plot_frame.h"
-#include "plot/sweeps.h"
-#include "screen/screen_kit.h"
-#include "shell/equation.h"
+#include "program/output/save_picture.h"
+#include "program/plot/plot_frame.h"
+#include "program/plot/sweeps.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/equation.h"
 
 uint8_t MenuEntryCount = 3;
 

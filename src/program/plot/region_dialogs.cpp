@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/console/crt.h"
-#include "plot/plot_frame.h"
-#include "screen/real_io.h"
-#include "screen/screen_kit.h"
-#include "shell/equation.h"
+#include "program/plot/plot_frame.h"
+#include "program/screen/real_io.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/equation.h"
 
 namespace {
 

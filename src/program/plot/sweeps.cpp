@@ -12,7 +12,7 @@
 // and isolated points smaller than a pixel. Leans on the equation, the
 // solvers, the plot frame's mapping, the graphics library's PutPixel and the
 // console's key test.
-#include "plot/sweeps.h"
+#include "program/plot/sweeps.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,8 +25,8 @@
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
 #include "platform/keyboard/pc_keys.h"
-#include "plot/plot_frame.h"
-#include "shell/equation.h"
+#include "program/plot/plot_frame.h"
+#include "program/shell/equation.h"
 
 namespace {
 

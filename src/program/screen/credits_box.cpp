@@ -2,7 +2,7 @@
 // The framed credits page of the title screen: a double-line frame over rows
 // 1 to 24 and the centred title, version and author lines inside it.
 #include "platform/console/crt.h"
-#include "screen/screen_kit.h"
+#include "program/screen/screen_kit.h"
 
 namespace {
 

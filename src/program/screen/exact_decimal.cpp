@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Exact decimal expansion of doubles with a small base-10 big integer.
-#include "screen/exact_decimal.h"
+#include "program/screen/exact_decimal.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // code) are mapped separately; anything unknown is KeyOther.
 #include "platform/console/crt.h"
 #include "platform/keyboard/pc_keys.h"
-#include "screen/screen_kit.h"
+#include "program/screen/screen_kit.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "screen/exact_decimal.h"
-#include "screen/real_io.h"
+#include "program/screen/exact_decimal.h"
+#include "program/screen/real_io.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // empty answer keeping it, invalid text cleared and read again.
 #include "numeric/complex.h"
 #include "platform/console/crt.h"
-#include "screen/real_io.h"
-#include "screen/screen_kit.h"
+#include "program/screen/real_io.h"
+#include "program/screen/screen_kit.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "numeric/complex.h"
 #include "platform/console/crt.h"
-#include "screen/exact_decimal.h"
-#include "screen/real_io.h"
+#include "program/screen/exact_decimal.h"
+#include "program/screen/real_io.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The text-screen primitives: centring, cursor visibility, print screen,
 // pauses and the start-up colours. Leans on the console (crt.h) and on the
 // BIOS video and print-screen interrupts (bios.h).
-#include "screen/screen_kit.h"
+#include "program/screen/screen_kit.h"
 
 #include "platform/bios/bios.h"
 #include "platform/console/crt.h"

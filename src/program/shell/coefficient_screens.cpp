@@ -3,9 +3,9 @@
 // at its column, the value (or the entry field) right after it, and the
 // exponent digits on the row above, over the blank after their letter.
 #include "platform/console/crt.h"
-#include "screen/real_io.h"
-#include "screen/screen_kit.h"
-#include "shell/equation.h"
+#include "program/screen/real_io.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/equation.h"
 
 namespace {
 

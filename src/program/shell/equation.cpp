@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cubic being studied and every shared setting, with their start values.
-#include "shell/equation.h"
+#include "program/shell/equation.h"
 
 CubicEquation Equation;
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The options menu: its screen and the dispatch of its keys.
-#include "graphics/graphic_options.h"
 #include "platform/console/crt.h"
-#include "plot/plot_frame.h"
-#include "plot/plot_screen.h"
-#include "screen/screen_kit.h"
-#include "shell/equation.h"
-#include "shell/shell.h"
+#include "program/graphics/graphic_options.h"
+#include "program/plot/plot_frame.h"
+#include "program/plot/plot_screen.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/equation.h"
+#include "program/shell/shell.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The overflow notice: shown in text mode when laying out the plot scale met
 // numbers too large for it.
 #include "platform/graph/graph.h"
-#include "screen/screen_kit.h"
-#include "shell/equation.h"
-#include "shell/shell.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/equation.h"
+#include "program/shell/shell.h"
 
 void OverflowNotice() {
   // The plot frame left the display in graphics mode; the text screen comes

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's spine: start-up order, title sequence, main loop and the end.
-#include "shell/shell.h"
+#include "program/shell/shell.h"
 
-#include "graphics/graph_config.h"
 #include "numeric/complex.h"
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
-#include "screen/screen_kit.h"
-#include "shell/equation.h"
+#include "program/graphics/graph_config.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/equation.h"
 
 void TitleSequence() {
   SetUpGraphics();

@@ -11,7 +11,7 @@ set -uo pipefail
 
 velmora=$(realpath "$1")
 view=$(realpath "$2")
-plot="$(dirname "$velmora")/tools/velmora-plot"
+plot="$(dirname "$velmora")/velmora-plot"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }

@@ -27,7 +27,7 @@ fi
 
 velmora=$(realpath "$1")
 view=$(realpath "$2")
-plot="$(dirname "$velmora")/tools/velmora-plot"
+plot="$(dirname "$velmora")/velmora-plot"
 work=$(mktemp -d)
 trap 'cd / && umount "$work/disk" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }

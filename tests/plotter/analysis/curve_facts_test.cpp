@@ -4,7 +4,7 @@
 // line instead of its points, the critical lines with the points where the
 // curve touches them or the whole line, the region's bounds included, and
 // the asymptotic directions.
-#include "analysis/curve_facts.h"
+#include "plotter/analysis/curve_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/equation_parser.h"
+#include "plotter/analysis/equation_parser.h"
 #include "support/case_name.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The equation reader: equations as people write them give the exact ten
 // coefficients of left - right; every refusal names the position of the
 // trouble and what was expected there.
-#include "analysis/equation_parser.h"
+#include "plotter/analysis/equation_parser.h"
 
 #include <gtest/gtest.h>
 

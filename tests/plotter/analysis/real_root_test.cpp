@@ -5,7 +5,7 @@
 // r is below the root exactly when s r^3 < n, and an element a^2 - r of
 // Q(a), a^3 = n / s, is positive exactly when (n / s)^2 > r^3. Rationals
 // within 2^-6000 of the root force the exact sign past the balls.
-#include "analysis/real_root.h"
+#include "plotter/analysis/real_root.h"
 
 #include <arb.h>
 #include <gtest/gtest.h>

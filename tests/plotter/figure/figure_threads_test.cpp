@@ -12,10 +12,10 @@
 #include <random>
 #include <string>
 
-#include "analysis/curve_facts.h"
-#include "analysis/equation_parser.h"
-#include "figure/figure_picture.h"
-#include "figure/pixel_cubic.h"
+#include "plotter/analysis/curve_facts.h"
+#include "plotter/analysis/equation_parser.h"
+#include "plotter/figure/figure_picture.h"
+#include "plotter/figure/pixel_cubic.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "shell/shell.h"
+#include "program/shell/shell.h"
 #include "support/scripted_screen.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graph_config.h"
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
-#include "shell/shell.h"
+#include "program/graphics/graph_config.h"
+#include "program/shell/shell.h"
 #include "support/graph_machine.h"
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"

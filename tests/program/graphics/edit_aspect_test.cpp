@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "graphics/graph_config.h"
 #include "platform/graph/graph.h"
-#include "shell/shell.h"
+#include "program/graphics/graph_config.h"
+#include "program/shell/shell.h"
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A graphics system that cannot start: one line on the text screen naming
 // the error, and the run ends there with a non-zero exit code.
-#include "graphics/graph_error.h"
+#include "program/graphics/graph_error.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "graphics/graph_config.h"
 #include "platform/graph/graph.h"
+#include "program/graphics/graph_config.h"
 #include "support/scripted_screen.h"
 
 namespace {

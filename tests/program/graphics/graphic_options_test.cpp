@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/equation.h"
-#include "shell/shell.h"
+#include "program/shell/equation.h"
+#include "program/shell/shell.h"
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "graphics/graph_config.h"
 #include "platform/graph/graph.h"
+#include "program/graphics/graph_config.h"
 #include "support/graph_machine.h"
 #include "support/graphics_settings.h"
 

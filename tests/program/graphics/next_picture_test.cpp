@@ -8,11 +8,11 @@
 #include <ostream>
 #include <string>
 
-#include "graphics/graph_config.h"
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
-#include "plot/plot_frame.h"
-#include "shell/shell.h"
+#include "program/graphics/graph_config.h"
+#include "program/plot/plot_frame.h"
+#include "program/shell/shell.h"
 #include "support/graph_machine.h"
 #include "support/graphics_settings.h"
 #include "support/plot_machine.h"

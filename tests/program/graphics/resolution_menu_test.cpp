@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graph_config.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_history.h"
 #include "platform/video/cp437.h"
 #include "platform/video/video.h"
-#include "screen/screen_kit.h"
-#include "shell/shell.h"
+#include "program/graphics/graph_config.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/shell.h"
 #include "support/graph_machine.h"
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/graph/graph.h"
-#include "plot/plot_frame.h"
+#include "program/plot/plot_frame.h"
 #include "support/case_name.h"
 #include "support/plot_machine.h"
 #include "support/save_session.h"

@@ -3,7 +3,7 @@
 // screen: the marks at the pixels of their values, the axes only where 0 lies
 // strictly inside a range and drawing of axes is on, the "ux =" / "uy ="
 // labels, and the overflow of the scale.
-#include "plot/axes.h"
+#include "program/plot/axes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/graph/graph.h"
-#include "plot/plot_frame.h"
-#include "shell/equation.h"
+#include "program/plot/plot_frame.h"
+#include "program/shell/equation.h"
 #include "support/plot_machine.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "shell/equation.h"
-#include "shell/shell.h"
+#include "program/shell/equation.h"
+#include "program/shell/shell.h"
 #include "support/case_name.h"
 #include "support/plot_machine.h"
 #include "support/reference_curve.h"

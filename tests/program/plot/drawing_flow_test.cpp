@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/shell.h"
+#include "program/shell/shell.h"
 #include "support/scripted_screen.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The plot frame: its geometry over several modes and ASPECT values, the
 // frame on the screen, the label column, and the mapping from plane
 // coordinates to viewport pixels.
-#include "plot/plot_frame.h"
+#include "program/plot/plot_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <ostream>
 #include <string>
 
-#include "graphics/graph_config.h"
 #include "platform/graph/graph.h"
-#include "plot/sweeps.h"
-#include "shell/equation.h"
+#include "program/graphics/graph_config.h"
+#include "program/plot/sweeps.h"
+#include "program/shell/equation.h"
 #include "support/plot_machine.h"
 
 // Failure lines show the adapter and mode of a LabelColumn row in place of

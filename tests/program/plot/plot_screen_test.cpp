@@ -4,7 +4,7 @@
 // stopped with Esc), printing without the menu, and the way back to text
 // mode. Screens are taken with {shot:} in the key script and compared as
 // decoded pixels.
-#include "plot/plot_screen.h"
+#include "program/plot/plot_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "platform/display/png_file.h"
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
-#include "plot/plot_frame.h"
-#include "shell/equation.h"
+#include "program/plot/plot_frame.h"
+#include "program/shell/equation.h"
 #include "support/headless_run.h"
 #include "support/plot_machine.h"
 

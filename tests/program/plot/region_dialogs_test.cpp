@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "plot/plot_frame.h"
-#include "screen/screen_kit.h"
-#include "shell/equation.h"
+#include "program/plot/plot_frame.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/equation.h"
 #include "support/scripted_screen.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "plot/axes.h"
+#include "program/plot/axes.h"
 #include "support/case_name.h"
 
 namespace {

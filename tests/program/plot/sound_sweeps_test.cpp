@@ -15,9 +15,9 @@
 
 #include "numeric/line_roots.h"
 #include "platform/graph/graph.h"
-#include "plot/plot_frame.h"
-#include "plot/sweeps.h"
-#include "shell/equation.h"
+#include "program/plot/plot_frame.h"
+#include "program/plot/sweeps.h"
+#include "program/shell/equation.h"
 #include "support/case_name.h"
 #include "support/plot_machine.h"
 #include "support/reference_curve.h"

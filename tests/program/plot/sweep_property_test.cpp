@@ -17,11 +17,11 @@
 #include <sstream>
 #include <string>
 
-#include "graphics/graph_config.h"
 #include "platform/graph/graph.h"
-#include "plot/plot_frame.h"
-#include "plot/sweeps.h"
-#include "shell/equation.h"
+#include "program/graphics/graph_config.h"
+#include "program/plot/plot_frame.h"
+#include "program/plot/sweeps.h"
+#include "program/shell/equation.h"
 #include "support/plot_machine.h"
 #include "support/reference_curve.h"
 

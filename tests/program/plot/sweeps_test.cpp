@@ -4,7 +4,7 @@
 // and mapped to pixels; a pixel is left open only where its value lies within
 // the error of the two computations of a rounding boundary. Also Esc and
 // other keys typed during a sweep.
-#include "plot/sweeps.h"
+#include "program/plot/sweeps.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
-#include "plot/plot_frame.h"
-#include "shell/equation.h"
+#include "program/plot/plot_frame.h"
+#include "program/shell/equation.h"
 #include "support/plot_machine.h"
 #include "support/reference_roots.h"
 

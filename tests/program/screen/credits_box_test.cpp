@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console/crt.h"
-#include "screen/screen_kit.h"
+#include "program/screen/screen_kit.h"
 #include "support/scripted_screen.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/console/crt.h"
-#include "screen/screen_kit.h"
+#include "program/screen/screen_kit.h"
 #include "support/case_name.h"
 #include "support/scripted_screen.h"
 

@@ -3,7 +3,7 @@
 // refused texts leaving the value untouched.
 #include <gtest/gtest.h>
 
-#include "screen/real_io.h"
+#include "program/screen/real_io.h"
 
 namespace {
 

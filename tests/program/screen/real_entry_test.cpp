@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/console/crt.h"
-#include "screen/real_io.h"
-#include "screen/screen_kit.h"
+#include "program/screen/real_io.h"
+#include "program/screen/screen_kit.h"
 #include "support/scripted_screen.h"
 
 namespace {

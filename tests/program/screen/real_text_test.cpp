@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console/crt.h"
-#include "screen/real_io.h"
+#include "program/screen/real_io.h"
 #include "support/scripted_screen.h"
 
 namespace {

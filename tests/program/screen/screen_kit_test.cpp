@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Centring, centred lines, the pause line, cursor visibility, print screen
 // and the start-up colours, observed on the headless machine's screen.
-#include "screen/screen_kit.h"
+#include "program/screen/screen_kit.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/video/video.h"
-#include "screen/screen_kit.h"
-#include "shell/equation.h"
+#include "program/screen/screen_kit.h"
+#include "program/shell/equation.h"
 #include "support/case_name.h"
 #include "support/scripted_screen.h"
 

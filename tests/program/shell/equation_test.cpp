@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The start values of the equation and of every shared setting.
-#include "shell/equation.h"
+#include "program/shell/equation.h"
 
 #include <gtest/gtest.h>
 

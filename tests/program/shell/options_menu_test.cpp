@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/video/video.h"
-#include "shell/equation.h"
-#include "shell/shell.h"
+#include "program/shell/equation.h"
+#include "program/shell/shell.h"
 #include "support/scripted_screen.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
-#include "shell/equation.h"
-#include "shell/shell.h"
+#include "program/shell/equation.h"
+#include "program/shell/shell.h"
 #include "support/scripted_screen.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // before the first key, and the coefficient entry right after it.
 #include <gtest/gtest.h>
 
-#include "shell/equation.h"
-#include "shell/shell.h"
+#include "program/shell/equation.h"
+#include "program/shell/shell.h"
 #include "support/scripted_screen.h"
 
 namespace {
