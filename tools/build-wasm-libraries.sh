@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds GMP, MPFR, FLINT and Arb as static WebAssembly libraries with
+# Debian's emscripten, from Debian's own source packages of the versions this
+# machine has installed (libgmp-dev, libmpfr-dev, libflint-dev,
+# libflint-arb-dev), for the exact engine of the explorer page.
+#
+# Each library is built once into CACHE/<source package>-<version>-emscripten-<version>/
+# (include/ and lib/), CACHE being $VELMORA_WASM_CACHE or
+# /var/cache/velmora-wasm, and used again while those versions stay. The
+# sources come from `apt-get source` through a private apt configuration
+# whose deb-src entries are derived from the machine's own apt sources
+# (/etc/apt/sources.list and /etc/apt/sources.list.d/*.sources), so no
+# mirror is named here and the system's apt state is not touched.
+#
+# Usage: tools/build-wasm-libraries.sh [--print-prefixes]
+# With --print-prefixes the four library folders are written to standard
+# output, one a line, in link order reversed (GMP first). Needs dpkg-dev
+# (dpkg-source), m4 (GMP's configure) and emscripten. Exit code 77 when
+# emscripten is missing.
+set -euo pipefail
+
+print_prefixes=false
+[[ ${1:-} == --print-prefixes ]] && print_prefixes=true
+cache=${VELMORA_WASM_CACHE:-/var/cache/velmora-wasm}
+jobs=${VELMORA_JOBS:-$(nproc)}
+
+say() { echo "build-wasm-libraries.sh: $*" >&2; }
+
+for tool in emcc llvm-ar llvm-ranlib dpkg-source m4 apt-get; do
+  if ! command -v "$tool" >/dev/null; then
+    say "$tool is missing (Debian packages emscripten, dpkg-dev, m4)"
+    [[ $tool == emcc ]] && exit 77
+    exit 1
+  fi
+done
+# Debian's emscripten runs its JavaScript tools under node, which finds
+# Debian's acorn module only here.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+export EMCC_SKIP_SANITY_CHECK=1
+emscripten_version=$(emcc -dumpversion)
+
+# The source package and version behind an installed binary package.
+source_of() { dpkg-query -W -f='${source:Package} ${source:Version}\n' "$1"; }
+
+declare -A package_of=([gmp]=libgmp-dev [mpfr]=libmpfr-dev [flint]=libflint-dev
+  [arb]=libflint-arb-dev)
+declare -A source_name source_version prefix
+for lib in gmp mpfr flint arb; do
+  read -r name version < <(source_of "${package_of[$lib]}") || {
+    say "${package_of[$lib]} is not installed (tools/debian-packages.txt lists it)"
+    exit 1
+  }
+  source_name[$lib]=$name
+  source_version[$lib]=$version
+  # The folder name leaves out the epoch (the "2:" of "2:6.2.1").
+  prefix[$lib]=$cache/$name-${version#*:}-emscripten-$emscripten_version
+done
+
+missing=()
+for lib in gmp mpfr flint arb; do
+  [[ -f ${prefix[$lib]}/.complete ]] || missing+=("$lib")
+done
+
+if ((${#missing[@]})); then
+  mkdir -p "$cache"
+  work=$(mktemp -d "$cache/.work.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+
+  # A private apt: the deb-src twins of the machine's deb entries for its
+  # own release, their lists kept in the work folder.
+  . /etc/os-release
+  apt_dir=$work/apt
+  mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/archives/partial"
+  : >"$apt_dir/sources.list"
+  if [[ -f /etc/apt/sources.list ]]; then
+    awk -v release="$VERSION_CODENAME" \
+      '$1 == "deb" { line = $0; sub(/^deb/, "deb-src", line);
+                     for (i = 2; i <= NF; i++) if (index($i, release) == 1) { print line; break } }' \
+      /etc/apt/sources.list >>"$apt_dir/sources.list"
+  fi
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $file ]] || continue
+    # deb822 stanzas: each with Types deb and a suite of this release gets
+    # a deb-src stanza with its URIs, those suites, components and key.
+    awk -v release="$VERSION_CODENAME" '
+      function flush(  n, i, s, keep) {
+        if (types ~ /(^| )deb( |$)/ && enabled != "no") {
+          n = split(suites, s, " "); keep = ""
+          for (i = 1; i <= n; i++) if (index(s[i], release) == 1) keep = keep " " s[i]
+          if (keep != "") {
+            printf "Types: deb-src\nURIs: %s\nSuites:%s\nComponents: %s\n", uris, keep, comps
+            if (signed != "") printf "Signed-By: %s\n", signed
+            print ""
+          }
+        }
+        types = uris = suites = comps = signed = enabled = ""
+      }
+      /^[ \t]*#/ { next }
+      /^[ \t]*$/ { flush(); next }
+      { field = $1; sub(/:$/, "", field); $1 = ""; sub(/^ /, ""); value = $0
+        if (field == "Types") types = value; else if (field == "URIs") uris = value
+        else if (field == "Suites") suites = value; else if (field == "Components") comps = value
+        else if (field == "Signed-By") signed = value; else if (field == "Enabled") enabled = value }
+      END { flush() }' "$file" >"$apt_dir/parts/${file##*/}"
+  done
+  apt_options=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list"
+    -o "Dir::Etc::sourceparts=$apt_dir/parts" -o "Dir::State::Lists=$apt_dir/lists"
+    -o "Dir::Cache::Archives=$apt_dir/archives" -o Dir::Cache::pkgcache=
+    -o Dir::Cache::srcpkgcache= -o APT::Sandbox::User=root -qq)
+  say "fetching the sources of ${missing[*]}"
+  apt-get "${apt_options[@]}" update
+  sources=()
+  for lib in "${missing[@]}"; do sources+=("${source_name[$lib]}=${source_version[$lib]}"); done
+  (cd "$work" && apt-get "${apt_options[@]}" source --only-source "${sources[@]}" >/dev/null)
+
+  # A compiler for the configure scripts and makefiles: a compilation goes
+  # straight to emscripten's clang with emcc's own flags (emcc would spend
+  # most of its time starting up, once a file), a link goes to emcc, and a
+  # program named without a suffix is linked as plain WebAssembly (the
+  # configure scripts look for byte patterns in it).
+  cc=$work/emcc-direct
+  cat >"$cc" <<EOF
+#!/bin/sh
+for argument; do
+  case \$argument in -c|-E) exec /usr/bin/clang $(emcc --cflags) "\$@";; esac
+done
+output=
+previous=
+for argument; do
+  [ "\$previous" = -o ] && output=\$argument
+  previous=\$argument
+done
+case \${output##*/} in
+  *.*|"") exec emcc "\$@";;
+esac
+emcc "\$@" -o "\$output.wasm" && mv "\$output.wasm" "\$output"
+EOF
+  chmod +x "$cc"
+  # Configure's test programs are linked without optimisation (the later
+  # -O0 wins at the link); the libraries are compiled with -O2.
+  common=(CC="$cc" AR=llvm-ar RANLIB=llvm-ranlib CFLAGS=-O2)
+
+  build_gmp() {
+    # Debian's source leaves out GMP's manual; its makefile is all that
+    # configure and make need of that folder.
+    mkdir -p doc
+    printf 'all install install-data install-exec uninstall clean distclean check:\n' \
+      >doc/Makefile.in
+    ./configure --host=none --disable-assembly --enable-static --disable-shared \
+      --prefix="$1" "${common[@]}" LDFLAGS=-O0
+    make -j"$jobs"
+    make install
+  }
+  build_mpfr() {
+    ./configure --host=none --enable-static --disable-shared --with-gmp="${prefix[gmp]}" \
+      --prefix="$1" "${common[@]}" LDFLAGS=-O0
+    make -j"$jobs" -C src
+    make -C src install
+  }
+  build_flint() {
+    # FLINT's own configure script, for a 32-bit machine without threads.
+    ./configure --disable-shared --enable-static --disable-cxx --with-gmp="${prefix[gmp]}" \
+      --with-mpfr="${prefix[mpfr]}" --prefix="$1" ABI=32 "${common[@]}"
+    make -j"$jobs" library
+    make install
+  }
+  build_arb() {
+    ./configure --disable-shared --enable-static --with-gmp="${prefix[gmp]}" \
+      --with-mpfr="${prefix[mpfr]}" --with-flint="${prefix[flint]}" --prefix="$1" ABI=32 \
+      "${common[@]}"
+    make -j"$jobs" library
+    make install
+  }
+
+  for lib in "${missing[@]}"; do
+    name=${source_name[$lib]}
+    upstream=${source_version[$lib]#*:}
+    upstream=${upstream%-*}
+    source_dir=$work/$name-${upstream%+*}
+    [[ -d $source_dir ]] || source_dir=$work/$name-$upstream
+    target=${prefix[$lib]}
+    log=$work/$lib.log
+    say "building $lib ${source_version[$lib]} into $target"
+    rm -rf "$target.partial"
+    if ! (cd "$source_dir" && "build_$lib" "$target.partial") >"$log" 2>&1; then
+      say "building $lib failed; the end of its log:"
+      tail -n 30 "$log" >&2
+      rm -rf "$target.partial"
+      exit 1
+    fi
+    rm -rf "$target"
+    mv "$target.partial" "$target"
+    touch "$target/.complete"
+  done
+fi
+
+if $print_prefixes; then
+  for lib in gmp mpfr flint arb; do echo "${prefix[$lib]}"; done
+fi

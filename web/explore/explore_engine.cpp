@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine of the explorer page, compiled to WebAssembly and run in a Web
+// Worker (explore_worker.js): velmora-plot's equation reader and its plain
+// figure (figure/figure_picture.h) of a view given as a centre, a half
+// height and the canvas size in pixels. The view is turned into the exact
+// region of `velmora-plot --size WxH --region ...` with square pixels:
+// the pixel step is s = 2 R / (H - 1), and the region runs from
+// X - s (W - 1) / 2 to X + s (W - 1) / 2 and from Y - R to Y + R.
+// The functions keep their last result in this file for the worker to read.
+#include <emscripten/emscripten.h>
+#include <flint/fmpq.h>
+
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "plotter/analysis/equation_parser.h"
+#include "plotter/analysis/exact_fraction.h"
+#include "plotter/figure/figure_picture.h"
+#include "plotter/figure/pixel_cubic.h"
+
+namespace {
+
+// What the last call of velmora_explore_draw left.
+struct Outcome {
+  std::vector<uint8_t> rgba;
+  std::string message;
+  int position = 0;
+  // The region as XMIN,XMAX,YMIN,YMAX, each exact (a fraction where needed).
+  std::string region;
+  // The equation as read: its ten coefficients, exact, in the order
+  // x^3 xy^2 x^2y y^3 x^2 xy y^2 x y 1.
+  std::string coefficients;
+};
+
+Outcome outcome;
+
+// The outcome codes of velmora_explore_draw.
+enum DrawOutcome { kDrawn = 0, kEquationMistake = 1, kViewMistake = 2, kOutOfMemory = 3 };
+
+std::string Text(const ExactRational& value) {
+  return value.denominator == "1" ? value.numerator : value.numerator + "/" + value.denominator;
+}
+
+// The exact region of the view; false when a number is not a decimal one
+// or the half height is not above 0.
+bool ViewRegion(const char* centre_x, const char* centre_y, const char* half_height, int width_px,
+                int height_px, ExactRegion& region) {
+  ExactRational x, y, r;
+  if (!ParseDecimal(centre_x, x) || !ParseDecimal(centre_y, y) || !ParseDecimal(half_height, r) ||
+      Sign(r) <= 0) {
+    return false;
+  }
+  // The half width: R (W - 1) / (H - 1).
+  Fraction half_width = FractionOf(r), ratio;
+  fmpq_set_si(ratio.p, width_px - 1, ulong(height_px - 1));
+  fmpq_mul(half_width.p, half_width.p, ratio.p);
+  const ExactRational w = ToExactRational(half_width.p);
+  region = {Difference(x, w), Sum(x, w), Difference(y, r), Sum(y, r)};
+  return true;
+}
+
+int Draw(const char* equation, const char* centre_x, const char* centre_y,
+         const char* half_height, int width_px, int height_px) {
+  outcome = Outcome();
+  ExactCubic cubic;
+  EquationError mistake;
+  if (!ParseEquation(equation, cubic, mistake)) {
+    outcome.message = mistake.message;
+    outcome.position = int(mistake.position);
+    return kEquationMistake;
+  }
+  for (const ExactRational& c : cubic.coefficients) {
+    outcome.coefficients += (outcome.coefficients.empty() ? "" : ",") + Text(c);
+  }
+  FigureRequest request;
+  request.facts = false;
+  request.grid.width_px = width_px;
+  request.grid.height_px = height_px;
+  if (width_px < 2 || height_px < 2 || width_px > 16384 || height_px > 16384 ||
+      !ViewRegion(centre_x, centre_y, half_height, width_px, height_px, request.grid.region)) {
+    outcome.message = "the view needs decimal numbers, a half height above 0 and 2 to 16384 "
+                      "pixels a side";
+    return kViewMistake;
+  }
+  const ExactRegion& r = request.grid.region;
+  outcome.region = Text(r.x_min) + "," + Text(r.x_max) + "," + Text(r.y_min) + "," + Text(r.y_max);
+  const ExactCubic pixel_cubic = PixelCubic(cubic, request.grid);
+  if (!RoundedPixelCubic(pixel_cubic, request.curve, outcome.message)) return kViewMistake;
+  request.exact_curve = &pixel_cubic;
+  // A worker has no threads of its own to hand the sweeps to.
+  const PalettePicture picture = DrawFigure(request, 1);
+  outcome.rgba.resize(picture.indices.size() * 4);
+  for (size_t i = 0; i < picture.indices.size(); ++i) {
+    const vpc::Rgb& colour = picture.palette[picture.indices[i]];
+    outcome.rgba[4 * i] = colour.r;
+    outcome.rgba[4 * i + 1] = colour.g;
+    outcome.rgba[4 * i + 2] = colour.b;
+    outcome.rgba[4 * i + 3] = 255;
+  }
+  return kDrawn;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Reads `equation` and draws its figure over the view (decimal numbers:
+// the centre and the half height of the view; the canvas size in pixels).
+// 0: drawn (velmora_explore_pixels, _region, _coefficients); 1: a mistake
+// in the equation (velmora_explore_message, _position); 2: a view that
+// cannot be drawn (velmora_explore_message); 3: out of memory.
+EMSCRIPTEN_KEEPALIVE int velmora_explore_draw(const char* equation, const char* centre_x,
+                                              const char* centre_y, const char* half_height,
+                                              int width_px, int height_px) {
+  try {
+    return Draw(equation, centre_x, centre_y, half_height, width_px, height_px);
+  } catch (const std::bad_alloc&) {
+    outcome = Outcome();
+    outcome.message = "out of memory";
+    return kOutOfMemory;
+  }
+}
+
+// The figure of the last drawing, 4 bytes a pixel (red, green, blue,
+// alpha), row by row from the top left.
+EMSCRIPTEN_KEEPALIVE const uint8_t* velmora_explore_pixels() { return outcome.rgba.data(); }
+EMSCRIPTEN_KEEPALIVE const char* velmora_explore_message() { return outcome.message.c_str(); }
+// 1-based, in characters of the equation.
+EMSCRIPTEN_KEEPALIVE int velmora_explore_position() { return outcome.position; }
+EMSCRIPTEN_KEEPALIVE const char* velmora_explore_region() { return outcome.region.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* velmora_explore_coefficients() {
+  return outcome.coefficients.c_str();
+}
+}
