@@ -139,7 +139,11 @@ EOF
   chmod +x "$cc"
   # Configure's test programs are linked without optimisation (the later
   # -O0 wins at the link); the libraries are compiled with -O2.
-  common=(CC="$cc" AR=llvm-ar RANLIB=llvm-ranlib CFLAGS=-O2)
+  autotools=(CC="$cc" AR=llvm-ar RANLIB=llvm-ranlib CFLAGS=-O2 LDFLAGS=-O0)
+  # FLINT's and Arb's own configure scripts, for a 32-bit machine: the
+  # worker that runs the engine has no threads.
+  flint_style=(--disable-shared --enable-static --disable-pthread --with-gmp="${prefix[gmp]}"
+    --with-mpfr="${prefix[mpfr]}" ABI=32 CC="$cc" AR=llvm-ar CFLAGS=-O2)
 
   build_gmp() {
     # Debian's source leaves out GMP's manual; its makefile is all that
@@ -148,28 +152,24 @@ EOF
     printf 'all install install-data install-exec uninstall clean distclean check:\n' \
       >doc/Makefile.in
     ./configure --host=none --disable-assembly --enable-static --disable-shared \
-      --prefix="$1" "${common[@]}" LDFLAGS=-O0
-    make -j"$jobs"
+      --prefix="$1" "${autotools[@]}" || return
+    make -j"$jobs" || return
     make install
   }
   build_mpfr() {
     ./configure --host=none --enable-static --disable-shared --with-gmp="${prefix[gmp]}" \
-      --prefix="$1" "${common[@]}" LDFLAGS=-O0
-    make -j"$jobs" -C src
+      --prefix="$1" "${autotools[@]}" || return
+    make -j"$jobs" -C src || return
     make -C src install
   }
   build_flint() {
-    # FLINT's own configure script, for a 32-bit machine without threads.
-    ./configure --disable-shared --enable-static --disable-cxx --with-gmp="${prefix[gmp]}" \
-      --with-mpfr="${prefix[mpfr]}" --prefix="$1" ABI=32 "${common[@]}"
-    make -j"$jobs" library
+    ./configure "${flint_style[@]}" --disable-cxx --prefix="$1" || return
+    make -j"$jobs" library || return
     make install
   }
   build_arb() {
-    ./configure --disable-shared --enable-static --with-gmp="${prefix[gmp]}" \
-      --with-mpfr="${prefix[mpfr]}" --with-flint="${prefix[flint]}" --prefix="$1" ABI=32 \
-      "${common[@]}"
-    make -j"$jobs" library
+    ./configure "${flint_style[@]}" --with-flint="${prefix[flint]}" --prefix="$1" || return
+    make -j"$jobs" library || return
     make install
   }
 

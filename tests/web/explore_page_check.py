@@ -1,0 +1,440 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The explorer page in headless Chromium, driven through python3-selenium.
+
+Serves the built site on 127.0.0.1, types equations into the page and
+compares its canvas, pixel for pixel, with `velmora-plot --size WxH
+--region XMIN,XMAX,YMIN,YMAX --plain` of the same equation, the region
+worked out here exactly (Python's fractions) from the view in the URL and
+the canvas size: a curve with an isolated point and one with a double line,
+and a mistake, whose line under the box must be velmora-plot's own message
+for it. Then a wheel turn and a drag, done as real input events, must
+change the URL (the point under the pointer staying put through the zoom,
+the plane following the drag) and the figure to velmora-plot's of the new
+view; the URL opened in a new tab shows the same figure; the back button
+brings the view before the drag back; and at a phone's 390x844 the page
+does not scroll sideways and draws at device resolution. Prints the time
+from the page's load to its first figure and, with --measure, the times of
+50 redraws after a zoom at 1280x800 (figures, never limits).
+
+Exit codes: 0 all checks hold, 1 a check fails, 77 skipped (Chromium, its
+driver or selenium missing), with the reason on standard output.
+"""
+
+import argparse
+import base64
+import functools
+import http.server
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from fractions import Fraction
+from urllib.parse import quote, unquote
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import png_pixels  # noqa: E402  (the tests' one PNG decoder)
+
+SKIP = 77
+
+try:
+    from selenium import webdriver
+    from selenium.common.exceptions import WebDriverException
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+except ImportError as error:
+    print(f"SKIP: python3-selenium is not installed ({error})")
+    sys.exit(SKIP)
+
+# The equations typed into the box, each with the view it is drawn in:
+# a curve with an isolated point at the origin (the origin on a pixel
+# column and row of the canvas or not, as its size falls), a cubic that is
+# a double line and a line, and a smooth cubic seen closely.
+FIGURES = [
+    ("isolated point", "y^2 = x^2(x - 1)", "0", "0", "2"),
+    ("double line", "(y - x)^2 * (x + 2) = 0", "0.5", "-0.25", "3"),
+    ("a close view", "x^3 + y^3 - 3xy = 0", "1.5", "1.5", "0.01"),
+]
+# Mistakes: what velmora-plot says of them is what the page must say.
+MISTAKES = ["y^2 = x^^3", "y^2 = x^4 + 1", "x + z"]
+
+FAILURES = []
+
+
+def fail(message):
+    FAILURES.append(message)
+    print(f"FAIL: {message}")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def find_program(setting, names):
+    chosen = os.environ.get(setting)
+    if chosen:
+        return chosen if shutil.which(chosen) else None
+    for name in names:
+        if shutil.which(name):
+            return shutil.which(name)
+    return None
+
+
+def start_browser(profile_dir):
+    chromium = find_program("VELMORA_CHROMIUM", ["chromium", "chromium-browser", "google-chrome"])
+    driver_path = find_program("VELMORA_CHROMEDRIVER", ["chromedriver"])
+    if not chromium:
+        print("SKIP: Chromium is not installed (Debian package chromium; or set VELMORA_CHROMIUM)")
+        sys.exit(SKIP)
+    if not driver_path:
+        print("SKIP: chromedriver is not installed (Debian package chromium-driver; "
+              "or set VELMORA_CHROMEDRIVER)")
+        sys.exit(SKIP)
+    options = webdriver.ChromeOptions()
+    options.binary_location = chromium
+    for flag in ["--headless", "--disable-gpu", "--no-first-run", "--disable-sync",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--window-size=1400,1000", "--force-device-scale-factor=1",
+                 f"--user-data-dir={profile_dir}",
+                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]:
+        options.add_argument(flag)
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    try:
+        driver = webdriver.Chrome(service=Service(driver_path), options=options)
+    except WebDriverException as error:
+        print(f"SKIP: Chromium does not start under chromedriver: {error.msg}")
+        sys.exit(SKIP)
+    driver.set_script_timeout(60)
+    return driver
+
+
+# ---------------------------------------------------------------- the view
+
+
+def fragment(equation, x, y, r):
+    return f"#eq={quote(equation, safe='')}&c={x},{y}&r={r}"
+
+
+def view_of(url):
+    """The (equation, x, y, r) texts of a page URL's fragment."""
+    fields = dict(part.split("=", 1) for part in url.split("#", 1)[1].split("&"))
+    x, y = fields["c"].split(",")
+    return unquote(fields["eq"]), x, y, fields["r"]
+
+
+def exact_region(x, y, r, width, height):
+    """The region of a view on a canvas of width x height pixels: square
+    pixels of side 2r/(height-1), centred on (x, y)."""
+    x, y, r = Fraction(x), Fraction(y), Fraction(r)
+    half_width = r * (width - 1) / (height - 1)
+    return x - half_width, x + half_width, y - r, y + r
+
+
+def fraction_text(value):
+    return str(value.numerator) if value.denominator == 1 else f"{value.numerator}/{value.denominator}"
+
+
+def plot_reference(velmora_plot, equation, x, y, r, width, height, work_dir):
+    region = ",".join(fraction_text(v) for v in exact_region(x, y, r, width, height))
+    out = os.path.join(work_dir, "reference.png")
+    subprocess.run([velmora_plot, "--size", f"{width}x{height}", "--region", region, "--plain",
+                    "-o", out, "--", equation], check=True)
+    with open(out, "rb") as file:
+        w, h, rows = png_pixels.decode_data(file.read(), opaque=True)
+    return w, h, bytes(value for row in rows for pixel in row for value in pixel)
+
+
+def plot_mistake(velmora_plot, equation):
+    run = subprocess.run([velmora_plot, "--report", "--", equation], capture_output=True,
+                         text=True)
+    if run.returncode != 2:
+        raise RuntimeError(f"velmora-plot takes {equation!r} (exit code {run.returncode})")
+    return run.stderr.strip().removeprefix("velmora-plot: ")
+
+
+# ---------------------------------------------------------------- the page
+
+
+def wait_until(driver, condition_js, what, timeout_s=60):
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        value = driver.execute_script(condition_js)
+        if value:
+            return value
+        time.sleep(0.02)
+    raise RuntimeError(f"the page did not get to: {what}")
+
+
+# The canvas has finished drawing the view in the URL (or naming its mistake).
+SETTLED_JS = """
+const canvas = document.getElementById('canvas');
+return canvas.dataset.drawn === location.hash && canvas.dataset.state !== 'drawing'
+    ? canvas.dataset.state : null;
+"""
+
+
+def settle(driver, what):
+    return wait_until(driver, SETTLED_JS, what)
+
+
+CANVAS_PIXELS_JS = """
+const canvas = document.getElementById('canvas');
+const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+let text = '';
+for (let i = 0; i < data.length; i += 0x8000)
+  text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+return [canvas.width, canvas.height, btoa(text)];
+"""
+
+
+def canvas_picture(driver):
+    width, height, text = driver.execute_script(CANVAS_PIXELS_JS)
+    pixels = bytearray(base64.b64decode(text))
+    del pixels[3::4]
+    return width, height, bytes(pixels)
+
+
+def difference(got, want):
+    """None when the pictures are equal, else one line about how they differ."""
+    (gw, gh, gp), (ww, wh, wp) = got, want
+    if (gw, gh) != (ww, wh):
+        return f"{gw}x{gh} pixels, velmora-plot's {ww}x{wh}"
+    wrong = [i // 3 for i in range(0, len(gp), 3) if gp[i:i + 3] != wp[i:i + 3]]
+    if not wrong:
+        return None
+    first = wrong[0]
+    return (f"{len(wrong)} pixels differ, the first at ({first % gw}, {first // gw}): "
+            f"{tuple(gp[3 * first:3 * first + 3])} where velmora-plot has "
+            f"{tuple(wp[3 * first:3 * first + 3])}")
+
+
+def black_pixels(picture):
+    _, _, pixels = picture
+    return sum(1 for i in range(0, len(pixels), 3) if pixels[i:i + 3] == b"\0\0\0")
+
+
+def check_figure(driver, args, work_dir, what):
+    """The canvas shows velmora-plot's figure of the view in the URL."""
+    settle(driver, f"the figure of {what}")
+    got = canvas_picture(driver)
+    equation, x, y, r = view_of(driver.current_url)
+    want = plot_reference(args.velmora_plot, equation, x, y, r, got[0], got[1], work_dir)
+    problem = difference(got, want)
+    if problem:
+        fail(f"{what} ({equation} at c={x},{y} r={r}): {problem}")
+    return got
+
+
+def type_equation(driver, equation):
+    box = driver.find_element(By.ID, "equation")
+    box.clear()
+    box.send_keys(equation + Keys.ENTER)
+
+
+def check_typed_figures(driver, args, work_dir):
+    for what, equation, x, y, r in FIGURES:
+        # The view first, then the equation typed into the box.
+        driver.execute_script("location.hash = arguments[0]", fragment("x", x, y, r))
+        settle(driver, "the view")
+        type_equation(driver, equation)
+        wait_until(driver, f"return decodeURIComponent(location.hash).includes({equation!r})",
+                   f"the URL of {equation}")
+        picture = check_figure(driver, args, work_dir, what)
+        if black_pixels(picture) == 0:
+            fail(f"{what}: the figure shows no curve")
+
+
+def check_mistakes(driver, args):
+    for equation in MISTAKES:
+        type_equation(driver, equation)
+        wait_until(driver, f"return decodeURIComponent(location.hash).includes({equation!r})",
+                   f"the URL of {equation}")
+        if settle(driver, f"the mistake in {equation}") != "mistake":
+            fail(f"{equation!r} was drawn, not named as a mistake")
+            continue
+        shown = driver.find_element(By.ID, "mistake").text.split("\n")
+        want = plot_mistake(args.velmora_plot, equation)
+        if shown[0] != want:
+            fail(f"the page says {shown[0]!r} of {equation!r}, velmora-plot {want!r}")
+        position = int(want.split(":")[0].split()[1])
+        if len(shown) < 3 or shown[2].index("^") != position - 1:
+            fail(f"the mark under {equation!r} is not at position {position}: {shown[1:]}")
+
+
+def plane_at(view, width, height, column, row):
+    """The point of the plane at a device pixel of the canvas, exactly."""
+    _, x, y, r = view
+    x_min, _, _, y_max = exact_region(x, y, r, width, height)
+    s = 2 * Fraction(r) / (height - 1)
+    return x_min + column * s, y_max - row * s
+
+
+def canvas_box(driver):
+    return driver.execute_script(
+        "const b = document.getElementById('canvas').getBoundingClientRect();"
+        "return [b.left, b.top, b.width, b.height];")
+
+
+def mouse(driver, kind, x, y, **more):
+    driver.execute_cdp_cmd("Input.dispatchMouseEvent",
+                           {"type": kind, "x": x, "y": y, "button": "none", **more})
+
+
+def check_gestures(driver, args, work_dir):
+    """A wheel turn and a drag, as real input events; returns the URLs of
+    the views before and after the drag."""
+    driver.execute_script("location.hash = arguments[0]",
+                          fragment("y^2 = x^3 - x", "0.25", "0.5", "2"))
+    settle(driver, "the view before the wheel")
+    before = view_of(driver.current_url)
+    left, top, width_css, height_css = canvas_box(driver)
+    width, height = driver.execute_script(
+        "const c = document.getElementById('canvas'); return [c.width, c.height];")
+    # The pointer at a whole device pixel a third of the way in.
+    column, row = width // 3, height // 3
+    px, py = left + (column + 0.5) * width_css / width, top + (row + 0.5) * height_css / height
+    mouse(driver, "mouseMoved", px, py)
+    mouse(driver, "mouseWheel", px, py, deltaX=0, deltaY=-200)
+    wait_until(driver, "return location.hash !== arguments[0]", "the URL after the wheel")
+    zoomed = view_of(driver.current_url)
+    if not Fraction(zoomed[3]) < Fraction(before[3]):
+        fail(f"the wheel turned towards the page did not zoom in: r {before[3]} -> {zoomed[3]}")
+    was, now = (plane_at(v, width, height, column, row) for v in (before, zoomed))
+    scale = 2 * Fraction(zoomed[3]) / (height - 1)
+    if max(abs(was[0] - now[0]), abs(was[1] - now[1])) > scale / 100:
+        fail(f"the point under the pointer moved in the zoom: {was} -> {now}")
+    check_figure(driver, args, work_dir, "the view after a wheel zoom")
+
+    before_drag = driver.current_url
+    start = plane_at(zoomed, width, height, column, row)
+    dx, dy = 120, -45
+    mouse(driver, "mousePressed", px, py, button="left", clickCount=1)
+    for step in range(1, 7):
+        mouse(driver, "mouseMoved", px + dx * step / 6, py + dy * step / 6, button="left",
+              buttons=1)
+    mouse(driver, "mouseReleased", px + dx, py + dy, button="left", clickCount=1)
+    wait_until(driver, "return location.href !== arguments[0]", "the URL after the drag")
+    settle(driver, "the view after the drag")
+    dragged = view_of(driver.current_url)
+    # The point that was under the pointer has followed it.
+    end = plane_at(dragged, width, height, column + dx * width / width_css,
+                   row + dy * height / height_css)
+    if max(abs(start[0] - end[0]), abs(start[1] - end[1])) > scale:
+        fail(f"the drag did not carry the plane with the pointer: {start} -> {end}")
+    after_drag = check_figure(driver, args, work_dir, "the view after a drag")
+    return before_drag, driver.current_url, after_drag
+
+
+def check_new_tab(driver, url, picture):
+    first = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    driver.get(url)
+    settle(driver, "the link in a new tab")
+    if difference(canvas_picture(driver), picture):
+        fail("the link opened in a new tab shows another figure")
+    driver.close()
+    driver.switch_to.window(first)
+
+
+def check_back(driver, args, work_dir, before_drag):
+    driver.back()
+    deadline = time.monotonic() + 30
+    while driver.current_url != before_drag and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if driver.current_url != before_drag:
+        fail(f"back did not return to {before_drag}, but to {driver.current_url}")
+        return
+    check_figure(driver, args, work_dir, "the view that back returned to")
+
+
+def check_phone(driver, args, work_dir, url):
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+    driver.get(url)
+    settle(driver, "the figure on a phone")
+    wide, room = driver.execute_script(
+        "return [document.documentElement.scrollWidth, window.innerWidth];")
+    if wide > room:
+        fail(f"at 390x844 the page is {wide} CSS pixels wide, the phone {room}")
+    css_width, width = driver.execute_script(
+        "const c = document.getElementById('canvas'); return [c.clientWidth, c.width];")
+    if width != round(css_width * 3):
+        fail(f"on the phone the canvas has {width} pixels across {css_width} CSS pixels at 3x")
+    check_figure(driver, args, work_dir, "the figure on a phone")
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def measure_redraws(driver, base_url):
+    """50 wheel zooms at a 1280x800 canvas, each waited for."""
+    driver.get(base_url + fragment("y^2 = x^3 - x", "0", "0", "3"))
+    driver.execute_script(
+        "const f = document.getElementById('figure');"
+        "f.style.cssText = 'position:fixed;left:0;top:0;width:1282px;height:802px;z-index:9';")
+    wait_until(driver, "const c = document.getElementById('canvas');"
+               "return c.width === 1280 && c.height === 800;", "a 1280x800 canvas")
+    settle(driver, "the first figure at 1280x800")
+    times = []
+    for turn in range(50):
+        url = driver.current_url
+        mouse(driver, "mouseWheel", 300 + 13 * turn, 200 + 7 * turn, deltaX=0,
+              deltaY=-60 if turn % 3 else 60)
+        started = time.monotonic()
+        wait_until(driver, "return location.href !== arguments[0]", "a zoom")
+        settle(driver, "a redraw")
+        times.append((time.monotonic() - started) * 1000)
+    print(f"redraw after a zoom at 1280x800, 50 zooms: median {statistics.median(times):.0f} ms, "
+          f"worst {max(times):.0f} ms")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--velmora-plot", required=True)
+    parser.add_argument("--measure", action="store_true")
+    args = parser.parse_args()
+    server = serve(args.site)
+    base_url = f"http://127.0.0.1:{server.server_address[1]}/explore.html"
+    with tempfile.TemporaryDirectory() as work_dir:
+        driver = start_browser(os.path.join(work_dir, "profile"))
+        try:
+            started = time.monotonic()
+            driver.get(base_url)
+            settle(driver, "the first figure")
+            print(f"page load to first figure: {(time.monotonic() - started) * 1000:.0f} ms")
+            check_figure(driver, args, work_dir, "the first figure")
+            check_typed_figures(driver, args, work_dir)
+            check_mistakes(driver, args)
+            before_drag, after_drag, picture = check_gestures(driver, args, work_dir)
+            check_new_tab(driver, after_drag, picture)
+            check_back(driver, args, work_dir, before_drag)
+            check_phone(driver, args, work_dir, after_drag)
+            if args.measure:
+                measure_redraws(driver, base_url)
+        except RuntimeError as error:
+            fail(str(error))
+        finally:
+            driver.quit()
+            server.shutdown()
+    if FAILURES:
+        print(f"{len(FAILURES)} check(s) failed")
+        return 1
+    print("the explorer page draws as velmora-plot does")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
