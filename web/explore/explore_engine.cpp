@@ -61,8 +61,8 @@ bool ViewRegion(const char* centre_x, const char* centre_y, const char* half_hei
   return true;
 }
 
-int Draw(const char* equation, const char* centre_x, const char* centre_y,
-         const char* half_height, int width_px, int height_px) {
+int Draw(const char* equation, const char* centre_x, const char* centre_y, const char* half_height,
+         int width_px, int height_px) {
   outcome = Outcome();
   ExactCubic cubic;
   EquationError mistake;
@@ -80,8 +80,9 @@ int Draw(const char* equation, const char* centre_x, const char* centre_y,
   request.grid.height_px = height_px;
   if (width_px < 2 || height_px < 2 || width_px > 16384 || height_px > 16384 ||
       !ViewRegion(centre_x, centre_y, half_height, width_px, height_px, request.grid.region)) {
-    outcome.message = "the view needs decimal numbers, a half height above 0 and 2 to 16384 "
-                      "pixels a side";
+    outcome.message =
+        "the view needs decimal numbers, a half height above 0 and 2 to 16384 "
+        "pixels a side";
     return kViewMistake;
   }
   const ExactRegion& r = request.grid.region;
