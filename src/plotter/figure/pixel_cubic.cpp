@@ -156,8 +156,13 @@ bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::strin
       fmpz_t magnitude;
       fmpz_init(magnitude);
       fmpz_abs(magnitude, mantissas[k]);
-      const long double value =
-          std::ldexp(static_cast<long double>(fmpz_get_ui(magnitude)), int(exponent));
+      // The 64 bits as two limbs: a limb has 32 bits on a 32-bit machine
+      // (the web page's WebAssembly), where one would lose the top half.
+      mp_limb_t high = 0, low = 0;
+      fmpz_get_uiui(&high, &low, magnitude);
+      const long double whole =
+          std::ldexp(static_cast<long double>(high), FLINT_BITS) + static_cast<long double>(low);
+      const long double value = std::ldexp(whole, int(exponent));
       fmpz_clear(magnitude);
       *fields[k] = fmpz_sgn(mantissas[k]) < 0 ? -value : value;
     }
