@@ -301,12 +301,15 @@ def check_gestures(driver, args, work_dir):
                           fragment("y^2 = x^3 - x", "0.25", "0.5", "2"))
     settle(driver, "the view before the wheel")
     before = view_of(driver.current_url)
-    left, top, width_css, height_css = canvas_box(driver)
+    left, top, width_css, height_css = (Fraction(v) for v in canvas_box(driver))
     width, height = driver.execute_script(
         "const c = document.getElementById('canvas'); return [c.width, c.height];")
-    # The pointer at a whole device pixel a third of the way in.
-    column, row = width // 3, height // 3
-    px, py = left + (column + 0.5) * width_css / width, top + (row + 0.5) * height_css / height
+    # The pointer at a whole CSS pixel a third of the way in (input events
+    # carry whole CSS pixels), over the device pixel position it covers
+    # (pixel k spans k - 1/2 to k + 1/2).
+    px, py = round(left + width_css / 3), round(top + height_css / 3)
+    column = (px - left) * width / width_css - Fraction(1, 2)
+    row = (py - top) * height / height_css - Fraction(1, 2)
     mouse(driver, "mouseMoved", px, py)
     mouse(driver, "mouseWheel", px, py, deltaX=0, deltaY=-200)
     wait_until(driver, "return location.hash !== arguments[0]", "the URL after the wheel")
