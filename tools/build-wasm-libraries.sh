@@ -7,7 +7,10 @@
 #
 # Each library is built once into CACHE/<source package>-<version>-emscripten-<version>/
 # (include/ and lib/), CACHE being $VELMORA_WASM_CACHE or
-# /var/cache/velmora-wasm, and used again while those versions stay. The
+# /var/cache/velmora-wasm, and used again while those versions stay. Of
+# FLINT and Arb only the files that velmora-plot's sources (src/plotter)
+# reach are compiled (tools/wasm_library_subset.py), so their folders' names
+# end in a digest of the libraries' names those sources use. The
 # sources come from `apt-get source` through a private apt configuration
 # whose deb-src entries are derived from the machine's own apt sources
 # (/etc/apt/sources.list and /etc/apt/sources.list.d/*.sources), so no
@@ -43,6 +46,13 @@ emscripten_version=$(emcc -dumpversion)
 # The source package and version behind an installed binary package.
 source_of() { dpkg-query -W -f='${source:Package} ${source:Version}\n' "$1"; }
 
+# The FLINT and Arb names in the engine's sources, as a short digest.
+tools_dir=$(cd "$(dirname "$0")" && pwd)
+engine_sources=$(dirname "$tools_dir")/src/plotter
+names_digest=$(grep -rhoE --include='*.cpp' --include='*.h' \
+  '\b_*(fmpz|fmpq|arb|acb|arf|mag|flint|nmod|n|mpn|mpoly)_[A-Za-z0-9_]*' "$engine_sources" |
+  sort -u | sha256sum | cut -c1-12)
+
 declare -A package_of=([gmp]=libgmp-dev [mpfr]=libmpfr-dev [flint]=libflint-dev
   [arb]=libflint-arb-dev)
 declare -A source_name source_version prefix
@@ -55,12 +65,15 @@ for lib in gmp mpfr flint arb; do
   source_version[$lib]=$version
   # The folder name leaves out the epoch (the "2:" of "2:6.2.1").
   prefix[$lib]=$cache/$name-${version#*:}-emscripten-$emscripten_version
+  [[ $lib == flint || $lib == arb ]] && prefix[$lib]+=-$names_digest
 done
 
+# FLINT and Arb are compiled in one step (one choice of files for both).
 missing=()
-for lib in gmp mpfr flint arb; do
+for lib in gmp mpfr; do
   [[ -f ${prefix[$lib]}/.complete ]] || missing+=("$lib")
 done
+[[ -f ${prefix[flint]}/.complete && -f ${prefix[arb]}/.complete ]] || missing+=(flint arb)
 
 if ((${#missing[@]})); then
   mkdir -p "$cache"
@@ -162,15 +175,24 @@ EOF
     make -j"$jobs" -C src || return
     make -C src install
   }
+  # FLINT's and Arb's headers as they install them (FLINT's in flint/),
+  # FLINT's configured for the machine; their libraries come with Arb's.
   build_flint() {
     ./configure "${flint_style[@]}" --disable-cxx --prefix="$1" || return
-    make -j"$jobs" library || return
-    make install
+    # A table that FLINT's makefile generates for its sources.
+    make build/CPimport.h || return
+    mkdir -p "$1/include/flint" "$1/lib" && cp ./*.h "$1/include/flint/"
   }
   build_arb() {
-    ./configure "${flint_style[@]}" --with-flint="${prefix[flint]}" --prefix="$1" || return
-    make -j"$jobs" library || return
-    make install
+    local flint_source=$work/flint-${source_version[flint]%-*}
+    mkdir -p "$1/include" "$1/lib" && cp ./*.h "$1/include/" || return
+    /usr/bin/python3 "$tools_dir/wasm_library_subset.py" --compiler "$cc" --jobs "$jobs" \
+      --include "$flint_source" --include "$flint_source/build" --include . \
+      --include "${prefix[flint]}.partial/include" --include "${prefix[gmp]}/include" \
+      --include "${prefix[mpfr]}/include" \
+      --library "flint=$flint_source=${prefix[flint]}.partial/lib/libflint.a" \
+      --library "arb=$PWD=$1/lib/libarb.a" --program-sources "$engine_sources" || return
+    rm -rf "${prefix[flint]}.partial/lib/flint-objects" "$1/lib/arb-objects"
   }
 
   for lib in "${missing[@]}"; do
@@ -189,9 +211,13 @@ EOF
       rm -rf "$target.partial"
       exit 1
     fi
-    rm -rf "$target"
-    mv "$target.partial" "$target"
-    touch "$target/.complete"
+    # FLINT's folder is complete with Arb's step, which writes its library.
+    [[ $lib == flint ]] && continue
+    for done_lib in "$lib" $([[ $lib == arb ]] && echo flint); do
+      rm -rf "${prefix[$done_lib]}"
+      mv "${prefix[$done_lib]}.partial" "${prefix[$done_lib]}"
+      touch "${prefix[$done_lib]}/.complete"
+    done
   done
 fi
 
