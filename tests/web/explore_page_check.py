@@ -54,11 +54,18 @@ except ImportError as error:
 # The equations typed into the box, each with the view it is drawn in:
 # a curve with an isolated point at the origin (the origin on a pixel
 # column and row of the canvas or not, as its size falls), a cubic that is
-# a double line and a line, and a smooth cubic seen closely.
+# a double line and a line, a smooth cubic seen closely, and a node and a
+# simple point 1e-30 across. The node's view is off centre by a part of a
+# pixel: centred, its branches would pass through the corners of pixels,
+# where the root on a line lies on the edge between two pixels and
+# WebAssembly's long double (128 bits) and x86's (80 bits) may put it on
+# different sides.
 FIGURES = [
     ("isolated point", "y^2 = x^2(x - 1)", "0", "0", "2"),
     ("double line", "(y - x)^2 * (x + 2) = 0", "0.5", "-0.25", "3"),
     ("a close view", "x^3 + y^3 - 3xy = 0", "1.5", "1.5", "0.01"),
+    ("a node at 1e-30", "y^2 = x^2(x + 1)", "3.3e-33", "-1.1e-33", "1e-30"),
+    ("a point at 1e-30", "y^2 = x^3 - x", "1", "1e-30", "1e-30"),
 ]
 # Mistakes: what velmora-plot says of them is what the page must say.
 MISTAKES = ["y^2 = x^^3", "y^2 = x^4 + 1", "x + z"]

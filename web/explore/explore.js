@@ -371,11 +371,9 @@ document.getElementById('png').addEventListener('click', () => {
 
 // ---- The start ----
 
+// A link's fragment is written again as the page writes it (the same view).
 const opened = viewOf(location.hash);
-if (opened) {
-  view = opened;
-} else {
-  history.replaceState(null, '', fragmentOf(view));
-}
+if (opened) view = opened;
+history.replaceState(null, '', fragmentOf(view));
 equationBox.value = view.eq;
 fitCanvas();
