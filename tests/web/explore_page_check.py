@@ -301,11 +301,15 @@ def mouse(driver, kind, x, y, **more):
                            {"type": kind, "x": x, "y": y, "button": "none", **more})
 
 
-def check_gestures(driver, args, work_dir):
+# The views the wheel and the drag start from: one near the origin, and
+# one 1e-30 across where the curve crosses the x axis.
+GESTURE_VIEWS = [("0.25", "0.5", "2"), ("1", "0", "1e-30")]
+
+
+def check_gestures(driver, args, work_dir, x, y, r):
     """A wheel turn and a drag, as real input events; returns the URLs of
-    the views before and after the drag."""
-    driver.execute_script("location.hash = arguments[0]",
-                          fragment("y^2 = x^3 - x", "0.25", "0.5", "2"))
+    the views before and after the drag and the figure after it."""
+    driver.execute_script("location.hash = arguments[0]", fragment("y^2 = x^3 - x", x, y, r))
     settle(driver, "the view before the wheel")
     before = view_of(driver.current_url)
     left, top, width_css, height_css = (Fraction(v) for v in canvas_box(driver))
@@ -428,7 +432,8 @@ def main():
             check_figure(driver, args, work_dir, "the first figure")
             check_typed_figures(driver, args, work_dir)
             check_mistakes(driver, args)
-            before_drag, after_drag, picture = check_gestures(driver, args, work_dir)
+            for x, y, r in reversed(GESTURE_VIEWS):
+                before_drag, after_drag, picture = check_gestures(driver, args, work_dir, x, y, r)
             check_new_tab(driver, after_drag, picture)
             check_back(driver, args, work_dir, before_drag)
             check_phone(driver, args, work_dir, after_drag)

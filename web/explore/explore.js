@@ -5,7 +5,10 @@
 // touch and keys, and drawn by the exact engine in a Web Worker
 // (explore_worker.js) at the canvas' device resolution. While a drawing is
 // on its way the last figure is shown moved and scaled to the new view; a
-// drawing that a newer view supersedes is abandoned with its worker.
+// drawing that a newer view supersedes is abandoned with its worker. The
+// centre is kept as decimal text and moved in exact steps (BigInt) of a
+// millionth of a pixel, so that zooming and panning work at any depth; the
+// half height is a double, which holds any scale.
 'use strict';
 
 const canvas = document.getElementById('canvas');
@@ -20,7 +23,7 @@ const shown = {
   status: document.getElementById('status'),
 };
 
-const kStartView = {eq: 'y^2 = x^3 - x', x: 0, y: 0, r: 5};
+const kStartView = {eq: 'y^2 = x^3 - x', x: '0', y: '0', r: 5};
 // The half heights the view keeps to: far inside the doubles it is
 // computed in, and beyond them the engine's exact region takes over.
 const kSmallestHalfHeight = 1e-290, kLargestHalfHeight = 1e290;
@@ -36,7 +39,65 @@ function decimal(value) {
 }
 
 function fragmentOf(v) {
-  return `#eq=${encodeURIComponent(v.eq)}&c=${decimal(v.x)},${decimal(v.y)}&r=${decimal(v.r)}`;
+  return `#eq=${encodeURIComponent(v.eq)}&c=${v.x},${v.y}&r=${decimal(v.r)}`;
+}
+
+// ---- Exact decimal centres ----
+
+// A decimal number as the engine reads it (at most three exponent digits).
+const kDecimal = /^([-+]?)(\d*)(?:\.(\d*))?(?:[eE]([-+]?\d{1,3}))?$/;
+
+function isDecimal(text) {
+  const match = kDecimal.exec(text);
+  return match !== null && (match[2] || match[3] || '') !== '';
+}
+
+// A decimal text as a count of units 10^e, rounded to the nearest.
+function unitsOf(text, e) {
+  const match = kDecimal.exec(text);
+  const fraction = match[3] || '';
+  const exponent = Number(match[4] || 0) - fraction.length;
+  let units = BigInt((match[2] || '') + fraction || '0');
+  if (exponent >= e) {
+    units *= 10n ** BigInt(exponent - e);
+  } else {
+    const divisor = 10n ** BigInt(e - exponent);
+    units = (2n * units + divisor) / (2n * divisor);
+  }
+  return match[1] === '-' ? -units : units;
+}
+
+// A count of units 10^e as decimal text: plain digits unless it would take
+// more than 40 places, then with an exponent.
+function textOf(units, e) {
+  if (units === 0n) return '0';
+  while (units % 10n === 0n) {
+    units /= 10n;
+    e += 1;
+  }
+  const sign = units < 0n ? '-' : '';
+  const digits = (units < 0n ? -units : units).toString();
+  if (e >= 0) return sign + (e <= 20 ? digits + '0'.repeat(e) : `${digits}e${e}`);
+  if (-e > 40) return `${sign}${digits}e${e}`;
+  const padded = digits.padStart(1 - e, '0');
+  return `${sign}${padded.slice(0, padded.length + e)}.${padded.slice(padded.length + e)}`;
+}
+
+// The unit of the centre's steps at pixel step s: a millionth of a pixel.
+function unitExponent(s) {
+  return Math.floor(Math.log10(s)) - 6;
+}
+
+// A coordinate moved by `pixels` pixels of step s.
+function shifted(text, pixels, s) {
+  const e = unitExponent(s);
+  return textOf(unitsOf(text, e) + BigInt(Math.round(pixels * (s / 10 ** e))), e);
+}
+
+// How many pixels of step s coordinate a lies beyond b.
+function pixelsBetween(a, b, s) {
+  const e = unitExponent(s);
+  return (Number(unitsOf(a, e) - unitsOf(b, e)) * (s / 10 ** e)) / s;
 }
 
 // The view of a fragment; null when it does not name one. A '+' stays a
@@ -53,9 +114,9 @@ function viewOf(fragment) {
     }
   }
   if (fields.eq === undefined) return null;
-  const centre = (fields.c || '0,0').split(',').map(Number);
+  const centre = (fields.c || '0,0').split(',');
   const r = Number(fields.r || '5');
-  if (centre.length !== 2 || !centre.every(Number.isFinite) || !(r > 0) || !Number.isFinite(r)) {
+  if (centre.length !== 2 || !centre.every(isDecimal) || !(r > 0) || !Number.isFinite(r)) {
     return null;
   }
   return {eq: fields.eq, x: centre[0], y: centre[1], r: r};
@@ -66,7 +127,6 @@ function viewOf(fragment) {
 let gestureUntil = 0;
 function setView(next, gesture) {
   next.r = Math.min(Math.max(next.r, kSmallestHalfHeight), kLargestHalfHeight);
-  if (!Number.isFinite(next.x) || !Number.isFinite(next.y)) return;
   const now = performance.now();
   const fragment = fragmentOf(next);
   if (fragment !== location.hash) {
@@ -97,11 +157,10 @@ function step(v) {
   return (2 * v.r) / (canvas.height - 1);
 }
 
-// The point of the plane at a device pixel position (column, row) of the
-// canvas; pixel k's centre is at k.
-function planeAt(v, column, row) {
-  const s = step(v);
-  return {x: v.x + (column - (canvas.width - 1) / 2) * s, y: v.y + ((canvas.height - 1) / 2 - row) * s};
+// How far a device pixel position (column, row) of the canvas lies right
+// of and above its centre, in pixels; pixel k's centre is at k.
+function fromCentre(column, row) {
+  return {right: column - (canvas.width - 1) / 2, up: (canvas.height - 1) / 2 - row};
 }
 
 function devicePixelOf(event) {
@@ -115,19 +174,25 @@ function devicePixelOf(event) {
 // The view zoomed by `factor` (below 1 zooms in) about a device pixel
 // position, which stays on the same point of the plane.
 function zoomedAbout(v, factor, column, row) {
-  const p = planeAt(v, column, row);
-  return {eq: v.eq, x: p.x + (v.x - p.x) * factor, y: p.y + (v.y - p.y) * factor, r: v.r * factor};
+  const s = step(v), at = fromCentre(column, row);
+  return {
+    eq: v.eq,
+    x: shifted(v.x, at.right * (1 - factor), s),
+    y: shifted(v.y, at.up * (1 - factor), s),
+    r: v.r * factor,
+  };
 }
 
 function panned(v, columns, rows) {
   const s = step(v);
-  return {eq: v.eq, x: v.x - columns * s, y: v.y + rows * s, r: v.r};
+  return {eq: v.eq, x: shifted(v.x, -columns, s), y: shifted(v.y, rows, s), r: v.r};
 }
 
-// A coordinate to as many digits as the pixel step tells apart.
-function coordinate(value, s) {
-  const digits = Math.ceil(Math.log10(Math.max(Math.abs(value), s) / s)) + 1;
-  return value.toPrecision(Math.min(Math.max(digits, 1), 17));
+// The coordinate `pixels` pixels from a centre coordinate, to a tenth of
+// the pixel step.
+function coordinate(text, pixels, s) {
+  const e = Math.floor(Math.log10(s)) - 1;
+  return textOf(unitsOf(shifted(text, pixels, s), e), e);
 }
 
 // ---- The worker and the drawings ----
@@ -174,8 +239,8 @@ function requestDrawing() {
   const request = {
     id: latest,
     equation: view.eq,
-    x: decimal(view.x),
-    y: decimal(view.y),
+    x: view.x,
+    y: view.y,
     r: decimal(view.r),
     width: canvas.width,
     height: canvas.height,
@@ -253,8 +318,8 @@ function showPreview() {
   const s = step(view), old = step(figure.view);
   const scale = old / s;
   const w = canvas.width - 1, h = canvas.height - 1;
-  const left = (figure.view.x - view.x) / s + (w / 2) * (1 - scale);
-  const top = (view.y - figure.view.y) / s + (h / 2) * (1 - scale);
+  const left = pixelsBetween(figure.view.x, view.x, s) + (w / 2) * (1 - scale);
+  const top = pixelsBetween(view.y, figure.view.y, s) + (h / 2) * (1 - scale);
   context.fillStyle = 'white';
   context.fillRect(0, 0, canvas.width, canvas.height);
   context.drawImage(figure.canvas, left, top, canvas.width * scale, canvas.height * scale);
@@ -304,9 +369,9 @@ canvas.addEventListener('pointerup', pointerUp);
 canvas.addEventListener('pointercancel', pointerUp);
 canvas.addEventListener('pointermove', (event) => {
   const at = devicePixelOf(event);
-  const p = planeAt(view, at.column, at.row);
-  const s = step(view);
-  shown.cursor.textContent = `x = ${coordinate(p.x, s)}, y = ${coordinate(p.y, s)}`;
+  const s = step(view), offset = fromCentre(at.column, at.row);
+  shown.cursor.textContent =
+      `x = ${coordinate(view.x, offset.right, s)}, y = ${coordinate(view.y, offset.up, s)}`;
   const before = pointers.get(event.pointerId);
   if (!before) return;
   if (pointers.size === 1) {
