@@ -392,6 +392,24 @@ def check_phone(driver, args, work_dir, url):
     driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+def measure_throttled_load(driver, base_url):
+    """The first figure over a 10 Mbit/s link with 40 ms latency, uncached."""
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": False, "latency": 40, "downloadThroughput": 10e6 / 8,
+        "uploadThroughput": 10e6 / 8})
+    driver.get("about:blank")
+    started = time.monotonic()
+    driver.get(base_url + fragment("y^2 = x^3 - x", "0", "0", "5"))
+    settle(driver, "the first figure over a slow link")
+    print(f"page load to first figure at 10 Mbit/s, 40 ms: "
+          f"{(time.monotonic() - started) * 1000:.0f} ms")
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
+
+
 def measure_redraws(driver, base_url):
     """50 wheel zooms at a 1280x800 canvas, each waited for."""
     driver.get(base_url + fragment("y^2 = x^3 - x", "0", "0", "3"))
@@ -412,6 +430,8 @@ def measure_redraws(driver, base_url):
         times.append((time.monotonic() - started) * 1000)
     print(f"redraw after a zoom at 1280x800, 50 zooms: median {statistics.median(times):.0f} ms, "
           f"worst {max(times):.0f} ms")
+    heap = driver.execute_script("return performance.memory.usedJSHeapSize")
+    print(f"the page's JavaScript heap after them: {heap / 2**20:.1f} MiB (the worker's not counted)")
 
 
 def main():
@@ -438,6 +458,7 @@ def main():
             check_back(driver, args, work_dir, before_drag)
             check_phone(driver, args, work_dir, after_drag)
             if args.measure:
+                measure_throttled_load(driver, base_url)
                 measure_redraws(driver, base_url)
         except RuntimeError as error:
             fail(str(error))
