@@ -13,7 +13,8 @@ change the URL (the point under the pointer staying put through the zoom,
 the plane following the drag) and the figure to velmora-plot's of the new
 view; the URL opened in a new tab shows the same figure; the back button
 brings the view before the drag back; and at a phone's 390x844 the page
-does not scroll sideways and draws at device resolution. Prints the time
+does not scroll sideways and draws at device resolution; the PNG download
+is the canvas. Prints the time
 from the page's load to its first figure and, with --measure, the times of
 50 redraws after a zoom at 1280x800 (figures, never limits).
 
@@ -100,7 +101,7 @@ def find_program(setting, names):
     return None
 
 
-def start_browser(profile_dir):
+def start_browser(profile_dir, download_dir):
     chromium = find_program("VELMORA_CHROMIUM", ["chromium", "chromium-browser", "google-chrome"])
     driver_path = find_program("VELMORA_CHROMEDRIVER", ["chromedriver"])
     if not chromium:
@@ -120,12 +121,18 @@ def start_browser(profile_dir):
         options.add_argument(flag)
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         options.add_argument("--no-sandbox")
+    options.add_experimental_option("prefs", {
+        "download.default_directory": download_dir,
+        "download.prompt_for_download": False,
+    })
     try:
         driver = webdriver.Chrome(service=Service(driver_path), options=options)
     except WebDriverException as error:
         print(f"SKIP: Chromium does not start under chromedriver: {error.msg}")
         sys.exit(SKIP)
     driver.set_script_timeout(60)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": download_dir})
     return driver
 
 
@@ -353,6 +360,26 @@ def check_gestures(driver, args, work_dir, x, y, r):
     return before_drag, driver.current_url, after_drag
 
 
+def check_download(driver, download_dir):
+    """The PNG download is the figure on the canvas, pixel for pixel."""
+    settle(driver, "the figure to download")
+    shown = canvas_picture(driver)
+    driver.find_element(By.ID, "png").click()
+    path = os.path.join(download_dir, "cubic.png")
+    deadline = time.monotonic() + 30
+    while not os.path.isfile(path) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if not os.path.isfile(path):
+        fail("the PNG download did not arrive")
+        return
+    time.sleep(0.2)
+    with open(path, "rb") as file:
+        w, h, rows = png_pixels.decode_data(file.read(), opaque=True)
+    problem = difference((w, h, bytes(v for row in rows for pixel in row for v in pixel)), shown)
+    if problem:
+        fail(f"the PNG download is not the canvas: {problem}")
+
+
 def check_new_tab(driver, url, picture):
     first = driver.current_window_handle
     driver.switch_to.new_window("tab")
@@ -443,7 +470,9 @@ def main():
     server = serve(args.site)
     base_url = f"http://127.0.0.1:{server.server_address[1]}/explore.html"
     with tempfile.TemporaryDirectory() as work_dir:
-        driver = start_browser(os.path.join(work_dir, "profile"))
+        download_dir = os.path.join(work_dir, "downloads")
+        os.makedirs(download_dir)
+        driver = start_browser(os.path.join(work_dir, "profile"), download_dir)
         try:
             started = time.monotonic()
             driver.get(base_url)
@@ -454,6 +483,7 @@ def main():
             check_mistakes(driver, args)
             for x, y, r in reversed(GESTURE_VIEWS):
                 before_drag, after_drag, picture = check_gestures(driver, args, work_dir, x, y, r)
+            check_download(driver, download_dir)
             check_new_tab(driver, after_drag, picture)
             check_back(driver, args, work_dir, before_drag)
             check_phone(driver, args, work_dir, after_drag)
