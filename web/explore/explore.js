@@ -292,6 +292,7 @@ function showMistake(equation, answer) {
     mistakeLine.textContent = answer.message;
   }
   shown.status.textContent = 'not drawn';
+  shown.read.textContent = shown.region.textContent = '–';
 }
 
 const kTermNames = ['x^3', 'x*y^2', 'x^2*y', 'y^3', 'x^2', 'x*y', 'y^2', 'x', 'y', ''];
