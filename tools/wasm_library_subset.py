@@ -65,7 +65,7 @@ def main():
     parser.add_argument("--library", action="append", required=True)
     parser.add_argument("--program-sources", required=True)
     args = parser.parse_args()
-    libraries = [Library(*spec.split("=", 2)) for spec in args.library]
+    libraries = [Library(*given.split("=", 2)) for given in args.library]
 
     index, module_of, library_of = {}, {}, {}
     for library in libraries:
