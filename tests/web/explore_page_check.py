@@ -13,8 +13,8 @@ change the URL (the point under the pointer staying put through the zoom,
 the plane following the drag) and the figure to velmora-plot's of the new
 view; the URL opened in a new tab shows the same figure; the back button
 brings the view before the drag back; and at a phone's 390x844 the page
-does not scroll sideways and draws at device resolution; the PNG download
-is the canvas. Prints the time
+does not scroll sideways, draws at device resolution and zooms in when two
+fingers move apart; the PNG download is the canvas. Prints the time
 from the page's load to its first figure and, with --measure, the times of
 50 redraws after a zoom at 1280x800 (figures, never limits).
 
@@ -416,6 +416,28 @@ def check_phone(driver, args, work_dir, url):
     if width != round(css_width * 3):
         fail(f"on the phone the canvas has {width} pixels across {css_width} CSS pixels at 3x")
     check_figure(driver, args, work_dir, "the figure on a phone")
+    # Two fingers moved apart about the canvas' middle zoom in there.
+    before = view_of(driver.current_url)
+    left, top, width_css, height_css = canvas_box(driver)
+    mx, my = left + width_css / 2, top + height_css / 2
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
+
+    def touch(kind, apart):
+        points = [] if kind == "touchEnd" else [
+            {"x": mx - apart, "y": my, "id": 1}, {"x": mx + apart, "y": my, "id": 2}]
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    touch("touchStart", 40)
+    for apart in range(50, 130, 10):
+        touch("touchMove", apart)
+    touch("touchEnd", 0)
+    wait_until(driver, "return location.href !== arguments[0]", "the URL after a pinch")
+    pinched = view_of(driver.current_url)
+    if not Fraction(pinched[3]) < Fraction(before[3]) / 2:
+        fail(f"fingers moved three times as far apart did not zoom in: r {before[3]} -> "
+             f"{pinched[3]}")
+    check_figure(driver, args, work_dir, "the figure after a pinch")
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
     driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
