@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,8 @@ bool ScreenValues(const PlotCommand& command, const ExactCubic& cubic, ScreenReq
 // The plain figure: the curve in pixel units, rounded once, with the facts
 // of its exact analysis. False with exit code 2 for a curve beyond long
 // double in pixel units, 1 when the analysis fails.
-bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic, PalettePicture& picture,
-                     std::string& error, int& exit_code) {
+bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic,
+                     std::optional<FigurePixels>& figure, std::string& error, int& exit_code) {
   FigureRequest request;
   static_cast<PictureChoices&>(request) = command.choices;
   request.grid = {command.region, command.width_px, command.height_px};
@@ -117,7 +118,7 @@ bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic, Palett
     }
     request.curve_facts = &pixel_facts;
   }
-  picture = DrawFigure(request);
+  figure.emplace(DrawFigurePixels(request));
   return true;
 }
 
@@ -177,16 +178,19 @@ int main(int argc, char** argv) try {
     return Fail(kExitFailed, "the analysis of the curve failed: " + error);
   }
   if (draws) {
+    // A figure is written row by row as they are made from what it drew.
+    std::optional<FigurePixels> figure;
     if (command.figure) {
       int exit_code = 0;
-      if (!DrawPlainFigure(command, cubic, picture, error, exit_code)) {
+      if (!DrawPlainFigure(command, cubic, figure, error, exit_code)) {
         return Fail(exit_code, error);
       }
     } else if (screen_facts) {
       screen.curve_facts = &facts;
       AddScreenFacts(screen, picture);
     }
-    if (!WritePictureFile(command.output, picture, error)) {
+    if (!(figure ? WriteFigureFile(command.output, *figure, error)
+                 : WritePictureFile(command.output, picture, error))) {
       return Fail(kExitFailed, "cannot write " + error);
     }
   }

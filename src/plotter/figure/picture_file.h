@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "plotter/figure/figure_picture.h"
 #include "plotter/figure/palette_picture.h"
 
 // Writes the picture as a palette PNG of the fewest bits a pixel (1, 2, 4
@@ -16,3 +17,7 @@
 // exists under the name (a device, a pipe) is written directly. False with a
 // one-line reason when it cannot be written.
 bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error);
+
+// The same for a figure, whose rows are made as they are written: the file
+// is that of its Picture(), without the picture ever being whole in memory.
+bool WriteFigureFile(const std::string& path, const FigurePixels& figure, std::string& error);
