@@ -72,7 +72,7 @@ void PackRow(const uint8_t* indices, int width_px, int bits, uint8_t* packed) {
 // A band holds about this many bytes of filtered rows: enough that the
 // threads meet seldom, few enough that an 8192x8192 figure (16 MB at two
 // bits a pixel) makes bands for every thread.
-constexpr size_t kBandBytes = size_t{1} << 20;
+constexpr size_t kBandBytes = size_t{1} << 18;
 constexpr int kMostEncoderThreads = 8;
 
 // An IDAT chunk of a band holds at most this much; a longer one is split.
