@@ -138,67 +138,86 @@ struct DeflatedBand {
   bool failed = false;  // out of memory, or zlib refused
 };
 
-// Raw deflate of `size` bytes appended to `out`: run-length matching with a
-// small memory level, as for the whole picture before (screens and figures
-// are long runs of one colour: run-length matching alone compresses them
-// about as well as the default search in a third of the time, and the small
-// memory level's shorter blocks came out smaller and no slower, by perf).
-// The last band finishes the stream; the others end with a sync flush.
-bool DeflateInto(const uint8_t* data, size_t size, bool last, std::vector<uint8_t>& out) {
-  z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 4, Z_RLE) != Z_OK) return false;
-  size_t used = out.size();
-  out.resize(used + deflateBound(&z, uLong(size)) + 64);
-  z.next_in = const_cast<Bytef*>(data);
-  z.avail_in = uInt(size);
-  const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
-  bool done = false;
-  for (;;) {
-    z.next_out = out.data() + used;
-    z.avail_out = uInt(out.size() - used);
-    const int result = deflate(&z, flush);
-    used = out.size() - z.avail_out;
-    if (last ? result == Z_STREAM_END : result == Z_OK && z.avail_out > 0) {
-      done = true;
-      break;
-    }
-    if (result != Z_OK && result != Z_BUF_ERROR) break;
-    out.resize(out.size() * 2);
+// A raw deflate stream of one band, fed row by row into `out`: run-length
+// matching with a small memory level, as for the whole picture before
+// (screens and figures are long runs of one colour: run-length matching
+// alone compresses them about as well as the default search in a third of
+// the time, and the small memory level's shorter blocks came out smaller
+// and no slower, by perf). The last band finishes the stream; the others
+// end with a sync flush. `out` starts small and doubles when full, since
+// the pictures compress to a few per cent.
+class BandDeflater {
+ public:
+  BandDeflater() {
+    ready_ = deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 4, Z_RLE) == Z_OK;
   }
-  deflateEnd(&z);
-  out.resize(used);
-  return done;
-}
+  ~BandDeflater() {
+    if (ready_) deflateEnd(&z_);
+  }
+  BandDeflater(const BandDeflater&) = delete;
+  BandDeflater& operator=(const BandDeflater&) = delete;
+
+  bool Add(const uint8_t* data, size_t size, int flush, std::vector<uint8_t>& out) {
+    if (!ready_) return false;
+    z_.next_in = const_cast<Bytef*>(data);
+    z_.avail_in = uInt(size);
+    for (;;) {
+      if (out.size() == used_) out.resize(std::max<size_t>(4096, 2 * out.size()));
+      z_.next_out = out.data() + used_;
+      z_.avail_out = uInt(out.size() - used_);
+      const int result = deflate(&z_, flush);
+      used_ = out.size() - z_.avail_out;
+      if (result == Z_STREAM_END) return true;
+      if (result != Z_OK && result != Z_BUF_ERROR) return false;
+      // Done when all is taken and, for a flush, all of it is out.
+      if (z_.avail_in == 0 && z_.avail_out > 0) return flush != Z_FINISH;
+    }
+  }
+  size_t used() const { return used_; }
+  void Start(size_t used) { used_ = used; }
+
+ private:
+  z_stream z_{};
+  bool ready_ = false;
+  size_t used_ = 0;
+};
 
 // Rows first_row to first_row + count - 1, filtered (type 0, none, as
-// libpng writes palette pictures) and deflated. `room` and `filtered` are
-// the calling thread's buffers.
+// libpng writes palette pictures) and deflated; `room` and `packed` are the
+// calling thread's buffers.
 DeflatedBand DeflateBand(const PaletteRows& picture, int bits, bool checked, int first_row,
                          int count, bool last, std::vector<uint8_t>& room,
-                         std::vector<uint8_t>& filtered) {
+                         std::vector<uint8_t>& packed) {
   DeflatedBand band;
   try {
     const size_t width = size_t(picture.width_px);
-    room.resize(width * size_t(count));
-    const uint8_t* indices = picture.rows(first_row, count, room.data());
+    const uint8_t* indices = picture.rows(first_row, count, room);
     if (!checked) band.highest = HighestIndex(indices, width * size_t(count));
     const size_t row_bytes = FilteredRowBytes(picture.width_px, bits);
-    filtered.resize(row_bytes * size_t(count));
-    for (int y = 0; y < count; ++y) {
-      uint8_t* row = filtered.data() + size_t(y) * row_bytes;
-      const uint8_t* line = indices + size_t(y) * width;
-      row[0] = 0;
-      if (bits == 8) {
-        std::memcpy(row + 1, line, width);
-      } else {
-        PackRow(line, picture.width_px, bits, row + 1);
-      }
-    }
-    band.filtered_bytes = filtered.size();
-    band.adler = adler32_z(1, filtered.data(), filtered.size());
+    packed.resize(row_bytes);
+    packed[0] = 0;
     // The zlib header: a 32 KB window, the default level.
     if (first_row == 0) band.bytes = {0x78, 0x9C};
-    band.failed = !DeflateInto(filtered.data(), filtered.size(), last, band.bytes);
+    BandDeflater deflater;
+    deflater.Start(band.bytes.size());
+    bool deflated = true;
+    for (int y = 0; y < count && deflated; ++y) {
+      const uint8_t* line = indices + size_t(y) * width;
+      if (bits == 8) {
+        // The filter byte, then the row where it is.
+        band.adler = adler32_z(adler32_z(band.adler, packed.data(), 1), line, width);
+        deflated = deflater.Add(packed.data(), 1, Z_NO_FLUSH, band.bytes) &&
+                   deflater.Add(line, width, Z_NO_FLUSH, band.bytes);
+      } else {
+        PackRow(line, picture.width_px, bits, packed.data() + 1);
+        band.adler = adler32_z(band.adler, packed.data(), row_bytes);
+        deflated = deflater.Add(packed.data(), row_bytes, Z_NO_FLUSH, band.bytes);
+      }
+    }
+    deflated = deflated && deflater.Add(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, band.bytes);
+    band.bytes.resize(deflater.used());
+    band.filtered_bytes = row_bytes * size_t(count);
+    band.failed = !deflated;
   } catch (const std::bad_alloc&) {
     band.failed = true;
   }
@@ -228,13 +247,13 @@ bool EncodePalettePng(std::FILE* file, const std::string& name, const PaletteRow
   std::condition_variable band_ready;
   std::atomic<int> next{0};
   std::atomic<bool> stop{false};
-  const auto deflate_one = [&](std::vector<uint8_t>& room, std::vector<uint8_t>& filtered) {
+  const auto deflate_one = [&](std::vector<uint8_t>& room, std::vector<uint8_t>& packed) {
     const int band = next.fetch_add(1, std::memory_order_relaxed);
     if (band >= bands || stop.load(std::memory_order_relaxed)) return false;
     const int first = band * band_rows;
     DeflatedBand done =
         DeflateBand(picture, bits, checked, first, std::min(band_rows, picture.height_px - first),
-                    band == bands - 1, room, filtered);
+                    band == bands - 1, room, packed);
     {
       const std::lock_guard<std::mutex> hold(lock);
       slots[size_t(band)] = std::move(done);
@@ -298,16 +317,16 @@ bool EncodePalettePng(std::FILE* file, const std::string& name, const PaletteRow
     for (int i = 1; i < threads; ++i) {
       try {
         helpers.emplace_back([&] {
-          std::vector<uint8_t> room, filtered;
-          while (deflate_one(room, filtered)) {
+          std::vector<uint8_t> room, packed;
+          while (deflate_one(room, packed)) {
           }
         });
       } catch (const std::system_error&) {
         break;
       }
     }
-    std::vector<uint8_t> room, filtered;
-    while (ok && deflate_one(room, filtered)) ok = write_ready(false);
+    std::vector<uint8_t> room, packed;
+    while (ok && deflate_one(room, packed)) ok = write_ready(false);
     ok = ok && write_ready(true);
     if (!ok) stop = true;
   }
@@ -352,7 +371,7 @@ bool CheckPalettePicture(const std::string& name, const PaletteImage& picture, s
 // The rows of a picture in memory: pointers into it.
 PaletteRows RowsOf(const PaletteImage& picture) {
   return {picture.width_px, picture.height_px, picture.palette,
-          [&picture](int first_row, int, uint8_t*) {
+          [&picture](int first_row, int, std::vector<uint8_t>&) {
             return picture.indices.data() + size_t(first_row) * size_t(picture.width_px);
           }};
 }

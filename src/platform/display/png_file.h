@@ -31,14 +31,14 @@ bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteImag
 // A palette picture whose rows are made as they are written, so that no
 // buffer of the whole picture need exist. `rows` gives the colour numbers of
 // rows first_row to first_row + count - 1, width_px each, row after row: a
-// pointer to them, either its own or `room` (width_px * count bytes), which
-// it may fill. It is called from several threads at once, for different
-// rows.
+// pointer to them, either its own or into `room`, a buffer of the calling
+// thread that it may size and fill. It is called from several threads at
+// once, for different rows.
 struct PaletteRows {
   int width_px = 0;
   int height_px = 0;
   std::vector<Rgb> palette;
-  std::function<const uint8_t*(int first_row, int count, uint8_t* room)> rows;
+  std::function<const uint8_t*(int first_row, int count, std::vector<uint8_t>& room)> rows;
 };
 // WritePalettePng of the rows: the same file as for the picture they make,
 // and the same refusals (a colour number without a colour is named when its

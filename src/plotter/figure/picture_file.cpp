@@ -13,12 +13,13 @@ bool WritePictureFile(const std::string& path, const PalettePicture& picture, st
 
 bool WriteFigureFile(const std::string& path, const FigurePixels& figure, std::string& error) {
   const vpc::PaletteRows rows{figure.width_px(), figure.height_px(), FigurePixels::Palette(),
-                              [&figure](int first_row, int count, uint8_t* room) {
+                              [&figure](int first_row, int count, std::vector<uint8_t>& room) {
                                 const size_t width = size_t(figure.width_px());
+                                room.resize(width * size_t(count));
                                 for (int i = 0; i < count; ++i) {
-                                  figure.Row(first_row + i, room + size_t(i) * width);
+                                  figure.Row(first_row + i, room.data() + size_t(i) * width);
                                 }
-                                return static_cast<const uint8_t*>(room);
+                                return static_cast<const uint8_t*>(room.data());
                               }};
   if (path == "-") return vpc::WritePalettePng(stdout, "standard output", rows, error);
   return vpc::WritePalettePng(path, rows, error);

@@ -187,12 +187,13 @@ TEST(PalettePng, LargePicturesInBandsDecodeToTheirPixels) {
     }
     const vpc::PaletteRows own{
         c.width, c.height, picture.palette,
-        [&](int first_row, int, uint8_t*) { return &picture.At(0, first_row); }};
-    const vpc::PaletteRows made{
-        c.width, c.height, picture.palette, [&](int first_row, int count, uint8_t* room) {
-          std::memcpy(room, &picture.At(0, first_row), size_t(count) * size_t(c.width));
-          return static_cast<const uint8_t*>(room);
-        }};
+        [&](int first_row, int, std::vector<uint8_t>&) { return &picture.At(0, first_row); }};
+    const vpc::PaletteRows made{c.width, c.height, picture.palette,
+                                [&](int first_row, int count, std::vector<uint8_t>& room) {
+                                  room.resize(size_t(count) * size_t(c.width));
+                                  std::memcpy(room.data(), &picture.At(0, first_row), room.size());
+                                  return static_cast<const uint8_t*>(room.data());
+                                }};
     const std::string name = "l" + std::to_string(c.palette_size);
     std::string error;
     ASSERT_TRUE(vpc::WritePalettePng(name + "_whole.png", picture, error)) << error;
@@ -243,12 +244,13 @@ TEST(PalettePng, RowsWithAColourNumberBeyondThePaletteAreRefused) {
   testing_vpc::TempWorkDir work;
   const int width = 2000, height = 1000;
   const vpc::PaletteRows rows{width, height, kPalette,
-                              [&](int first_row, int count, uint8_t* room) {
+                              [&](int first_row, int count, std::vector<uint8_t>& room) {
+                                room.resize(size_t(count) * width);
                                 for (int y = 0; y < count; ++y) {
                                   const uint8_t color = first_row + y == height - 2 ? 7 : 1;
-                                  std::memset(room + size_t(y) * width, color, width);
+                                  std::memset(room.data() + size_t(y) * width, color, width);
                                 }
-                                return static_cast<const uint8_t*>(room);
+                                return static_cast<const uint8_t*>(room.data());
                               }};
   std::string error;
   EXPECT_FALSE(vpc::WritePalettePng("bad.png", rows, error));
