@@ -4,8 +4,9 @@
 # 8192x8192 figures of the start-up cubic, the 8192x8192 folium, and the
 # 4096x4096 figures of the start-up cubic and of two near-degenerate curves
 # (next to a triple line; all ten coefficients at 1e+-50). Each is run N
-# times (default 3) after one warm-up run; prints the median wall time in
-# milliseconds and the resident size in MiB of the warm-up (/usr/bin/time). The
+# times (default 3) after one warm-up run; prints the median wall and
+# processor times in milliseconds and the resident size in MiB of the
+# warm-up (/usr/bin/time). The
 # PNGs go to a fresh directory under TMPDIR (default /tmp).
 # Usage: bench/plot_runs.sh BUILD_DIR [N] [NAME...]   (NAME: the cases to
 # run, default all: help default_1024 default_8192 folium_8192 default_4096
@@ -38,24 +39,24 @@ names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(help default_1024 default_8192 folium_8192 default_4096
   near_triple_line_4096 far_apart_4096)
 
+TIMEFORMAT='%3R %3U %3S'
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 for name in "${names[@]}"; do
   [ -n "${cases[$name]+set}" ] || { echo "$0: no case $name" >&2; exit 2; }
   eval "args=(${cases[$name]})"
-  # The warm-up run gives the resident size; the wall times come from
-  # bash's own clock (no process of its own to time).
+  # The warm-up run gives the resident size; bash's own clock the wall and
+  # processor times of the others, to the millisecond (the processor time,
+  # user and system of all threads, is the steadier on a busy machine).
   /usr/bin/time -f '%M' -o "$work/kib" "$plot" "${args[@]}" >/dev/null
   : >"$work/times"
   i=0
   while [ "$i" -lt "$runs" ]; do
-    start=${EPOCHREALTIME/[.,]/}
-    "$plot" "${args[@]}" >/dev/null
-    end=${EPOCHREALTIME/[.,]/}
-    echo $((end - start)) >>"$work/times"
+    { time "$plot" "${args[@]}" >/dev/null 2>&1; } 2>>"$work/times"
     i=$((i + 1))
   done
-  us=$(median <"$work/times")
-  awk -v n="$name" -v u="$us" -v k="$(cat "$work/kib")" -v r="$runs" \
-    'BEGIN { printf "%-24s %10.1f ms %8.1f MiB  (median of %d)\n", n, u / 1e3, k / 1024, r }'
+  wall=$(cut -d' ' -f1 "$work/times" | median)
+  cpu=$(awk '{ print $2 + $3 }' "$work/times" | median)
+  awk -v n="$name" -v w="$wall" -v c="$cpu" -v k="$(cat "$work/kib")" -v r="$runs" \
+    'BEGIN { printf "%-24s %9.1f ms wall %9.1f ms cpu %7.1f MiB  (medians of %d)\n", n, w * 1e3, c * 1e3, k / 1024, r }'
 done
