@@ -184,15 +184,19 @@ class BandDeflater {
 
 // Rows first_row to first_row + count - 1, filtered (type 0, none, as
 // libpng writes palette pictures) and deflated; `room` and `packed` are the
-// calling thread's buffers.
+// calling thread's buffers. The rows are asked for a few at a time, so
+// that a source that makes them fills a room of about kRoomBytes, which
+// stays in the cache: a band's worth (a megabyte a thread) made an
+// 8192x8192 figure's run take three times the page faults (perf stat).
+constexpr size_t kRoomBytes = size_t{1} << 16;
+
 DeflatedBand DeflateBand(const PaletteRows& picture, int bits, bool checked, int first_row,
                          int count, bool last, std::vector<uint8_t>& room,
                          std::vector<uint8_t>& packed) {
   DeflatedBand band;
   try {
     const size_t width = size_t(picture.width_px);
-    const uint8_t* indices = picture.rows(first_row, count, room);
-    if (!checked) band.highest = HighestIndex(indices, width * size_t(count));
+    const int rows_at_once = int(std::clamp(kRoomBytes / width, size_t{1}, size_t(count)));
     const size_t row_bytes = FilteredRowBytes(picture.width_px, bits);
     packed.resize(row_bytes);
     packed[0] = 0;
@@ -201,17 +205,24 @@ DeflatedBand DeflateBand(const PaletteRows& picture, int bits, bool checked, int
     BandDeflater deflater;
     deflater.Start(band.bytes.size());
     bool deflated = true;
-    for (int y = 0; y < count && deflated; ++y) {
-      const uint8_t* line = indices + size_t(y) * width;
-      if (bits == 8) {
-        // The filter byte, then the row where it is.
-        band.adler = adler32_z(adler32_z(band.adler, packed.data(), 1), line, width);
-        deflated = deflater.Add(packed.data(), 1, Z_NO_FLUSH, band.bytes) &&
-                   deflater.Add(line, width, Z_NO_FLUSH, band.bytes);
-      } else {
-        PackRow(line, picture.width_px, bits, packed.data() + 1);
-        band.adler = adler32_z(band.adler, packed.data(), row_bytes);
-        deflated = deflater.Add(packed.data(), row_bytes, Z_NO_FLUSH, band.bytes);
+    for (int at = 0; at < count && deflated; at += rows_at_once) {
+      const int rows = std::min(rows_at_once, count - at);
+      const uint8_t* indices = picture.rows(first_row + at, rows, room);
+      if (!checked) {
+        band.highest = std::max(band.highest, HighestIndex(indices, width * size_t(rows)));
+      }
+      for (int y = 0; y < rows && deflated; ++y) {
+        const uint8_t* line = indices + size_t(y) * width;
+        if (bits == 8) {
+          // The filter byte, then the row where it is.
+          band.adler = adler32_z(adler32_z(band.adler, packed.data(), 1), line, width);
+          deflated = deflater.Add(packed.data(), 1, Z_NO_FLUSH, band.bytes) &&
+                     deflater.Add(line, width, Z_NO_FLUSH, band.bytes);
+        } else {
+          PackRow(line, picture.width_px, bits, packed.data() + 1);
+          band.adler = adler32_z(band.adler, packed.data(), row_bytes);
+          deflated = deflater.Add(packed.data(), row_bytes, Z_NO_FLUSH, band.bytes);
+        }
       }
     }
     deflated = deflated && deflater.Add(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, band.bytes);
