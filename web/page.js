@@ -275,16 +275,13 @@ function keepKeysOnScreen() {
     canvas.focus();
   });
   function showFocus() {
-    element('focus-hint').hidden = document.activeElement === canvas || !document.hasFocus() ||
-        velmoraPage.state !== 'running';
+    element('focus-hint').hidden = document.activeElement === canvas;
   }
   canvas.addEventListener('focus', showFocus);
   canvas.addEventListener('blur', function() {
     // The element that takes the focus has it only after the blur.
     setTimeout(showFocus, 0);
   });
-  window.addEventListener('focus', showFocus);
-  window.addEventListener('blur', showFocus);
   element('focus-hint').addEventListener('click', function() {
     canvas.focus();
   });
