@@ -571,12 +571,18 @@ def failed_save_reference(velmora, scratch):
     return reference_dir
 
 
+# A browser without BroadcastChannel: a tab hears nothing of the other's saves.
+NO_BROADCAST_JS = "delete window.BroadcastChannel;"
+
+
 def check_two_tabs(driver, args, scratch, download_dir, failed_ref):
     """Two tabs of the page on one drive, each saving a picture with the
     default answers, keep both pictures and both names, as the headless
-    program does after both sessions in one folder; a tab that cannot have
-    the drive because the other keeps it is told so and shows the program's
-    write error, and nothing is lost."""
+    program does after both sessions in one folder. The tab that saves first
+    has no BroadcastChannel, so the other tab's folder is out of date until
+    its save brings it up to date. A tab that cannot have the drive because
+    the other keeps it is told so and shows the program's write error, and
+    nothing is lost."""
     work_dir = os.path.join(scratch, "two-tabs-c")
     os.makedirs(work_dir)
     first_ref = os.path.join(scratch, "tab-first")
@@ -585,56 +591,52 @@ def check_two_tabs(driver, args, scratch, download_dir, failed_ref):
     run_headless(args.velmora, CGA_TAB_SESSION, work_dir, second_ref)
     server = serve(args.site)
     url = f"http://127.0.0.1:{server.server_port}/"
-    first = driver.current_window_handle
+    later = driver.current_window_handle
     try:
-        # The first tab's keys go to the screen after a click on the panel.
+        # The tab that saves second gets its keys after a click on the panel.
         wait_for_first_screen(driver, url)
         check_keys_after_click_beside(driver)
         driver.switch_to.new_window("window")
-        second = driver.current_window_handle
+        sooner = driver.current_window_handle
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": NO_BROADCAST_JS})
         load_page(driver, url)
 
-        driver.switch_to.window(first)
         play(driver, TAB_SESSION, first_ref)
         wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the first tab")
-        driver.switch_to.window(second)
+        driver.switch_to.window(later)
         play(driver, CGA_TAB_SESSION, second_ref)
         wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the second tab")
         wait_until(driver, "return velmoraPage.keptFiles.length === 4", "four files kept")
         compare_files(driver, args.velmora_view, work_dir, scratch, "two tabs, in the second")
-        driver.switch_to.window(first)
-        wait_until(driver, "return velmoraPage.keptFiles.length === 4",
-                   "the first tab showing the second tab's save")
-        compare_files(driver, args.velmora_view, work_dir, scratch, "two tabs, in the first")
-
-        driver.switch_to.window(second)
         check_four_by_three_download(driver, args.velmora_view, work_dir, scratch, download_dir,
                                      "1.b14")
 
         # The first tab keeps the drive (as a tab does while it writes); the
         # second tab's save waits for it, gives up and says why.
-        driver.switch_to.window(first)
+        driver.switch_to.window(sooner)
         driver.execute_script(
             "navigator.locks.request('velmora drive /velmora', () => new Promise(letGo => "
             "{ window.letDriveGo = letGo; }));")
         wait_until(driver, "return window.letDriveGo !== undefined", "the drive kept by the first tab")
-        driver.switch_to.window(second)
+        driver.switch_to.window(later)
         driver.find_element(By.ID, "start-again").click()
         wait_until(driver, "return velmoraPage.state === 'running' && velmoraPage.waits > 0 && "
                    "document.getElementById('ended').hidden", "the second tab started again")
         play(driver, FAILED_SAVE_SESSION, failed_ref)
         check_note(driver, "a save while another tab keeps the drive", ["Another tab", "not save"])
-        driver.switch_to.window(first)
-        driver.execute_script("window.letDriveGo()")
-        driver.switch_to.window(second)
         compare_files(driver, args.velmora_view, work_dir, scratch,
                       "two tabs, after the save that could not be made")
+        driver.switch_to.window(sooner)
+        driver.execute_script("window.letDriveGo()")
+        load_page(driver, url)
+        compare_files(driver, args.velmora_view, work_dir, scratch,
+                      "two tabs, the first one reloaded")
     finally:
         for handle in driver.window_handles:
-            if handle != first:
+            if handle != later:
                 driver.switch_to.window(handle)
                 driver.close()
-        driver.switch_to.window(first)
+        driver.switch_to.window(later)
         server.shutdown()
 
 
