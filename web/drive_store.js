@@ -17,6 +17,9 @@
 //     which then bring their folders up to date while their program waits;
 //   - a tab that cannot have the lock in time is told, and its save fails
 //     as on a disk that cannot be written;
+//   - where the browser has no Web Locks (a page served over plain HTTP
+//     from another machine), the tabs that find each other on the channel
+//     say that they cannot take turns;
 //   - a browser without storage, or one that blocks it, leaves the folder
 //     in memory only; the page says so once.
 // Leans on emscripten's FS, IndexedDB, Web Locks and BroadcastChannel, each
@@ -268,6 +271,29 @@ var velmoraDriveStore = (function() {
             });
   }
 
+  // Without Web Locks the tabs cannot take turns on the drive; each tab
+  // that learns of another one says so, once.
+  var warnedOfOthers = false;
+  function warnOfOthers() {
+    if (warnedOfOthers) return;
+    warnedOfOthers = true;
+    listeners.note('Another tab of this page is open, and here the tabs cannot take turns on ' +
+                   'drive C: (this browser has no Web Locks for a page served like this one; ' +
+                   'serve it over HTTPS or from localhost). Save in one tab only: two saves at ' +
+                   'once may take the same name.');
+  }
+
+  // A message from another tab: it has kept something ('changed'), or,
+  // without Web Locks, it has opened ('hello') or answers that it is open ('here').
+  function heard(message) {
+    if (message.data === 'changed') {
+      refresh();
+    } else if (!navigator.locks) {
+      if (message.data === 'hello') channel.postMessage('here');
+      warnOfOthers();
+    }
+  }
+
   return {
     // Opens the storage of `pageFolder` (an existing folder) and fills the
     // folder from it. Resolves to true when the browser keeps the files,
@@ -296,7 +322,8 @@ var velmoraDriveStore = (function() {
               function() {
                 if (typeof BroadcastChannel !== 'undefined') {
                   channel = new BroadcastChannel('velmora drive ' + folder);
-                  channel.onmessage = refresh;
+                  channel.onmessage = heard;
+                  if (!navigator.locks) channel.postMessage('hello');
                 }
                 return true;
               },

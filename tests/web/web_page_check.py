@@ -11,10 +11,11 @@ files, the PNG downloads against velmora-view's PNGs and the headless
 print-out. Then the faults a browser brings, each on an origin of its own,
 each compared with the headless program: two tabs saving on one drive (both
 pictures and both names kept, a tab that cannot have the drive told so and
-shown the program's disk error), a full storage (the disk error, the program
+shown the program's disk error, tabs that cannot take turns saying so), a
+full storage (the disk error, the program
 going on, nothing kept), a browser that blocks storage (the program runs and
 saves, the page says once that nothing is kept), a velmora.wasm the server
-does not have (a plain message), the keys kept on the screen after a click
+does not have (a plain message), the loading note, the keys kept on the screen after a click
 beside it, and the 4:3 PNG of a 640 x 200 picture. Checks that no request
 leaves 127.0.0.1 and prints the time to the first screen and the time of the
 default drawing (figures, never limits).
@@ -235,9 +236,19 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(site):
+class HoldingHandler(QuietHandler):
+    """Serves velmora.wasm only once the server's `wasm_allowed` event is set."""
+
+    def do_GET(self):
+        if self.path.endswith("/velmora.wasm"):
+            self.server.wasm_allowed.wait(60)
+        super().do_GET()
+
+
+def serve(site, handler=QuietHandler):
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
+        ("127.0.0.1", 0), functools.partial(handler, directory=site))
+    server.wasm_allowed = threading.Event()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -580,7 +591,8 @@ def check_two_tabs(driver, args, scratch, download_dir, failed_ref):
     default answers, keep both pictures and both names, as the headless
     program does after both sessions in one folder. The tab that saves first
     has no BroadcastChannel, so the other tab's folder is out of date until
-    its save brings it up to date. A tab that cannot have the drive because
+    its save brings it up to date; a third tab that hears of the second
+    tab's save shows it without a reload. A tab that cannot have the drive because
     the other keeps it is told so and shows the program's write error, and
     nothing is lost."""
     work_dir = os.path.join(scratch, "two-tabs-c")
@@ -596,6 +608,10 @@ def check_two_tabs(driver, args, scratch, download_dir, failed_ref):
         # The tab that saves second gets its keys after a click on the panel.
         wait_for_first_screen(driver, url)
         check_keys_after_click_beside(driver)
+        # A third tab only looks on.
+        driver.switch_to.new_window("window")
+        onlooker = driver.current_window_handle
+        load_page(driver, url)
         driver.switch_to.new_window("window")
         sooner = driver.current_window_handle
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": NO_BROADCAST_JS})
@@ -608,6 +624,12 @@ def check_two_tabs(driver, args, scratch, download_dir, failed_ref):
         wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the second tab")
         wait_until(driver, "return velmoraPage.keptFiles.length === 4", "four files kept")
         compare_files(driver, args.velmora_view, work_dir, scratch, "two tabs, in the second")
+        driver.switch_to.window(onlooker)
+        wait_until(driver, "return velmoraPage.keptFiles.length === 4",
+                   "the third tab showing the second tab's save")
+        compare_files(driver, args.velmora_view, work_dir, scratch,
+                      "two tabs, in a third one told of the save")
+        driver.switch_to.window(later)
         check_four_by_three_download(driver, args.velmora_view, work_dir, scratch, download_dir,
                                      "1.b14")
 
@@ -637,6 +659,36 @@ def check_two_tabs(driver, args, scratch, download_dir, failed_ref):
                 driver.switch_to.window(handle)
                 driver.close()
         driver.switch_to.window(later)
+        server.shutdown()
+
+
+# A browser without Web Locks, as for a page served over plain HTTP from
+# another machine.
+NO_LOCKS_JS = "delete Navigator.prototype.locks;"
+
+
+def check_tabs_without_locks(driver, args):
+    """Where the tabs cannot take turns on the drive, two tabs of the page
+    each say so."""
+    server = serve(args.site)
+    url = f"http://127.0.0.1:{server.server_port}/"
+    first = driver.current_window_handle
+    tabs = []
+    try:
+        for _ in range(2):
+            driver.switch_to.new_window("window")
+            tabs.append(driver.current_window_handle)
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": NO_LOCKS_JS})
+            load_page(driver, url)
+        for number, tab in enumerate(tabs, 1):
+            driver.switch_to.window(tab)
+            wait_until(driver, "return velmoraPage.notes.length > 0", f"a note in tab {number}")
+            check_note(driver, f"without Web Locks, tab {number}", ["cannot take turns"])
+    finally:
+        for tab in tabs:
+            driver.switch_to.window(tab)
+            driver.close()
+        driver.switch_to.window(first)
         server.shutdown()
 
 
@@ -706,6 +758,28 @@ def check_blocked_storage(driver, args, scratch):
     finally:
         driver.close()
         driver.switch_to.window(first)
+        server.shutdown()
+
+
+def check_loading_note(driver, args):
+    """While velmora.wasm is on its way the page says it is loading; the note
+    goes when the first screen comes."""
+    server = serve(args.site, HoldingHandler)
+    try:
+        driver.get(f"http://127.0.0.1:{server.server_port}/")
+        wait_until(driver, "return window.velmoraPage !== undefined", "the page's script")
+        loading = driver.find_element(By.ID, "loading")
+        shown = loading.is_displayed() and "Loading" in loading.text
+        state = driver.execute_script("return velmoraPage.state")
+        server.wasm_allowed.set()
+        wait_until(driver, "return velmoraPage.firstScreenMs !== null", "the first screen")
+        if shown and state == "loading" and not loading.is_displayed():
+            print("ok: the page says it is loading until the first screen")
+        else:
+            fail(f"the loading note: shown {shown} while the page was {state}, "
+                 f"shown {loading.is_displayed()} after the first screen")
+    finally:
+        server.wasm_allowed.set()
         server.shutdown()
 
 
@@ -783,8 +857,10 @@ def main():
 
         failed_ref = failed_save_reference(args.velmora, scratch)
         check_two_tabs(driver, args, scratch, download_dir, failed_ref)
+        check_tabs_without_locks(driver, args)
         check_full_storage(driver, args, scratch, failed_ref)
         check_blocked_storage(driver, args, scratch)
+        check_loading_note(driver, args)
         check_missing_program(driver, args, scratch)
 
         print(f"ok: all {requests} requests went to 127.0.0.1:{server.server_port}")
