@@ -30,6 +30,8 @@ var velmoraDriveStore = (function() {
   var kRecords = 'FILE_DATA';
   // How long a hold waits for another tab before this tab gives up its save.
   var kHoldWaitMs = 5000;
+  // How long the page waits for the storage to open before it starts without.
+  var kOpenWaitMs = 10000;
   // Temporary files of the program's whole-file writer are never kept.
   var kTemporaryPrefix = '.velmora-';
 
@@ -82,6 +84,12 @@ var velmoraDriveStore = (function() {
 
   function openDatabase() {
     return new Promise(function(resolve, reject) {
+      // A storage that never answers is no storage: the program starts without it.
+      var late = false;
+      var timer = setTimeout(function() {
+        late = true;
+        reject(new Error('the storage did not answer'));
+      }, kOpenWaitMs);
       var request = indexedDB.open(folder, kDatabaseVersion);
       request.onupgradeneeded = function() {
         var db = request.result;
@@ -93,9 +101,12 @@ var velmoraDriveStore = (function() {
         }
       };
       request.onsuccess = function() {
+        clearTimeout(timer);
+        if (late) request.result.close();
         resolve(request.result);
       };
       request.onerror = function() {
+        clearTimeout(timer);
         reject(request.error);
       };
     });
@@ -366,7 +377,12 @@ var velmoraDriveStore = (function() {
     // kept), 2 when the storage is full, 3 when it refused them otherwise.
     release: function() {
       if (depth === 0) return Promise.resolve(0);
-      var kept = unlock ? push() : Promise.resolve(false);
+      var kept;
+      try {
+        kept = unlock ? push() : Promise.resolve(false);
+      } catch (error) {
+        kept = Promise.reject(error);
+      }
       return kept
           .then(
               function() {
