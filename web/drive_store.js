@@ -245,12 +245,14 @@ var velmoraDriveStore = (function() {
         stop.abort();
       }, kHoldWaitMs);
       navigator.locks
-          .request('velmora drive ' + folder, {signal: stop.signal}, function() {
-            clearTimeout(timer);
-            return new Promise(function(letGo) {
-              resolve(letGo);
-            });
-          })
+          .request(
+              'velmora drive ' + folder, {signal: stop.signal},
+              function() {
+                clearTimeout(timer);
+                return new Promise(function(letGo) {
+                  resolve(letGo);
+                });
+              })
           .catch(reject);
     });
   }
@@ -288,10 +290,11 @@ var velmoraDriveStore = (function() {
   function warnOfOthers() {
     if (warnedOfOthers) return;
     warnedOfOthers = true;
-    listeners.note('Another tab of this page is open, and here the tabs cannot take turns on ' +
-                   'drive C: (this browser has no Web Locks for a page served like this one; ' +
-                   'serve it over HTTPS or from localhost). Save in one tab only: two saves at ' +
-                   'once may take the same name.');
+    listeners.note(
+        'Another tab of this page is open, and here the tabs cannot take turns on ' +
+        'drive C: (this browser has no Web Locks for a page served like this one; ' +
+        'serve it over HTTPS or from localhost). Save in one tab only: two saves at ' +
+        'once may take the same name.');
   }
 
   // A message from another tab: it has kept something ('changed'), or,
@@ -340,8 +343,9 @@ var velmoraDriveStore = (function() {
               },
               function(error) {
                 database = null;
-                onNote('This browser keeps no files for this page (' + describe(error) +
-                       '): what you save on drive C: lasts only until the page is closed.');
+                onNote(
+                    'This browser keeps no files for this page (' + describe(error) +
+                    '): what you save on drive C: lasts only until the page is closed.');
                 return false;
               });
     },
@@ -367,8 +371,9 @@ var velmoraDriveStore = (function() {
           },
           function() {
             depth--;
-            listeners.note('Another tab of this page kept drive C: busy, so this tab could ' +
-                           'not save: nothing was written. Try again, or close the other tab.');
+            listeners.note(
+                'Another tab of this page kept drive C: busy, so this tab could ' +
+                'not save: nothing was written. Try again, or close the other tab.');
             return 1;
           });
     },
@@ -390,10 +395,12 @@ var velmoraDriveStore = (function() {
               },
               function(error) {
                 var full = error && error.name === 'QuotaExceededError';
-                listeners.note(full ?
-                    'The browser\'s storage for this page is full: the file was not saved. ' +
-                    'Delete what you no longer need, or free space in the browser.' :
-                    'The browser did not keep the file (' + describe(error) + '): it was not saved.');
+                listeners.note(
+                    full ?
+                        'The browser\'s storage for this page is full: the file was not saved. ' +
+                            'Delete what you no longer need, or free space in the browser.' :
+                        'The browser did not keep the file (' + describe(error) +
+                            '): it was not saved.');
                 // What the storage did not take is not shown as saved.
                 return pull().then(
                     function() {

@@ -146,9 +146,10 @@ function sizeText(bytes) {
 // screen, as the screen shows it at 4:3.
 function showFiles() {
   var files = filesIn(kPageFolder, '');
-  velmoraPage.keptFiles = velmoraDriveStore.keeps() ? files.map(function(file) {
+  var named = files.map(function(file) {
     return file.name + ':' + file.size;
-  }) : [];
+  });
+  velmoraPage.keptFiles = velmoraDriveStore.keeps() ? named : [];
   fileUrls.forEach(function(url) {
     URL.revokeObjectURL(url);
   });
@@ -164,7 +165,8 @@ function showFiles() {
     if (picture) {
       item.append(' ', pngLink('PNG', 'png', file.name + '.png', picture));
       if (picture.width * 3 !== picture.height * 4) {
-        item.append(' ', pngLink('PNG 4:3', 'png43', file.name + '.4x3.png', atFourByThree(picture)));
+        item.append(
+            ' ', pngLink('PNG 4:3', 'png43', file.name + '.4x3.png', atFourByThree(picture)));
       }
     }
     list.append(item);
@@ -241,27 +243,35 @@ function unloadable(reason) {
 // Fetches velmora.wasm itself, so that a failure is told as what it is.
 function instantiateProgram(imports, receiveInstance) {
   fetch('velmora.wasm')
-      .then(function(response) {
-        if (!response.ok) {
-          throw new Error('the server answered ' + response.status +
-                          (response.statusText ? ' ' + response.statusText : ''));
-        }
-        return response.arrayBuffer();
-      }, function(error) {
-        throw new Error(error.message || String(error));
-      })
+      .then(
+          function(response) {
+            if (!response.ok) {
+              throw new Error(
+                  'the server answered ' + response.status +
+                  (response.statusText ? ' ' + response.statusText : ''));
+            }
+            return response.arrayBuffer();
+          },
+          function(error) {
+            throw new Error(error.message || String(error));
+          })
       .then(function(bytes) {
         return WebAssembly.instantiate(bytes, imports).catch(function(error) {
-          throw new Error('velmora.wasm is not a program this browser can run (' + error.message + ')');
+          throw new Error(
+              'velmora.wasm is not a program this browser can run (' + error.message + ')');
         });
       })
-      .then(function(result) {
-        receiveInstance(result.instance, result.module);
-      }, function(error) {
-        var text = error.message;
-        unloadable(text.indexOf('velmora.wasm') >= 0 ? text :
-                   'velmora.wasm could not be fetched (' + text + ')');
-      });
+      .then(
+          function(result) {
+            receiveInstance(result.instance, result.module);
+          },
+          function(error) {
+            var text = error.message;
+            unloadable(
+                text.indexOf('velmora.wasm') >= 0 ?
+                    text :
+                    'velmora.wasm could not be fetched (' + text + ')');
+          });
   return {};
 }
 
