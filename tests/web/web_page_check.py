@@ -128,13 +128,15 @@ SECOND_SESSION = [
 ]
 
 # Two tabs of one drive: the first tab saves in the MCGA emulation as the
-# first session does, then leaves; the second, opened before that save,
-# draws in CGA 640 x 200 (resolution entry 1) and saves with the default
-# answers: it must take the next default name and add its line to the names
+# first session does, then leaves; the second draws in CGA 640 x 200
+# (resolution entry 1) and saves with the default answers while the first
+# saves: it must take the next default name and add its line to the names
 # list the first tab wrote, as the headless program does when the two
 # sessions run one after the other on one folder.
 TAB_SESSION = FIRST_SESSION[:18] + [("1", "options-again"), ("{Esc}", None)]
 CGA_TAB_SESSION = TAB_SESSION[:7] + [("1", None)] + TAB_SESSION[8:]
+# The key of the sessions above that answers the name question (with the default name).
+NAME_ANSWER = 16
 
 # A save that cannot be written (the drive kept busy by another tab, or a
 # full storage): the program's write error after the name question, then,
@@ -587,14 +589,14 @@ NO_BROADCAST_JS = "delete window.BroadcastChannel;"
 
 
 def check_two_tabs(driver, args, scratch, download_dir, failed_ref):
-    """Two tabs of the page on one drive, each saving a picture with the
-    default answers, keep both pictures and both names, as the headless
-    program does after both sessions in one folder. The tab that saves first
-    has no BroadcastChannel, so the other tab's folder is out of date until
-    its save brings it up to date; a third tab that hears of the second
-    tab's save shows it without a reload. A tab that cannot have the drive because
-    the other keeps it is told so and shows the program's write error, and
-    nothing is lost."""
+    """Two tabs of the page on one drive, saving a picture each with the
+    default answers at the same time, keep both pictures and both names, as
+    the headless program does after both sessions in one folder. The first
+    tab has no BroadcastChannel, so it hears nothing of the second tab's
+    default name: only its own save brings its folder up to date. A third
+    tab that hears of the second tab's save shows it without a reload. A
+    tab that cannot have the drive because the other keeps it is told so
+    and shows the program's write error, and nothing is lost."""
     work_dir = os.path.join(scratch, "two-tabs-c")
     os.makedirs(work_dir)
     first_ref = os.path.join(scratch, "tab-first")
@@ -617,11 +619,19 @@ def check_two_tabs(driver, args, scratch, download_dir, failed_ref):
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": NO_BROADCAST_JS})
         load_page(driver, url)
 
-        play(driver, TAB_SESSION, first_ref)
+        # The two saves overlap: both tabs get to the name question, the
+        # first takes its default name, then the second, then the first
+        # writes its picture and names list, then the second.
+        for start, end in ((0, NAME_ANSWER), (NAME_ANSWER, NAME_ANSWER + 1),
+                           (NAME_ANSWER + 1, None)):
+            driver.switch_to.window(sooner)
+            play(driver, TAB_SESSION[start:end], first_ref)
+            driver.switch_to.window(later)
+            play(driver, CGA_TAB_SESSION[start:end], second_ref)
+        wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the second tab")
+        driver.switch_to.window(sooner)
         wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the first tab")
         driver.switch_to.window(later)
-        play(driver, CGA_TAB_SESSION, second_ref)
-        wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the second tab")
         wait_until(driver, "return velmoraPage.keptFiles.length === 4", "four files kept")
         compare_files(driver, args.velmora_view, work_dir, scratch, "two tabs, in the second")
         driver.switch_to.window(onlooker)
