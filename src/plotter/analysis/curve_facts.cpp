@@ -56,9 +56,10 @@ std::size_t DigitsOf(const ExactCubic& cubic) {
   return digits;
 }
 
-// FLINT declines a greatest common divisor, a composition or a discriminant
-// only when exponents would overflow a machine word, which those of a cubic
-// cannot; should it decline, the analysis stops with what it could not do.
+// FLINT's greatest common divisor, composition and discriminant return 0
+// when they decline, which FLINT leaves possible but the small exponents of
+// a cubic give no reason for; should one decline, the analysis stops and
+// says what could not be computed.
 void Require(int done, const char* what) {
   if (!done) throw std::runtime_error(std::string("FLINT could not compute ") + what);
 }
@@ -90,8 +91,9 @@ Fraction CoefficientOf(const PlanePolynomial& f, int i, int j) {
 // The derivative of f by the variable, `times` times over.
 PlanePolynomial Derived(const PlanePolynomial& f, slong variable, int times = 1) {
   PlanePolynomial d = f;
-  for (int i = 0; i < times; ++i)
+  for (int i = 0; i < times; ++i) {
     fmpq_mpoly_derivative(d.get(), d.get(), variable, PlaneVariables());
+  }
   return d;
 }
 
@@ -110,7 +112,7 @@ PlanePolynomial Sheared(const PlanePolynomial& f, int t) {
 }
 
 // The monic greatest common divisor (0 when both are 0).
-PlanePolynomial Gcd(const PlanePolynomial& a, const PlanePolynomial& b) {
+PlanePolynomial CommonDivisor(const PlanePolynomial& a, const PlanePolynomial& b) {
   PlanePolynomial g;
   Require(fmpq_mpoly_gcd(g.get(), a.get(), b.get(), PlaneVariables()), "a greatest common divisor");
   return g;
@@ -192,7 +194,9 @@ bool RootInRange(RealRoot& root, const Fraction& lo, const Fraction& hi) {
   return CompareWith(root, lo.p) >= 0 && CompareWith(root, hi.p) <= 0;
 }
 
-// The critical lines first = value of f for values in [lo, hi].
+// The critical lines first = s of f for s in [lo, hi]: the real roots of its
+// critical polynomials, each with the points where f, a polynomial in
+// `second` over Q[s], has a multiple root on it.
 std::vector<CriticalLine> CriticalLines(const PlanePolynomial& f, slong first, slong second,
                                         const Fraction& lo, const Fraction& hi) {
   std::vector<CriticalLine> lines;
@@ -339,10 +343,11 @@ bool SingularPoints(const PlanePolynomial& f, const ExactRegion& region,
 // gcd(f, f_x, f_y), which is g or g^2 when f = g^2 h or g^3; and f without
 // its repeated factor, g h or g.
 bool DoubleLine(const PlanePolynomial& f, PlanePolynomial& line, PlanePolynomial& reduced) {
-  const PlanePolynomial common = Gcd(f, Gcd(Derived(f, kX), Derived(f, kY)));
+  const PlanePolynomial common = CommonDivisor(f, CommonDivisor(Derived(f, kX), Derived(f, kY)));
   if (fmpq_mpoly_total_degree_si(common.get(), PlaneVariables()) <= 0) return false;
-  const PlanePolynomial repeated = Gcd(common, Gcd(Derived(common, kX), Derived(common, kY)));
-  // Both divisions are exact: each divisor is a common divisor of the dividend.
+  const PlanePolynomial repeated =
+      CommonDivisor(common, CommonDivisor(Derived(common, kX), Derived(common, kY)));
+  // Both divisions are exact: each divisor divides its dividend.
   fmpq_mpoly_div(line.get(), common.get(), repeated.get(), PlaneVariables());
   fmpq_mpoly_div(reduced.get(), f.get(), common.get(), PlaneVariables());
   return true;
