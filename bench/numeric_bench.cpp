@@ -13,6 +13,7 @@
 #include <arb_fmpz_poly.h>
 #include <benchmark/benchmark.h>
 #include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_factor.h>
 
 #include <algorithm>
 #include <array>
@@ -368,12 +369,12 @@ const bool kExactRegistered = [] {
 }();
 
 // ---- Arb's root isolation on the cubics of the exact fall-back.
-// The same cubics, each made an integer polynomial without rounding and its
-// roots isolated by Arb (arb_fmpz_poly_complex_roots, which splits off
-// multiple roots and returns the real ones with an exact zero imaginary
-// part) to 128 bits. That is less than the fall-back returns, which also
-// rounds each root to its long double neighbours, so the figures are a lower
-// bound on the cost of the exact line roots on Arb.
+// The same cubics, each made an integer polynomial without rounding, split
+// into squarefree factors by FLINT (Arb's isolator needs distinct roots)
+// and the roots of each isolated by Arb (arb_fmpz_poly_complex_roots, which
+// returns the real ones with an exact zero imaginary part) to 128 bits. That is less than the
+// fall-back returns, which also rounds each root to its long double neighbours, so the figures are
+// a lower bound on the cost of the exact line roots on Arb.
 
 // x exactly as mantissa * 2^exponent, the mantissa a 64-bit integer.
 void ExactParts(long double x, fmpz_t mantissa, slong& exponent) {
@@ -414,9 +415,19 @@ void ArbIsolation(benchmark::State& state, ExactClass exact_class) {
   long real = 0;
   for (auto _ : state) {
     IntegerCubic(inputs[i++ & (kInputs - 1)], poly);
-    arb_fmpz_poly_complex_roots(roots, poly, 0, 128);
-    for (int k = 0; k < 3; ++k) real += arb_is_zero(acb_imagref(roots + k));
+    fmpz_poly_factor_t squarefree;
+    fmpz_poly_factor_init(squarefree);
+    fmpz_poly_factor_squarefree(squarefree, poly);
+    for (slong f = 0; f < squarefree->num; ++f) {
+      const fmpz_poly_struct* factor = squarefree->p + f;
+      arb_fmpz_poly_complex_roots(roots, factor, 0, 128);
+      for (slong k = 0; k < fmpz_poly_degree(factor); ++k) {
+        real += arb_is_zero(acb_imagref(roots + k));
+      }
+    }
+    fmpz_poly_factor_clear(squarefree);
   }
+  // The distinct real roots per cubic.
   state.counters["real"] = benchmark::Counter(double(real) / double(state.iterations()));
   _acb_vec_clear(roots, 3);
   fmpz_poly_clear(poly);
