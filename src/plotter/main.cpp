@@ -124,12 +124,6 @@ bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic,
 
 }  // namespace
 
-// LeakSanitizer's suppressions, for sanitizer builds: CLN, the number library
-// under GiNaC, allocates a block while it starts and keeps it for the whole
-// run; standard error gets no count of it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcln.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-
 // Memory running out anywhere ends the run with one line and status 1.
 int main(int argc, char** argv) try {
   const PlotCommand command = ParsePlotCommand(std::vector<std::string>(argv + 1, argv + argc));

@@ -17,7 +17,7 @@ std::string CurveReport(const ExactCubic& cubic, const CurveFacts& facts) {
   using nlohmann::ordered_json;
   ordered_json report;
   ordered_json equation = ordered_json::array();
-  for (const ExactRational& c : cubic.coefficients) equation.push_back(Rounded12(NearestDouble(c)));
+  for (const Fraction& c : cubic.coefficients) equation.push_back(Rounded12(NearestDouble(c)));
   report["equation"] = equation;
 
   ordered_json points = ordered_json::array();

@@ -93,7 +93,7 @@ struct Parser {
   PlotCommand command;
   bool output_given = false, picture_given = false, screen_given = false;
   bool region_given = false, centre_given = false, radius_given = false;
-  ExactRational centre_x, centre_y, radius;
+  Fraction centre_x, centre_y, radius;
 
   void Fail(const std::string& message) {
     if (command.action == PlotCommand::Action::kError) return;
@@ -120,26 +120,24 @@ std::vector<std::string> Split(const std::string& text) {
 
 // A number of the region: a decimal number, or the fraction of two (1/3,
 // 2.5/7), kept exact.
-bool ParseRegionNumber(const std::string& text, ExactRational& value) {
+bool ParseRegionNumber(const std::string& text, Fraction& value) {
   const size_t slash = text.find('/');
   if (slash == std::string::npos) return ParseDecimal(text, value);
-  ExactRational numerator, denominator;
+  Fraction numerator, denominator;
   if (!ParseDecimal(text.substr(0, slash), numerator) ||
       !ParseDecimal(text.substr(slash + 1), denominator) || Sign(denominator) == 0) {
     return false;
   }
-  Fraction p = FractionOf(numerator);
-  fmpq_div(p.p, p.p, FractionOf(denominator).p);
-  value = ToExactRational(p.p);
+  fmpq_div(value.p, numerator.p, denominator.p);
   return true;
 }
 
 // `count` numbers separated by commas.
 bool ReadNumbers(Parser& p, const std::string& option, const std::string& text, size_t count,
-                 const char* shape, std::vector<ExactRational>& values,
+                 const char* shape, std::vector<Fraction>& values,
                  std::vector<std::string>& texts) {
   texts = Split(text);
-  values.assign(texts.size(), ExactRational());
+  values.assign(texts.size(), Fraction());
   bool ok = texts.size() == count;
   for (size_t i = 0; ok && i < texts.size(); ++i) ok = ParseRegionNumber(texts[i], values[i]);
   if (!ok) {
@@ -213,7 +211,7 @@ void ReadOption(Parser& p, const vpc::GivenOption& option) {
   const std::string& arg = option.name;
   const std::string& value = option.value;
   PlotCommand& c = p.command;
-  std::vector<ExactRational> numbers;
+  std::vector<Fraction> numbers;
   std::vector<std::string> texts;
   if (option.index == kHelpOption) {
     c.action = PlotCommand::Action::kHelp;

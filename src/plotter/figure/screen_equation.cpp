@@ -36,37 +36,29 @@ constexpr long kHighestExponent = 125;
 constexpr int kLineOffsetBits = 36;
 
 // |q| lies in [2^(e - 1), 2^(e + 1)) for e = bits(numerator) - bits(denominator).
-long RoughExponent(const ExactRational& value) {
-  const auto digits = [](const std::string& text) {
-    fmpz_t n;
-    fmpz_init(n);
-    fmpz_set_str(n, text.c_str(), 10);
-    const long bits = long(fmpz_bits(n));
-    fmpz_clear(n);
-    return bits;
-  };
-  return digits(value.numerator) - digits(value.denominator);
+long RoughExponent(const Fraction& value) {
+  return long(fmpz_bits(fmpq_numref(value.p))) - long(fmpz_bits(fmpq_denref(value.p)));
 }
 
-ExactRational ScaledBy(const ExactRational& value, long exponent) {
-  Fraction q = FractionOf(value);
+Fraction ScaledBy(const Fraction& value, long exponent) {
+  Fraction q = value;
   if (exponent >= 0) {
     fmpq_mul_2exp(q.p, q.p, ulong(exponent));
   } else {
     fmpq_div_2exp(q.p, q.p, ulong(-exponent));
   }
-  return ToExactRational(q.p);
+  return q;
 }
 
 // The exact value of a double.
-ExactRational ExactOf(double d) {
+Fraction ExactOf(double d) {
   arf_t a;
   arf_init(a);
   arf_set_d(a, d);
   Fraction q;
   arf_get_fmpq(q.p, a);
   arf_clear(a);
-  return ToExactRational(q.p);
+  return q;
 }
 
 Real* Field(CubicEquation& q, int k) {
@@ -151,10 +143,9 @@ bool ScreenCurveIsTrue(const ExactCubic& f, const CubicEquation& equation, std::
         "would misplace its pixels; use --size";
     return false;
   }
-  const ExactRational x_min = ExactOf(XMin.ToDouble()), y_min = ExactOf(YMin.ToDouble());
-  const ExactRational x_max =
-      ExactOf(XMin.ToDouble() + double(w.LastColumn) * w.XPerPixel.ToDouble());
-  const ExactRational y_max = ExactOf(YMin.ToDouble() + double(w.LastRow) * w.YPerPixel.ToDouble());
+  const Fraction x_min = ExactOf(XMin.ToDouble()), y_min = ExactOf(YMin.ToDouble());
+  const Fraction x_max = ExactOf(XMin.ToDouble() + double(w.LastColumn) * w.XPerPixel.ToDouble());
+  const Fraction y_max = ExactOf(YMin.ToDouble() + double(w.LastRow) * w.YPerPixel.ToDouble());
   const PixelGrid grid{{x_min, x_max, y_min, y_max}, w.LastColumn + 1, w.LastRow + 1};
   CubicEquation stored = equation;
   ExactCubic rounded;
