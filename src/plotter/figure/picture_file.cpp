@@ -3,9 +3,36 @@
 // virtual PC, which writes a file whole.
 #include "plotter/figure/picture_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "platform/display/png_file.h"
+#include "platform/display/whole_file.h"
+#include "platform/host_file.h"
 
 bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error) {
   if (path == "-") return vpc::WritePalettePng(stdout, "standard output", picture, error);
   return vpc::WritePalettePng(path, picture, error);
+}
+
+bool WriteFigureFile(const std::string& path, const std::string& bytes, std::string& error) {
+  if (path == "-") {
+    std::string reason;
+    if (vpc::WriteStandardOutput(bytes, reason)) return true;
+    error = "standard output: " + reason;
+    return false;
+  }
+  return vpc::WriteWholeFile(
+      path,
+      [&](std::FILE* file, std::string& why) {
+        errno = 0;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+            std::fflush(file) == 0 && !std::ferror(file)) {
+          return true;
+        }
+        why = path + ": " + std::strerror(errno != 0 ? errno : EIO);
+        return false;
+      },
+      error);
 }

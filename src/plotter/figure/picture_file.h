@@ -16,3 +16,7 @@
 // exists under the name (a device, a pipe) is written directly. False with a
 // one-line reason when it cannot be written.
 bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error);
+
+// Writes the bytes of a figure's file in the same way: to standard output
+// for "-", otherwise whole.
+bool WriteFigureFile(const std::string& path, const std::string& bytes, std::string& error);
