@@ -128,6 +128,7 @@ bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic, Palett
 int WriteTracedFigure(const PlotCommand& command) {
   VectorFigureRequest request = command.vector;
   request.region = command.region;
+  request.axes = command.choices.axes;
   for (const std::string& text : command.equations) {
     FigureCurve curve{text, {}};
     EquationError parse_error;

@@ -38,6 +38,10 @@ struct Painter {
     Clip(line.clipped);
     cairo_move_to(cr, line.points.front().x, line.points.front().y);
     for (const TracePoint& p : line.points) cairo_line_to(cr, p.x, p.y);
+    if (line.filled) {
+      SetColour(cr, *line.filled);
+      cairo_fill_preserve(cr);
+    }
     SetColour(cr, line.colour);
     cairo_set_line_width(cr, line.width_px);
     cairo_stroke(cr);
@@ -132,8 +136,8 @@ struct SvgWriter {
     }
     // A path of one point still shows its round cap.
     if (line.points.size() == 1) out += " Z";
-    out += "\" fill=\"none\" stroke=\"" + Hex(line.colour) + "\" stroke-width=\"" +
-           Number(line.width_px) + "\"";
+    out += "\" fill=\"" + (line.filled ? Hex(*line.filled) : std::string("none")) + "\" stroke=\"" +
+           Hex(line.colour) + "\" stroke-width=\"" + Number(line.width_px) + "\"";
     if (line.clipped) out += " clip-path=\"url(#plot)\"";
     out += "/>\n";
   }

@@ -22,6 +22,8 @@ struct SceneLine {
   FigureColour colour;
   double width_px = 1;
   bool clipped = false;  // to the plot area
+  // A closed line may be filled first.
+  std::optional<FigureColour> filled;
 };
 
 struct SceneDot {

@@ -25,6 +25,8 @@ constexpr FigureColour kInk{0, 0, 0};
 constexpr FigureColour kAxisGrey{0.6, 0.6, 0.6};
 constexpr FigureColour kGridGrey{0.88, 0.88, 0.88};
 constexpr double kTickLengthPx = 5;
+// A plot area narrower or lower than this goes without axes and titles.
+constexpr double kSmallestPlotPx = 48;
 
 struct Layout {
   double font_px;
@@ -95,7 +97,17 @@ bool ParseColour(const std::string& text, FigureColour& colour) {
   return true;
 }
 
-bool LayOutFigure(const VectorFigureRequest& r, FigureScene& scene, std::string& error) {
+namespace {
+
+bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& scene,
+            std::string& error) {
+  VectorFigureRequest r = request;
+  if (!furniture) {
+    r.axes = r.grid = false;
+    r.title.clear();
+    r.x_label.clear();
+    r.y_label.clear();
+  }
   scene = FigureScene();
   scene.width_px = r.width_px;
   scene.height_px = r.height_px;
@@ -104,14 +116,15 @@ bool LayOutFigure(const VectorFigureRequest& r, FigureScene& scene, std::string&
   const TextMeasure measure(r.font);
   const double font = FontSize(r);
   const auto label_width = [&](const std::string& text) { return measure.Width(text, font); };
-  const bool legend = r.legend || r.curves.size() > 1;
+  const bool legend = furniture && (r.legend || r.curves.size() > 1);
 
   // Margins: the y labels' width is known once the plot's height is, which
-  // the x labels barely change; one estimate from the whole height.
-  const double top = std::ceil(r.title.empty() ? font : font * 2.6);
-  double bottom = std::ceil(font * 0.8);
-  double left = std::ceil(font * 0.8);
-  const double right = std::ceil(r.axes ? font * 1.6 : font * 0.8);
+  // the x labels barely change; one estimate from the whole height. Without
+  // furniture, room for half a line.
+  const double pad = std::ceil(r.line_width_px / 2 + 1);
+  const double top = std::ceil(r.title.empty() ? (r.axes ? font : pad) : font * 2.6);
+  double bottom = pad, left = pad;
+  const double right = r.axes ? std::ceil(font * 1.6) : pad;
   if (r.axes) {
     bottom = std::ceil(kTickLengthPx + font * 2 + (r.x_label.empty() ? 0 : font * 1.5));
     double widest = 0;
@@ -123,8 +136,13 @@ bool LayOutFigure(const VectorFigureRequest& r, FigureScene& scene, std::string&
   }
   Layout at{font, left, top, std::floor(r.width_px - left - right),
             std::floor(r.height_px - top - bottom)};
+  // A figure too small for its furniture (a thumbnail, an icon) is drawn
+  // without it.
+  if (furniture && (at.width < kSmallestPlotPx || at.height < kSmallestPlotPx)) {
+    return LayOut(request, false, scene, error);
+  }
   if (at.width < 2 || at.height < 2) {
-    error = "the figure is too small for its labels: " + std::to_string(r.width_px) + "x" +
+    error = "the figure is too small: " + std::to_string(r.width_px) + "x" +
             std::to_string(r.height_px);
     return false;
   }
@@ -232,7 +250,10 @@ bool LayOutFigure(const VectorFigureRequest& r, FigureScene& scene, std::string&
            font, false);
     }
     if (!r.y_label.empty()) {
-      text(font * 1.1, at.top + at.height / 2 + label_width(r.y_label) / 2, r.y_label, font, true);
+      double widest = 0;
+      for (const AxisTick& t : y_ticks) widest = std::max(widest, label_width(t.label));
+      text(at.left - kTickLengthPx - widest - font * 0.9,
+           at.top + at.height / 2 + label_width(r.y_label) / 2, r.y_label, font, true);
     }
   }
   if (!r.title.empty()) {
@@ -245,6 +266,20 @@ bool LayOutFigure(const VectorFigureRequest& r, FigureScene& scene, std::string&
     for (const FigureCurve& c : r.curves) widest = std::max(widest, label_width(c.equation));
     const double row = font * 1.4, swatch = font * 2;
     const double x = right_edge - widest - swatch - font * 1.2, y = at.top + font * 0.6;
+    // A box on the background, framed, that the curves pass behind.
+    const double box_left = x - font * 0.5, box_top = y - font * 0.3;
+    const double box_right = right_edge - font * 0.5;
+    const double box_bottom = y + row * double(r.curves.size()) + font * 0.3;
+    SceneLine box;
+    box.points = {{box_left, box_top},
+                  {box_right, box_top},
+                  {box_right, box_bottom},
+                  {box_left, box_bottom},
+                  {box_left, box_top}};
+    box.colour = kAxisGrey;
+    box.width_px = 1;
+    box.filled = r.background.value_or(FigureColour{1, 1, 1});
+    scene.items.emplace_back(std::move(box));
     for (size_t i = 0; i < r.curves.size(); ++i) {
       const FigureColour colour = CurveColour(r, i);
       const double baseline = y + row * double(i) + font;
@@ -254,6 +289,12 @@ bool LayOutFigure(const VectorFigureRequest& r, FigureScene& scene, std::string&
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene, std::string& error) {
+  return LayOut(request, true, scene, error);
 }
 
 bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, std::string& error) {

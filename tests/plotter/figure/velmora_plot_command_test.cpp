@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "velmora's 40-bit numbers would draw another curve in this region (its "
                     "rounded coefficients move the curve by more than a pixel); use --size"},
         RefusalCase{"figure_beyond_long_double",
-                    {"x^3 + y^3 + y", "--size", "64x64", "--region", "-1e999,1e999,-1e-999,1e-999"},
+                    {"x^3 + y^3 + y", "--pixels", "--size", "64x64", "--region",
+                     "-1e999,1e999,-1e-999,1e-999"},
                     2,
                     "the curve's coefficients in pixel units span more than 2^16381 (about "
                     "1e4931), beyond long double; give a region whose sides are less unlike each "
@@ -265,7 +266,7 @@ bool IsPalettePng(const std::string& path) {
 
 TEST(Output, GoesToPlotPngByDefaultAsAPalettePicture) {
   testing_vpc::TempWorkDir work;
-  const auto result = Plot({"y^2 = x^3 - x", "--size", "100x80"});
+  const auto result = Plot({"y^2 = x^3 - x", "--pixels", "--size", "100x80"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "");
@@ -349,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Output, AnExistingFileIsReplacedWhole) {
   testing_vpc::TempWorkDir work;
   WriteHostFile(work.path() + "/plot.png", std::string(100000, 'x'));
-  ASSERT_EQ(Plot({"y = x", "--size", "20x10", "-o", "plot.png"}).exit_code, 0);
+  ASSERT_EQ(Plot({"y = x", "--pixels", "--size", "20x10", "-o", "plot.png"}).exit_code, 0);
   std::string error;
   const auto image = vpc::ReadPng("plot.png", error);
   ASSERT_TRUE(image) << error;
