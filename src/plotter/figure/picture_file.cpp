@@ -9,7 +9,6 @@
 
 #include "platform/display/png_file.h"
 #include "platform/display/whole_file.h"
-#include "platform/host_file.h"
 
 bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error) {
   if (path == "-") return vpc::WritePalettePng(stdout, "standard output", picture, error);
@@ -17,22 +16,17 @@ bool WritePictureFile(const std::string& path, const PalettePicture& picture, st
 }
 
 bool WriteFigureFile(const std::string& path, const std::string& bytes, std::string& error) {
-  if (path == "-") {
-    std::string reason;
-    if (vpc::WriteStandardOutput(bytes, reason)) return true;
-    error = "standard output: " + reason;
+  // The bytes may hold zeros (a PNG does): written as a block.
+  const auto write = [&](std::FILE* file, const std::string& name, std::string& why) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+        std::fflush(file) == 0 && !std::ferror(file)) {
+      return true;
+    }
+    why = name + ": " + std::strerror(errno != 0 ? errno : EIO);
     return false;
-  }
+  };
+  if (path == "-") return write(stdout, "standard output", error);
   return vpc::WriteWholeFile(
-      path,
-      [&](std::FILE* file, std::string& why) {
-        errno = 0;
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-            std::fflush(file) == 0 && !std::ferror(file)) {
-          return true;
-        }
-        why = path + ": " + std::strerror(errno != 0 ? errno : EIO);
-        return false;
-      },
-      error);
+      path, [&](std::FILE* file, std::string& why) { return write(file, path, why); }, error);
 }

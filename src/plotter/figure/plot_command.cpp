@@ -257,7 +257,7 @@ bool ReadFigureOption(Parser& p, const vpc::GivenOption& option) {
     }
     return true;
   }
-  if (p.figure_option.empty()) p.figure_option = "--" + option.name;
+  if (p.figure_option.empty()) p.figure_option = option.name;
   if (option.index == kTitleOption) {
     v.title = value;
   } else if (option.index == kXLabelOption) {
