@@ -106,14 +106,12 @@ bool ChangesSign(const std::array<Rational, 4>& poly, double reach) {
   const int centre = SignOf(poly[0]);
   std::vector<double> places = {-reach, reach};
   const double c1 = double(poly[1]), c2 = double(poly[2]), c3 = double(poly[3]);
-  if (c3 != 0) {
-    const double discriminant = c2 * c2 - 3 * c3 * c1;
-    if (discriminant >= 0) {
-      for (double sign : {-1.0, 1.0})
-        places.push_back((-c2 + sign * std::sqrt(discriminant)) / (3 * c3));
-    }
-  } else if (c2 != 0) {
-    places.push_back(-c1 / (2 * c2));
+  // The roots of c1 + 2 c2 t + 3 c3 t^2, the small one without cancellation.
+  const double discriminant = c2 * c2 - 3 * c3 * c1;
+  if (discriminant >= 0) {
+    const double q = -(c2 + std::copysign(std::sqrt(discriminant), c2));
+    if (c3 != 0) places.push_back(q / (3 * c3));
+    if (q != 0) places.push_back(c1 / q);
   }
   for (double t : places) {
     if (!(std::fabs(t) <= reach)) continue;
@@ -192,7 +190,8 @@ testing::AssertionResult OnTheCurve(const TraceCase& c, const Traced& t) {
   return testing::AssertionSuccess();
 }
 
-// Every pixel of the exact curve within a pixel of ink.
+// Every pixel of the exact curve within a pixel of ink, but for those on
+// the border.
 testing::AssertionResult CoversTheCurve(const TraceCase& c, const Traced& t) {
   // The segments by the 8-pixel cells their bounding boxes meet.
   constexpr int kCell = 8;
@@ -217,6 +216,9 @@ testing::AssertionResult CoversTheCurve(const TraceCase& c, const Traced& t) {
   size_t missed = 0;
   std::ostringstream first;
   for (const auto& [k, r] : exact) {
+    // A pixel on the border may hold the curve only outside the region,
+    // where it is not drawn.
+    if (k == 0 || r == 0 || k == c.width || r == c.height) continue;
     double nearest = INFINITY;
     const auto found =
         cells.find({int(std::floor(double(k) / kCell)), int(std::floor(double(r) / kCell))});
