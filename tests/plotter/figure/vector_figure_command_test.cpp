@@ -364,4 +364,16 @@ TEST(Pixels, IsTheExactBitmapByteForByte) {
   EXPECT_TRUE(ReadHostFile("p.png") == ReadHostFile("q.png"));
 }
 
+// The README's picture is the program's own figure, as its command makes it.
+TEST(ReadmePicture, IsWhatTheProgramWrites) {
+  testing_vpc::TempWorkDir work;
+  const auto run =
+      Plot({"x^3 + y^3 = 3xy", "--centre", "0,0", "--radius", "3", "--size", "480x480", "--title",
+            "Folium of Descartes: x³ + y³ = 3xy", "--line-width", "2", "-o", "folium.svg"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(ReadHostFile("folium.svg") ==
+              ReadHostFile(std::string(VELMORA_TEST_SUPPORT_DIR) + "/../../man/folium.svg"))
+      << "man/folium.svg is not what the command in the README writes; run it again";
+}
+
 }  // namespace
