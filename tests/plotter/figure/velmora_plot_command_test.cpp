@@ -110,11 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
             "position 1: expected an equation that does not hold everywhere (both sides are "
             "the same)"},
         // Options.
-        RefusalCase{"unknown_option",
-                    {"y = x", "--hue"},
-                    2,
-                    "unknown option --hue (see --help)",
-                    true},
+        RefusalCase{
+            "unknown_option", {"y = x", "--hue"}, 2, "unknown option --hue (see --help)", true},
         RefusalCase{"unknown_option_with_value",
                     {"y = x", "--zoom=300"},
                     2,
