@@ -129,6 +129,8 @@ int WriteTracedFigure(const PlotCommand& command) {
   VectorFigureRequest request = command.vector;
   request.region = command.region;
   request.axes = command.choices.axes;
+  const std::string version = vpc::VersionText("velmora-plot");
+  request.software = version.substr(0, version.find('\n'));
   for (const std::string& text : command.equations) {
     FigureCurve curve{text, {}};
     EquationError parse_error;

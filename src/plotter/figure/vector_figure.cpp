@@ -12,6 +12,7 @@
 #include "plotter/analysis/curve_graph.h"
 #include "plotter/figure/figure_axes.h"
 #include "plotter/figure/pixel_cubic.h"
+#include "plotter/figure/png_metadata.h"
 
 namespace {
 
@@ -300,6 +301,25 @@ bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene, std::s
 bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, std::string& error) {
   FigureScene scene;
   if (!LayOutFigure(request, scene, error)) return false;
-  return RenderFigure(scene, request.format, request.dpi > 0 ? 72.0 / request.dpi : 1.0, bytes,
-                      error);
+  if (!RenderFigure(scene, request.format, request.dpi > 0 ? 72.0 / request.dpi : 1.0, bytes,
+                    error)) {
+    return false;
+  }
+  if (request.format != FigureFormat::kPng) return true;
+  // What is drawn, exactly, and by which program.
+  const auto text = [](const ExactRational& q) {
+    return q.denominator == "1" ? q.numerator : q.numerator + "/" + q.denominator;
+  };
+  const ExactRegion& g = request.region;
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (const FigureCurve& curve : request.curves) texts.push_back({"Equation", curve.equation});
+  texts.push_back({"Region", "x from " + text(g.x_min) + " to " + text(g.x_max) + ", y from " +
+                                 text(g.y_min) + " to " + text(g.y_max)});
+  if (!request.software.empty()) texts.push_back({"Software", request.software});
+  if (!request.title.empty()) texts.push_back({"Title", request.title});
+  if (!AddPngMetadata(bytes, texts, request.dpi)) {
+    error = "the PNG that Cairo wrote has no header";
+    return false;
+  }
+  return true;
 }

@@ -23,8 +23,11 @@ struct VectorFigureRequest {
   std::vector<FigureCurve> curves;
   ExactRegion region;
   int width_px = 800, height_px = 600;
-  // SVG and PDF: the size of a pixel is 72 / dpi points (1 point without).
+  // SVG and PDF: the size of a pixel is 72 / dpi points (1 point without);
+  // PNG: its stated density.
   double dpi = 0;
+  // PNG: the name and version of the program, for its text chunks.
+  std::string software;
   bool axes = true;   // frame, ticks, tick labels and the lines x = 0, y = 0
   bool grid = false;  // light lines at the ticks
   // Equal units on both axes: the plot area shrinks to the region's shape.

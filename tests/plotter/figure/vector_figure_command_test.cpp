@@ -364,6 +364,44 @@ TEST(Pixels, IsTheExactBitmapByteForByte) {
   EXPECT_TRUE(ReadHostFile("p.png") == ReadHostFile("q.png"));
 }
 
+// The chunks of a PNG file, by type, their data in order.
+std::vector<std::pair<std::string, std::string>> PngChunks(const std::string& png) {
+  std::vector<std::pair<std::string, std::string>> chunks;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    size_t length = 0;
+    for (int i = 0; i < 4; ++i)
+      length = length * 256 + static_cast<unsigned char>(png[at + size_t(i)]);
+    chunks.push_back({png.substr(at + 4, 4), png.substr(at + 8, length)});
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+// A PNG names its equations, its region and the program in text chunks,
+// and its density from --dpi in pHYs (pixels a metre), before its pixels.
+TEST(Png, CarriesWhatIsDrawn) {
+  testing_vpc::TempWorkDir work;
+  ASSERT_EQ(Plot({kFolium, "y = x", "--region", "-3,3,-1/3,1/3", "--size", "120x90", "--dpi", "300",
+                  "-o", "m.png"})
+                .exit_code,
+            0);
+  const std::string version = Plot({"--version"}).out;
+  std::vector<std::string> texts;
+  std::string density;
+  for (const auto& [type, data] : PngChunks(ReadHostFile("m.png"))) {
+    if (type == "IDAT") break;
+    if (type == "iTXt")
+      texts.push_back(data.substr(0, data.find('\0')) + ": " + data.substr(data.find('\0') + 5));
+    if (type == "pHYs") density = data;
+  }
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"Equation: x^3 + y^3 = 3xy", "Equation: y = x",
+                                      "Region: x from -3 to 3, y from -1/3 to 1/3",
+                                      "Software: " + version.substr(0, version.find('\n'))}));
+  // 300 dots an inch are 11811 a metre: 0x00002E23 both ways, unit 1.
+  EXPECT_EQ(density, std::string("\0\0\x2e\x23\0\0\x2e\x23\x01", 9));
+}
+
 // The README's picture is the program's own figure, as its command makes it.
 TEST(ReadmePicture, IsWhatTheProgramWrites) {
   testing_vpc::TempWorkDir work;
