@@ -374,6 +374,10 @@ void FinishPicture(Parser& p) {
     }
     return;
   }
+  if (!c.choices.rows || !c.choices.facts) {
+    return p.Fail(std::string(c.choices.rows ? "--plain" : "--columns-only") +
+                  " is for the sweeps of --pixels and --screen, not the traced figure");
+  }
   c.figure = false;
   c.vector.format = format;
   if (p.picture_given) {
