@@ -228,21 +228,25 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
   }
 
   if (r.axes) {
-    line({{at.left, at.top},
-          {right_edge, at.top},
-          {right_edge, bottom_edge},
-          {at.left, bottom_edge},
-          {at.left, at.top}},
+    // The frame and the tick marks, a pixel wide, on pixel centres, so that
+    // they are crisp: the frame just outside the plot area, each mark at
+    // most half a pixel from its exact place.
+    const auto centre = [](double v) { return std::floor(v) + 0.5; };
+    line({{at.left - 0.5, at.top - 0.5},
+          {right_edge + 0.5, at.top - 0.5},
+          {right_edge + 0.5, bottom_edge + 0.5},
+          {at.left - 0.5, bottom_edge + 0.5},
+          {at.left - 0.5, at.top - 0.5}},
          kInk, 1);
     for (const AxisTick& t : x_ticks) {
       const double x = at.left + t.offset_px;
-      line({{x, bottom_edge}, {x, bottom_edge + kTickLengthPx}}, kInk, 1);
+      line({{centre(x), bottom_edge + 0.5}, {centre(x), bottom_edge + kTickLengthPx}}, kInk, 1);
       text(x - label_width(t.label) / 2, bottom_edge + kTickLengthPx + font * 1.1, t.label, font,
            false);
     }
     for (const AxisTick& t : y_ticks) {
       const double y = bottom_edge - t.offset_px;
-      line({{at.left - kTickLengthPx, y}, {at.left, y}}, kInk, 1);
+      line({{at.left - kTickLengthPx, centre(y)}, {at.left - 0.5, centre(y)}}, kInk, 1);
       text(at.left - kTickLengthPx - font * 0.3 - label_width(t.label), y + font * 0.35, t.label,
            font, false);
     }

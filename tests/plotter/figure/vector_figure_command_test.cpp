@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -403,6 +404,48 @@ TEST(Png, CarriesWhatIsDrawn) {
                                       "Software: " + version.substr(0, version.find('\n'))}));
   // 300 dots an inch are 11811 a metre: 0x00002E23 both ways, unit 1.
   EXPECT_EQ(density, std::string("\0\0\x2e\x23\0\0\x2e\x23\x01", 9));
+}
+
+// The PDF as poppler renders it and the SVG as librsvg renders it are the
+// PNG's figure: few pixels differ by more than a quarter of the range, all
+// along anti-aliased edges and text.
+TEST(OtherRenderers, ShowTheSameFigure) {
+  testing_vpc::TempWorkDir work;
+  const std::vector<std::string> figure = {kFolium,  "--centre", "0,0",     "--radius", "3",
+                                           "--size", "400x300",  "--title", "Folium",   "-o"};
+  for (const char* name : {"f.png", "f.pdf", "f.svg"}) {
+    std::vector<std::string> args = figure;
+    args.push_back(name);
+    ASSERT_EQ(Plot(args).exit_code, 0) << name;
+  }
+  ASSERT_EQ(testing_vpc::RunProcess("/usr/bin/pdftoppm",
+                                    {"-r", "72", "-png", "-singlefile", "f.pdf", "from_pdf"})
+                .exit_code,
+            0)
+      << "pdftoppm (poppler-utils) cannot read the PDF";
+  ASSERT_EQ(
+      testing_vpc::RunProcess("/usr/bin/rsvg-convert", {"-w", "400", "-h", "300", "-b", "white",
+                                                        "-o", "from_svg.png", "f.svg"})
+          .exit_code,
+      0)
+      << "rsvg-convert (librsvg2-bin) cannot read the SVG";
+  Png ours;
+  ASSERT_TRUE(DecodePng(ReadHostFile("f.png"), ours));
+  for (const char* other : {"from_pdf.png", "from_svg.png"}) {
+    Png theirs;
+    ASSERT_TRUE(DecodePng(ReadHostFile(other), theirs)) << other;
+    ASSERT_EQ(theirs.width, ours.width) << other;
+    ASSERT_EQ(theirs.height, ours.height) << other;
+    size_t differ = 0;
+    for (size_t i = 0; i < ours.rgba.size(); i += 4) {
+      int most = 0;
+      for (size_t k = 0; k < 3; ++k)
+        most = std::max(most, std::abs(ours.rgba[i + k] - theirs.rgba[i + k]));
+      differ += most > 64;
+    }
+    EXPECT_LT(double(differ), 0.03 * ours.width * ours.height)
+        << other << ": " << differ << " pixels differ";
+  }
 }
 
 // The README's picture is the program's own figure, as its command makes it.
