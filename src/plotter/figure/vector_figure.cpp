@@ -29,9 +29,9 @@ constexpr double kTickLengthPx = 5;
 // A plot area narrower or lower than this goes without axes and titles.
 constexpr double kSmallestPlotPx = 48;
 
+// The plot area, in whole pixels.
 struct Layout {
-  double font_px;
-  double left, top, width, height;  // the plot area, whole pixels
+  double left, top, width, height;
 };
 
 // The colour of the i-th curve.
@@ -121,8 +121,9 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
 
   // Margins: the y labels' width is known once the plot's height is, which
   // the x labels barely change; one estimate from the whole height. Without
-  // furniture, room for half a line.
-  const double pad = std::ceil(r.line_width_px / 2 + 1);
+  // furniture, room for half a line, as far as the size allows.
+  const double pad = std::min(std::ceil(r.line_width_px / 2 + 1),
+                              std::floor((std::min(r.width_px, r.height_px) - 2) / 2.0));
   const double top = std::ceil(r.title.empty() ? (r.axes ? font : pad) : font * 2.6);
   double bottom = pad, left = pad;
   const double right = r.axes ? std::ceil(font * 1.6) : pad;
@@ -135,7 +136,7 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
     }
     left = std::ceil(kTickLengthPx + widest + font * 0.6 + (r.y_label.empty() ? 0 : font * 1.5));
   }
-  Layout at{font, left, top, std::floor(r.width_px - left - right),
+  Layout at{left, top, std::floor(r.width_px - left - right),
             std::floor(r.height_px - top - bottom)};
   // A figure too small for its furniture (a thumbnail, an icon) is drawn
   // without it.

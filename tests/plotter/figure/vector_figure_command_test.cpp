@@ -368,6 +368,20 @@ TEST(Pixels, IsTheExactBitmapByteForByte) {
   EXPECT_TRUE(ReadHostFile("p.png") == ReadHostFile("q.png"));
 }
 
+// Any size --size takes is drawn, without its labels when they do not fit.
+TEST(Png, TakesEverySizeFromTwoPixels) {
+  testing_vpc::TempWorkDir work;
+  for (const auto& [width, height] : {std::pair{2, 2}, {3, 7}, {30, 30}, {200, 40}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const auto run = Plot({kFolium, "--size", size, "--title", "T", "-o", "s.png"});
+    ASSERT_EQ(run.exit_code, 0) << size << ": " << run.err;
+    Png png;
+    ASSERT_TRUE(DecodePng(ReadHostFile("s.png"), png)) << size;
+    EXPECT_EQ(png.width, width);
+    EXPECT_EQ(png.height, height);
+  }
+}
+
 // The chunks of a PNG file, by type, their data in order.
 std::vector<std::pair<std::string, std::string>> PngChunks(const std::string& png) {
   std::vector<std::pair<std::string, std::string>> chunks;
