@@ -171,7 +171,7 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
   };
 
   const std::vector<AxisTick> x_ticks =
-      r.axes ? AxisTicks(r.region.x_min, r.region.x_max, at.width, font, label_width)
+      r.axes ? AxisTicks(r.region.x_min, r.region.x_max, at.width, 1.5 * font, label_width)
              : std::vector<AxisTick>();
   const std::vector<AxisTick> y_ticks =
       r.axes ? AxisTicks(r.region.y_min, r.region.y_max, at.height, font,
