@@ -152,8 +152,11 @@ int WriteTracedFigure(const PlotCommand& command) {
 
 // LeakSanitizer's suppressions, for sanitizer builds: CLN, the number library
 // under GiNaC, allocates a block while it starts and keeps it for the whole
-// run; standard error gets no count of it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcln.so\n"; }
+// run, and fontconfig, under Cairo's text, keeps its configuration and font
+// patterns likewise; standard error gets no count of them.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libcln.so\nleak:libfontconfig.so\n";
+}
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 // Memory running out anywhere ends the run with one line and status 1.
