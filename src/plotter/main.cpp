@@ -23,6 +23,7 @@
 #include "plotter/figure/plot_command.h"
 #include "plotter/figure/screen_equation.h"
 #include "plotter/figure/screen_picture.h"
+#include "plotter/figure/vector_figure.h"
 #include "program/screen/real_io.h"
 
 namespace {
@@ -122,7 +123,39 @@ bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic,
   return true;
 }
 
+// The traced figure of every EQUATION, written to the output. Exit code 2
+// for an equation that does not read, 1 when the figure cannot be drawn or
+// written.
+int WriteTracedFigure(const PlotCommand& command) {
+  VectorFigureRequest request = command.vector;
+  request.region = command.region;
+  request.axes = command.choices.axes;
+  const std::string version = vpc::VersionText("velmora-plot");
+  request.software = version.substr(0, version.find('\n'));
+  for (const std::string& text : command.equations) {
+    FigureCurve curve{text, {}};
+    EquationError parse_error;
+    if (!ParseEquation(text, curve.cubic, parse_error)) {
+      return Fail(kExitUsage, text + ": position " + std::to_string(parse_error.position) + ": " +
+                                  parse_error.message);
+    }
+    request.curves.push_back(curve);
+  }
+  std::string bytes, error;
+  if (!DrawVectorFigure(request, bytes, error)) return Fail(kExitFailed, error);
+  if (!WriteFigureBytes(command.output, bytes, error)) {
+    return Fail(kExitFailed, "cannot write " + error);
+  }
+  return 0;
+}
+
 }  // namespace
+
+// LeakSanitizer's suppressions, for sanitizer builds: fontconfig, under Cairo's
+// text, keeps its configuration and font patterns for the whole run; standard error gets no count
+// of them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 // Memory running out anywhere ends the run with one line and status 1.
 int main(int argc, char** argv) try {
@@ -148,7 +181,11 @@ int main(int argc, char** argv) try {
   ScreenRequest screen;
   PalettePicture picture;
   std::string error;
-  const bool draws = !command.output.empty();
+  const bool draws = !command.output.empty() && !command.vector_figure;
+  if (command.vector_figure) {
+    const int code = WriteTracedFigure(command);
+    if (code != 0) return code;
+  }
   if (draws && !command.figure) {
     // velmora's machine has no drive C: without a current directory.
     std::error_code no_current_dir;

@@ -4,7 +4,12 @@
 // asks for them.
 #include "plotter/figure/picture_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "platform/display/png_file.h"
+#include "platform/display/whole_file.h"
 
 bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error) {
   if (path == "-") return vpc::WritePalettePng(stdout, "standard output", picture, error);
@@ -23,4 +28,20 @@ bool WriteFigureFile(const std::string& path, const FigurePixels& figure, std::s
                               }};
   if (path == "-") return vpc::WritePalettePng(stdout, "standard output", rows, error);
   return vpc::WritePalettePng(path, rows, error);
+}
+
+bool WriteFigureBytes(const std::string& path, const std::string& bytes, std::string& error) {
+  // The bytes may hold zeros (a PNG does): written as a block.
+  const auto write = [&](std::FILE* file, const std::string& name, std::string& why) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+        std::fflush(file) == 0 && !std::ferror(file)) {
+      return true;
+    }
+    why = name + ": " + std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  };
+  if (path == "-") return write(stdout, "standard output", error);
+  return vpc::WriteWholeFile(
+      path, [&](std::FILE* file, std::string& why) { return write(file, path, why); }, error);
 }

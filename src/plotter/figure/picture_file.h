@@ -21,3 +21,7 @@ bool WritePictureFile(const std::string& path, const PalettePicture& picture, st
 // The same for a figure, whose rows are made as they are written: the file
 // is that of its Picture(), without the picture ever being whole in memory.
 bool WriteFigureFile(const std::string& path, const FigurePixels& figure, std::string& error);
+
+// Writes the bytes of a figure's file in the same way: to standard output
+// for "-", otherwise whole.
+bool WriteFigureBytes(const std::string& path, const std::string& bytes, std::string& error);
