@@ -13,7 +13,7 @@
 #include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
 #include "program/plot/sweeps.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void ColumnSweep(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
 void VerticalTangents(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
   OnMachine(adapter, mode, [&] {
     SetUpPlotFrame();
-    const CubicEquation& q = Equation;
+    const CubicEquation& q = State().Equation;
     const CurveCoefficients curve = {
         q.X3.ToDouble(), q.XY2.ToDouble(), q.X2Y.ToDouble(), q.Y3.ToDouble(), q.X2.ToDouble(),
         q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
@@ -72,9 +72,9 @@ void VerticalTangents(benchmark::State& state, vpc::Adapter adapter, int16_t mod
     const double y_pixel = PlotWindow.YPerPixel.ToDouble();
     int count = 0;
     for (auto _ : state) {
-      count = FindVerticalTangentPoints(curve, XMin.ToDouble() - x_pixel / 2,
-                                        XMax.ToDouble() + x_pixel / 2, x_pixel / 128, y_pixel / 128,
-                                        points);
+      count = FindVerticalTangentPoints(curve, State().Region.XMin.ToDouble() - x_pixel / 2,
+                                        State().Region.XMax.ToDouble() + x_pixel / 2, x_pixel / 128,
+                                        y_pixel / 128, points);
       benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = count;

@@ -11,7 +11,7 @@
 #include "platform/video/video.h"
 #include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace plot_test {
 

@@ -18,6 +18,7 @@
 #include "plotter/figure/figure_picture.h"
 #include "plotter/figure/pixel_cubic.h"
 #include "program/plot/plot_frame.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -145,16 +146,18 @@ bool ScreenEquation(const ExactCubic& f, CubicEquation& equation, std::string& e
 
 bool ScreenCurveIsTrue(const ExactCubic& f, const CubicEquation& equation, std::string& error) {
   const PlotWindowRecord& w = PlotWindow;
-  if (!LinesPlaced(XMin, w.XPerPixel, w.LastColumn) || !LinesPlaced(YMin, w.YPerPixel, w.LastRow)) {
+  const PlotRegion& region = State().Region;
+  if (!LinesPlaced(region.XMin, w.XPerPixel, w.LastColumn) ||
+      !LinesPlaced(region.YMin, w.YPerPixel, w.LastRow)) {
     error =
         "the region is too narrow for its distance from 0 for velmora's 40-bit numbers, which "
         "would misplace its pixels; use --size";
     return false;
   }
-  const ExactRational x_min = ExactOf(XMin.ToDouble()), y_min = ExactOf(YMin.ToDouble());
-  const ExactRational x_max =
-      ExactOf(XMin.ToDouble() + double(w.LastColumn) * w.XPerPixel.ToDouble());
-  const ExactRational y_max = ExactOf(YMin.ToDouble() + double(w.LastRow) * w.YPerPixel.ToDouble());
+  const double x_low = region.XMin.ToDouble(), y_low = region.YMin.ToDouble();
+  const ExactRational x_min = ExactOf(x_low), y_min = ExactOf(y_low);
+  const ExactRational x_max = ExactOf(x_low + double(w.LastColumn) * w.XPerPixel.ToDouble());
+  const ExactRational y_max = ExactOf(y_low + double(w.LastRow) * w.YPerPixel.ToDouble());
   const PixelGrid grid{{x_min, x_max, y_min, y_max}, w.LastColumn + 1, w.LastRow + 1};
   CubicEquation stored = equation;
   ExactCubic rounded;

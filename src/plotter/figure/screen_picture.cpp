@@ -19,6 +19,7 @@
 #include "program/plot/plot_screen.h"
 #include "program/screen/screen_kit.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -62,19 +63,21 @@ void RunProgram(const ScreenRequest& request, RunOutcome& outcome) {
     // Hercules offers its one resolution without a menu.
     if (DetectedDriver != HercMono) ResolutionMenu();
   }
-  Equation = request.equation;
-  XMin = request.x_min;
-  XMax = request.x_max;
-  YMin = request.y_min;
-  YMax = request.y_max;
-  DrawAxes = request.axes;
+  ProgramState& state = State();
+  state.Equation = request.equation;
+  state.Region.XMin = request.x_min;
+  state.Region.XMax = request.x_max;
+  state.Region.YMin = request.y_min;
+  state.Region.YMax = request.y_max;
+  state.DrawAxes = request.axes;
   SetUpPlotFrame();
-  if (OverflowFlag) {
+  if (state.OverflowFlag) {
     outcome.error = "the program's scale overflows for this region (no picture)";
     DrainKeyScript();
     return;
   }
-  if (request.exact_curve && !ScreenCurveIsTrue(*request.exact_curve, Equation, outcome.error)) {
+  if (request.exact_curve &&
+      !ScreenCurveIsTrue(*request.exact_curve, state.Equation, outcome.error)) {
     DrainKeyScript();
     return;
   }
@@ -145,11 +148,11 @@ void AddScreenFacts(const ScreenRequest& request, PalettePicture& picture) {
   for (const SingularLine& line : facts.singular_lines) {
     // a x + b y + c = 0 on the sweeps' own columns and rows.
     for (int32_t n = 0; line.b != 0 && n <= w.LastColumn; ++n) {
-      const double x = (Real(n) * w.XPerPixel + XMin).ToDouble();
+      const double x = (Real(n) * w.XPerPixel + State().Region.XMin).ToDouble();
       view.Set(n, RowAt((-line.c - line.a * x) / line.b));
     }
     for (int32_t m = 0; request.rows && line.a != 0 && m <= w.LastRow; ++m) {
-      const double y = (Real(m) * w.YPerPixel + YMin).ToDouble();
+      const double y = (Real(m) * w.YPerPixel + State().Region.YMin).ToDouble();
       view.Set(ColumnAt((-line.c - line.b * y) / line.a), w.PlotBottom - m);
     }
     const int64_t column = line.b == 0 ? ColumnAt(-line.c / line.a) : -1;

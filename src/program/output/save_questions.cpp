@@ -2,7 +2,7 @@
 // The three questions of a save, asked in bands over the picture: drive or
 // directory, picture name (or the next default name from "Default.NM"), and
 // names list. Leans on the graphics library, the DOS file services, the
-// current driver and mode, and the remembered answers of the shell.
+// current driver and mode, and the remembered answers in the program state.
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -11,7 +11,7 @@
 #include "program/output/field_cut.h"
 #include "program/output/save_picture.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ void AskDrive(SaveContext& save) {
   ClearArea(0, th * 9, GetMaxX(), th * 10);
   OutTextXY(0, th * 9, kDrivePrompt);
   ReadGraphText(TextWidth(kDrivePrompt), th * 9, save.Dir);
-  if (save.Dir.empty()) save.Dir = SaveDir;
-  SaveDir = save.Dir;
+  if (save.Dir.empty()) save.Dir = State().SaveDir;
+  State().SaveDir = save.Dir;
   // A full field may have lost what was typed beyond it, and a cut would
   // lose the closing "\\": either way the picture would land elsewhere.
   if (save.Dir.size() >= kDirChars) {
@@ -116,7 +116,7 @@ std::string NextDefaultName() {
 
 void AskNamesFile(SaveContext& save) {
   std::string base = AskInBand(15, "Nome del FILE dei nomi?");
-  if (base.empty()) base = NamesFileBase;
-  NamesFileBase = base;
+  if (base.empty()) base = State().NamesFileBase;
+  State().NamesFileBase = base;
   save.NamesFile = Cut(base + ".fil", kFileNameChars);
 }

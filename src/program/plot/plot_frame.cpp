@@ -11,7 +11,7 @@
 #include "program/graphics/graph_config.h"
 #include "program/plot/axes.h"
 #include "program/screen/real_io.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 PlotWindowRecord PlotWindow{};
 
@@ -28,13 +28,13 @@ uint16_t SquarePlotWidth(uint16_t height_px) {
   return static_cast<uint16_t>(Round(width_px));
 }
 
-void WriteLabelColumn(int32_t th) {
+void WriteLabelColumn(const PlotRegion& region, int32_t th) {
   OutTextXY(0, 0, "ascisse");
-  OutTextXY(0, th, "da " + RealToText(XMin));
-  OutTextXY(0, 2 * th, "a " + RealToText(XMax));
+  OutTextXY(0, th, "da " + RealToText(region.XMin));
+  OutTextXY(0, 2 * th, "a " + RealToText(region.XMax));
   OutTextXY(0, 4 * th, "ordinate");
-  OutTextXY(0, 5 * th, "da " + RealToText(YMin));
-  OutTextXY(0, 6 * th, "a " + RealToText(YMax));
+  OutTextXY(0, 5 * th, "da " + RealToText(region.YMin));
+  OutTextXY(0, 6 * th, "a " + RealToText(region.YMax));
   OutTextXY(0, 9 * th, "<ESC>=STOP");
 }
 
@@ -50,7 +50,8 @@ void SetPlotViewPort() {
 void SetUpPlotFrame() {
   SetGraphMode(GetGraphMode());
   SetPlotTextStyle();
-  WriteLabelColumn(PlotTextHeight());
+  const PlotRegion& region = State().Region;
+  WriteLabelColumn(region, PlotTextHeight());
 
   PlotWindowRecord& w = PlotWindow;
   w.PlotRight = GetMaxX() - 1;
@@ -66,16 +67,16 @@ void SetUpPlotFrame() {
 
   w.LastColumn = static_cast<uint16_t>(w.PlotWidth - 1);
   w.LastRow = static_cast<uint16_t>(w.PlotHeight - 1);
-  w.XPerPixel = (XMax - XMin) / Real(static_cast<int>(w.LastColumn));
-  w.YPerPixel = (YMax - YMin) / Real(static_cast<int>(w.LastRow));
+  w.XPerPixel = (region.XMax - region.XMin) / Real(static_cast<int>(w.LastColumn));
+  w.YPerPixel = (region.YMax - region.YMin) / Real(static_cast<int>(w.LastRow));
 
   DrawAxesAndScale();
 }
 
-int64_t ColumnOf(Real x) { return Round((x - XMin) / PlotWindow.XPerPixel); }
+int64_t ColumnOf(Real x) { return Round((x - State().Region.XMin) / PlotWindow.XPerPixel); }
 
 int64_t RowOf(Real y) {
-  const int64_t rows_up = Round((y - YMin) / PlotWindow.YPerPixel);
+  const int64_t rows_up = Round((y - State().Region.YMin) / PlotWindow.YPerPixel);
   if (!FitsInt32(rows_up)) return kNoInteger;
   return PlotWindow.PlotBottom - rows_up;
 }

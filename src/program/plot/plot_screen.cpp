@@ -11,7 +11,7 @@
 #include "program/plot/plot_frame.h"
 #include "program/plot/sweeps.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 uint8_t MenuEntryCount = 3;
 
@@ -43,7 +43,7 @@ void DrawSideMenu() {
   OutTextXY(1, 1, "1=CANCELLA");
   OutTextXY(1, 1 + th, "2=SAVE    ");
   OutTextXY(1, 1 + 2 * th, "3=STAMPA  ");
-  if (RowSweepDone) {
+  if (State().RowSweepDone) {
     MenuEntryCount = 3;
   } else {
     OutTextXY(1, 1 + 3 * th, "4=COMPLETA");
@@ -59,7 +59,7 @@ void PrintPlot() {
 }
 
 void RunPlotScreen() {
-  RowSweepDone = false;
+  State().RowSweepDone = false;
   SweepColumns();
   ClearMenuLines(10);
   DrawSideMenu();

@@ -26,7 +26,7 @@
 #include "platform/graph/graph.h"
 #include "platform/keyboard/pc_keys.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ using CoefficientsAt = void (*)(Real v, Real v2, Real v3, Real c[4]);
 
 // The cubic in y on the column at x.
 void ColumnCoefficients(Real x, Real x2, Real x3, Real c[4]) {
-  const CubicEquation& q = Equation;
+  const CubicEquation& q = State().Equation;
   c[0] = q.Y3;
   c[1] = q.XY2 * x + q.Y2;
   c[2] = (q.X2Y * x2 + q.XY * x) + q.Y1;
@@ -56,7 +56,7 @@ void ColumnCoefficients(Real x, Real x2, Real x3, Real c[4]) {
 
 // The cubic in x on the row at y.
 void RowCoefficients(Real y, Real y2, Real y3, Real c[4]) {
-  const CubicEquation& q = Equation;
+  const CubicEquation& q = State().Equation;
   c[0] = q.X3;
   c[1] = q.X2Y * y + q.X2;
   c[2] = (q.XY2 * y2 + q.XY * y) + q.X1;
@@ -81,11 +81,11 @@ bool ClosedFormColumn(Real x, int64_t& column) {
 }
 
 long double SoundRowsUp(long double y) {
-  return (y - YMin.ToDouble()) / PlotWindow.YPerPixel.ToDouble();
+  return (y - State().Region.YMin.ToDouble()) / PlotWindow.YPerPixel.ToDouble();
 }
 
 long double SoundColumn(long double x) {
-  return (x - XMin.ToDouble()) / PlotWindow.XPerPixel.ToDouble();
+  return (x - State().Region.XMin.ToDouble()) / PlotWindow.XPerPixel.ToDouble();
 }
 
 // Whether a sound root at position u has a 32-bit pixel.
@@ -179,7 +179,7 @@ const LineKind kRows = {RowCoefficients, RowFamily,   ClosedFormColumn,
                         SoundColumn,     PlotRowRoot, PlotWholeRow};
 
 CurveCoefficients CurveOfEquation() {
-  const CubicEquation& q = Equation;
+  const CubicEquation& q = State().Equation;
   return {q.X3.ToDouble(), q.XY2.ToDouble(), q.X2Y.ToDouble(), q.Y3.ToDouble(), q.X2.ToDouble(),
           q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
 }
@@ -279,13 +279,14 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_per_pixel, const L
 // elsewhere the sweeps' pixels are already there and nothing changes.
 void ShowComponentsBetweenLines() {
   const PlotWindowRecord& w = PlotWindow;
+  const PlotRegion& region = State().Region;
   const double x_pixel = w.XPerPixel.ToDouble(), y_pixel = w.YPerPixel.ToDouble();
   // The strip of the plot's columns, half a pixel beyond the outer ones;
   // each point to within 1/128 pixel.
   CurvePoint points[kMaxVerticalTangentPoints];
-  const int count = FindVerticalTangentPoints(CurveOfEquation(), XMin.ToDouble() - x_pixel / 2,
-                                              XMax.ToDouble() + x_pixel / 2, x_pixel / 128,
-                                              y_pixel / 128, points);
+  const int count = FindVerticalTangentPoints(
+      CurveOfEquation(), region.XMin.ToDouble() - x_pixel / 2, region.XMax.ToDouble() + x_pixel / 2,
+      x_pixel / 128, y_pixel / 128, points);
   for (int i = 0; i < count; ++i) {
     const long double u = SoundColumn(points[i].X), up = SoundRowsUp(points[i].Y);
     if (!HasPixel(u) || !HasPixel(up)) continue;
@@ -306,7 +307,8 @@ void ShowComponentsBetweenLines() {
 
 void SweepColumns() {
   ClearCurvePixels();
-  Sweep(PlotWindow.LastColumn, PlotWindow.XPerPixel, XMin, PlotWindow.YPerPixel, kColumns);
+  Sweep(PlotWindow.LastColumn, PlotWindow.XPerPixel, State().Region.XMin, PlotWindow.YPerPixel,
+        kColumns);
 }
 
 void SweepRows() {
@@ -316,7 +318,9 @@ void SweepRows() {
       CurvePixels.Height != PlotWindow.LastRow + 1) {
     ClearCurvePixels();
   }
-  if (!Sweep(PlotWindow.LastRow, PlotWindow.YPerPixel, YMin, PlotWindow.XPerPixel, kRows)) return;
+  if (!Sweep(PlotWindow.LastRow, PlotWindow.YPerPixel, State().Region.YMin, PlotWindow.XPerPixel,
+             kRows))
+    return;
   ShowComponentsBetweenLines();
-  RowSweepDone = true;
+  State().RowSweepDone = true;
 }

@@ -12,7 +12,7 @@
 
 #include "platform/graph/graph.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/plot_machine.h"
 
 namespace {
@@ -28,17 +28,20 @@ struct Region {
 };
 
 void SetRegion(const Region& r) {
-  XMin = r.x_min;
-  XMax = r.x_max;
-  YMin = r.y_min;
-  YMax = r.y_max;
+  State().Region.XMin = r.x_min;
+  State().Region.XMax = r.x_max;
+  State().Region.YMin = r.y_min;
+  State().Region.YMax = r.y_max;
 }
 
 long double XUnits(long double x) {
-  return (x - XMin.ToDouble()) / ((XMax.ToDouble() - XMin.ToDouble()) / PlotWindow.LastColumn);
+  return (x - State().Region.XMin.ToDouble()) /
+         ((State().Region.XMax.ToDouble() - State().Region.XMin.ToDouble()) /
+          PlotWindow.LastColumn);
 }
 long double YUnits(long double y) {
-  return (y - YMin.ToDouble()) / ((YMax.ToDouble() - YMin.ToDouble()) / PlotWindow.LastRow);
+  return (y - State().Region.YMin.ToDouble()) /
+         ((State().Region.YMax.ToDouble() - State().Region.YMin.ToDouble()) / PlotWindow.LastRow);
 }
 
 // Viewport rows that RowOf may give for y.
@@ -87,9 +90,9 @@ TEST_P(AxesAndMarks, StandAtThePixelsOfTheirValues) {
   ExpectedPixels expected;
   plot_test::RunInGraphics(kVga640x480, "", [&] {
     SetRegion(c.region);
-    DrawAxes = c.draw_axes;
+    State().DrawAxes = c.draw_axes;
     SetUpPlotFrame();
-    ASSERT_FALSE(OverflowFlag);
+    ASSERT_FALSE(State().OverflowFlag);
     pixels = plot_test::ViewportPixels();
     const PlotWindowRecord& w = PlotWindow;
 
@@ -234,7 +237,7 @@ TEST_P(ScaleOverflow, SetsTheFlagAndStopsDrawing) {
   plot_test::RunInGraphics(kVga640x480, "", [&] {
     SetRegion(c.region);
     SetUpPlotFrame();
-    overflow = OverflowFlag;
+    overflow = State().OverflowFlag;
     th = PlotTextHeight();
     ViewPortType v;
     GetViewSettings(v);

@@ -14,7 +14,7 @@
 #include "platform/graph/graph.h"
 #include "program/graphics/graph_config.h"
 #include "program/plot/sweeps.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/plot_machine.h"
 
 // Failure lines show the adapter and mode of a LabelColumn row in place of
@@ -130,10 +130,10 @@ TEST_P(LabelColumn, ShowsTheRangesAndTheStopHint) {
   int32_t th = 0;
   int right = 0;
   plot_test::RunInGraphics(GetParam(), "", [&] {
-    XMin = -1.5;
-    XMax = 2.25;
-    YMin = 10;
-    YMax = 20;
+    State().Region.XMin = -1.5;
+    State().Region.XMax = 2.25;
+    State().Region.YMin = 10;
+    State().Region.YMax = 20;
     SetUpPlotFrame();
     th = PlotTextHeight();
     right = PlotWindow.PlotLeft - 2;
@@ -221,9 +221,9 @@ TEST(Mapping, HorizontalLinesAtTheBoundsOfTheRegion) {
   bool frame_row_intact = true;
   auto run_line = [&](double height, plot_test::PixelSet& pixels) {
     plot_test::RunInGraphics(kVga640x480, "", [&] {
-      Equation = CubicEquation{};
-      Equation.Y1 = 1;
-      Equation.Const = -height;
+      State().Equation = CubicEquation{};
+      State().Equation.Y1 = 1;
+      State().Equation.Const = -height;
       SetUpPlotFrame();
       ClearViewPort();
       SweepColumns();

@@ -16,7 +16,7 @@
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/headless_run.h"
 #include "support/plot_machine.h"
 
@@ -42,7 +42,7 @@ ScreenRun RunScreen(const std::string& keys, bool read_first_key = false,
     if (read_first_key) ReadKey();
     SetUpPlotFrame();
     run.th = PlotTextHeight();
-    RowSweepDone = row_sweep_done_before;
+    State().RowSweepDone = row_sweep_done_before;
     RunPlotScreen();
     run.returned = true;
     run.text_mode_after = !vpc::Video().graphics_mode;

@@ -15,7 +15,7 @@
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/plot_machine.h"
 #include "support/reference_roots.h"
 
@@ -132,17 +132,18 @@ SweepRun RunSweep(const CubicEquation& e, const Region& r, bool row_sweep,
   SweepRun run;
   plot_test::RunInGraphics(kVga640x480, keys, [&] {
     if (!keys.empty()) ReadKey();
-    Equation = e;
-    XMin = r.x_min, XMax = r.x_max, YMin = r.y_min, YMax = r.y_max;
+    State().Equation = e;
+    PlotRegion& region = State().Region;
+    region.XMin = r.x_min, region.XMax = r.x_max, region.YMin = r.y_min, region.YMax = r.y_max;
     SetUpPlotFrame();
     ClearViewPort();
-    RowSweepDone = false;
+    State().RowSweepDone = false;
     if (row_sweep) {
       SweepRows();
     } else {
       SweepColumns();
     }
-    run.row_sweep_done = RowSweepDone;
+    run.row_sweep_done = State().RowSweepDone;
     run.key_left = KeyPressed();
     run.pixels = plot_test::ViewportPixels();
     for (const auto& [column, row] : run.pixels) {
