@@ -9,6 +9,7 @@
 
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
+#include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
 #include "program/shell/shell.h"
 #include "support/host_files.h"

@@ -54,6 +54,9 @@ void ChooseColors();
 // Text style of all graphics text: the 8x8 font up to 200 lines, else the
 // triplex font scaled by TextScaleX / 96 and TextScaleY / 60.
 void SetPlotTextStyle();
+// TH: the height of "A" in the current graphics text style; the label column
+// of the plot frame and the questions of a save count their rows in it.
+int32_t PlotTextHeight();
 
 // Whether the adapter runs the CGA and MCGA drivers as well as its own, so
 // that the resolution menu offers those emulations (EGA, EGA 64 KB,

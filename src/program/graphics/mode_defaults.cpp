@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each driver and mode calls for: the ASPECT that keeps the plot square,
-// the frame and drawing colours, and the text style of graphics text.
+// the frame and drawing colours, and the text style of graphics text and
+// its row height.
 // Leans on the BGI library (aspect ratio, screen size, colours, text style).
 #include "platform/graph/graph.h"
 #include "program/graphics/graph_config.h"
@@ -69,3 +70,5 @@ void SetPlotTextStyle() {
   SetTextStyle(TriplexFont, HorizDir, 1);
   SetUserCharSize(static_cast<uint16_t>(TextScaleX), 96, static_cast<uint16_t>(TextScaleY), 60);
 }
+
+int32_t PlotTextHeight() { return TextHeight("A"); }

@@ -10,7 +10,6 @@
 #include "program/graphics/graph_config.h"
 #include "program/output/field_cut.h"
 #include "program/output/save_picture.h"
-#include "program/plot/plot_frame.h"
 #include "program/state/program_state.h"
 
 namespace {

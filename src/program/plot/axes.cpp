@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/graph/graph.h"
+#include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
 #include "program/screen/real_io.h"
 #include "program/state/program_state.h"

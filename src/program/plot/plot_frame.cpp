@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plot frame: the label column with the chosen ranges, the square plot
-// rectangle at the right of the screen, and the mapping from plane
-// coordinates to pixels of the plot viewport. Leans on the graphics library,
-// the graphics settings (ASPECT, colours, text style) and the axes module.
+// The plot frame: the label column with the chosen ranges and the side menu
+// below them, the square plot rectangle at the right of the screen, and the
+// mapping from plane coordinates to pixels of the plot viewport. Leans on the
+// graphics library, the graphics settings (ASPECT, colours, text style), the
+// axes module and the region and flags of the program state.
 #include "program/plot/plot_frame.h"
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "program/state/program_state.h"
 
 PlotWindowRecord PlotWindow{};
+uint8_t MenuEntryCount = 3;
 
 namespace {
 
@@ -40,11 +42,30 @@ void WriteLabelColumn(const PlotRegion& region, int32_t th) {
 
 }  // namespace
 
-int32_t PlotTextHeight() { return TextHeight("A"); }
-
 void SetPlotViewPort() {
   SetViewPort(PlotWindow.PlotLeft, PlotWindow.PlotTop, PlotWindow.PlotRight, PlotWindow.PlotBottom,
               true);
+}
+
+void DrawSideMenu() {
+  const int32_t th = PlotTextHeight();
+  SetViewPort(0, 9 * th, PlotWindow.PlotLeft - 2, 15 * th, false);
+  OutTextXY(1, 1, "1=CANCELLA");
+  OutTextXY(1, 1 + th, "2=SAVE    ");
+  OutTextXY(1, 1 + 2 * th, "3=STAMPA  ");
+  if (State().RowSweepDone) {
+    MenuEntryCount = 3;
+  } else {
+    OutTextXY(1, 1 + 3 * th, "4=COMPLETA");
+    MenuEntryCount = 4;
+  }
+  SetPlotViewPort();
+}
+
+void ClearMenuLines(int32_t last_line) {
+  const int32_t th = PlotTextHeight();
+  SetViewPort(0, 9 * th, PlotWindow.PlotLeft - 2, last_line * th, false);
+  ClearViewPort();
 }
 
 void SetUpPlotFrame() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The region dialogs, the plot frame and the one mapping from plane
-// coordinates to pixels of the plot viewport.
+// The region dialogs, the plot frame with the side menu of its label column,
+// and the one mapping from plane coordinates to pixels of the plot viewport.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,10 @@ struct PlotWindowRecord {
 
 extern PlotWindowRecord PlotWindow;
 
+// The entries the side menu shows: 4 while "4=COMPLETA" is offered, 3 once
+// the row sweep has run to its end.
+extern uint8_t MenuEntryCount;
+
 // The text-mode dialogs of the region, asked until confirmed. The first takes
 // a centre and a radius > 0 and sets the square centre +- radius; the second
 // takes the x and y ranges, each low < high.
@@ -39,6 +43,10 @@ int64_t RowOf(Real y);
 // Makes the plot viewport (PlotLeft, PlotTop)-(PlotRight, PlotBottom) current,
 // with clipping on.
 void SetPlotViewPort();
-// TH: the height of "A" in the current graphics text style; the layouts of
-// the label column count their rows in it.
-int32_t PlotTextHeight();
+
+// Writes the side menu in the label column, "4=COMPLETA" only until the row
+// sweep is done, sets MenuEntryCount and makes the plot viewport current.
+void DrawSideMenu();
+// The side menu's area is the label column from 9 TH down; this clears its
+// lines from 9 TH to last_line TH and leaves that area the viewport.
+void ClearMenuLines(int32_t last_line);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/graph/graph.h"
+#include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
 #include "support/case_name.h"
 #include "support/plot_machine.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/graph/graph.h"
+#include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
 #include "program/state/program_state.h"
 #include "support/plot_machine.h"

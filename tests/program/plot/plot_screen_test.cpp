@@ -15,6 +15,7 @@
 #include "platform/display/png_file.h"
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
+#include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
 #include "program/state/program_state.h"
 #include "support/headless_run.h"
