@@ -42,8 +42,8 @@ void WholeDrawing(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
       SweepColumns();
       SweepRows();
     }
-    state.counters["columns"] = PlotWindow.LastColumn + 1;
-    state.counters["rows"] = PlotWindow.LastRow + 1;
+    state.counters["columns"] = State().PlotWindow.LastColumn + 1;
+    state.counters["rows"] = State().PlotWindow.LastRow + 1;
   });
 }
 
@@ -53,7 +53,7 @@ void ColumnSweep(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
     for (auto _ : state) SweepColumns();
     // Seconds per column: the column count per iteration, as an inverted rate.
     state.counters["per_column"] = benchmark::Counter(
-        PlotWindow.LastColumn + 1,
+        State().PlotWindow.LastColumn + 1,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   });
 }
@@ -68,8 +68,8 @@ void VerticalTangents(benchmark::State& state, vpc::Adapter adapter, int16_t mod
         q.X3.ToDouble(), q.XY2.ToDouble(), q.X2Y.ToDouble(), q.Y3.ToDouble(), q.X2.ToDouble(),
         q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
     CurvePoint points[kMaxVerticalTangentPoints];
-    const double x_pixel = PlotWindow.XPerPixel.ToDouble();
-    const double y_pixel = PlotWindow.YPerPixel.ToDouble();
+    const double x_pixel = State().PlotWindow.XPerPixel.ToDouble();
+    const double y_pixel = State().PlotWindow.YPerPixel.ToDouble();
     int count = 0;
     for (auto _ : state) {
       count = FindVerticalTangentPoints(curve, State().Region.XMin.ToDouble() - x_pixel / 2,

@@ -96,16 +96,16 @@ Plot PlotOf(const ScreenCase& c) {
     RegisterLinkedDrivers();
     RegisterLinkedFont();
     TitleSequence();
-    if (!entry.empty() && DetectedDriver != HercMono) ResolutionMenu();
+    if (!entry.empty() && State().Graphics.DetectedDriver != HercMono) ResolutionMenu();
     Real* bounds[4] = {&State().Region.XMin, &State().Region.XMax, &State().Region.YMin,
                        &State().Region.YMax};
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(TextToReal(texts[k], *bounds[k])) << texts[k];
     State().DrawAxes = false;  // as --no-axes asks
     SetUpPlotFrame();
     plot.frame = plot_test::ViewportPixels();
-    const PlotWindowRecord& w = PlotWindow;
+    const PlotWindowRecord& w = State().PlotWindow;
     plot.window = w;
-    plot.aspect = ASPECT.ToDouble();
+    plot.aspect = State().Graphics.ASPECT.ToDouble();
     // Column k at XMin + k XPerPixel; viewport row r at YMin + (PlotBottom - r) YPerPixel.
     const Rational dx = exact_test::RationalOfDouble(w.XPerPixel.ToDouble());
     const Rational dy = exact_test::RationalOfDouble(w.YPerPixel.ToDouble());

@@ -74,7 +74,7 @@ Shown RunSweeps(const SweepCase& c, bool complete) {
   config.key_script = c.keys + (complete ? "4" : "");
   vpc::RunMachine(config, RunVelmora);
   shown.pixels = plot_test::ViewportPixels();
-  const PlotWindowRecord w = PlotWindow;
+  const PlotWindowRecord w = State().PlotWindow;
   const Real x_min = State().Region.XMin, x_max = State().Region.XMax, y_min = State().Region.YMin,
              y_max = State().Region.YMax;
   const bool axes = State().DrawAxes;
@@ -86,7 +86,7 @@ Shown RunSweeps(const SweepCase& c, bool complete) {
   shown.mapping = {
       Exact(x_min),      dx, Exact(y_min) + w.PlotBottom * dy, dy, int(w.LastColumn) + 1,
       int(w.LastRow) + 1};
-  shown.aspect = ASPECT.ToDouble();
+  shown.aspect = State().Graphics.ASPECT.ToDouble();
   shown.region = {Exact(x_min), Exact(x_max), Exact(y_min), Exact(y_max)};
   // The frame alone, for the same region and axes setting.
   config.key_script = "{Enter}";

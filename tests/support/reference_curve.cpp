@@ -148,7 +148,7 @@ void RootsOnLines(const Big (&f)[10], const Axis& lines, const Axis& roots, int 
 }  // namespace
 
 PlotGeometry GeometryNow() {
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   return {State().Region.XMin.ToDouble(),
           State().Region.YMin.ToDouble(),
           w.XPerPixel.ToDouble(),

@@ -145,7 +145,7 @@ bool ScreenEquation(const ExactCubic& f, CubicEquation& equation, std::string& e
 }
 
 bool ScreenCurveIsTrue(const ExactCubic& f, const CubicEquation& equation, std::string& error) {
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   const PlotRegion& region = State().Region;
   if (!LinesPlaced(region.XMin, w.XPerPixel, w.LastColumn) ||
       !LinesPlaced(region.YMin, w.YPerPixel, w.LastRow)) {

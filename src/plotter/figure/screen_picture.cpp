@@ -32,9 +32,10 @@ struct RunOutcome {
 };
 
 std::string ResolutionList() {
+  const GraphicsSettings& graphics = State().Graphics;
   std::string list;
-  for (int16_t entry = 0; entry <= LastEntry; ++entry) {
-    list += (entry ? ", " : "") + std::to_string(entry) + " " + ModeNames[entry];
+  for (int16_t entry = 0; entry <= graphics.LastEntry; ++entry) {
+    list += (entry ? ", " : "") + std::to_string(entry) + " " + graphics.ModeNames[entry];
   }
   return list;
 }
@@ -49,19 +50,20 @@ void DrainKeyScript() {
 // The program from its start to the plot screen; ends when the plot screen
 // waits for its next key.
 void RunProgram(const ScreenRequest& request, RunOutcome& outcome) {
+  const GraphicsSettings& graphics = State().Graphics;
   InitScreenKit();
   InitNumericConstants();
   RegisterLinkedDrivers();
   RegisterLinkedFont();
   TitleSequence();
   if (request.resolution_entry >= 0) {
-    if (request.resolution_entry > LastEntry) {
+    if (request.resolution_entry > graphics.LastEntry) {
       outcome.error = "this adapter offers the resolutions " + ResolutionList();
       DrainKeyScript();
       return;
     }
     // Hercules offers its one resolution without a menu.
-    if (DetectedDriver != HercMono) ResolutionMenu();
+    if (graphics.DetectedDriver != HercMono) ResolutionMenu();
   }
   ProgramState& state = State();
   state.Equation = request.equation;
@@ -100,7 +102,7 @@ std::string KeysFor(const ScreenRequest& request) {
 struct Viewport {
   PalettePicture& picture;
   void Set(int64_t column, int64_t row) {
-    const PlotWindowRecord& w = PlotWindow;
+    const PlotWindowRecord& w = State().PlotWindow;
     if (column < 0 || row < 0 || column > w.LastColumn || row > w.LastRow) return;
     const auto color = static_cast<uint8_t>(kCurveColor & (picture.palette.size() - 1));
     picture.At(int(w.PlotLeft + column), int(w.PlotTop + row)) = color;
@@ -119,7 +121,7 @@ CurveCoefficients CoefficientsOf(const CubicEquation& q) {
 
 void AddScreenFacts(const ScreenRequest& request, PalettePicture& picture) {
   const CurveFacts& facts = *request.curve_facts;
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   Viewport view{picture};
   const CurveCoefficients curve = CoefficientsOf(request.equation);
   LineRoots roots;
@@ -182,7 +184,7 @@ bool DrawScreenPicture(const ScreenRequest& request, PalettePicture& picture, st
 
   // The side menu's area, cleared as the plot screen clears it before a print.
   for (int32_t y = outcome.menu_top; y <= outcome.menu_bottom && y < picture.height_px; ++y) {
-    for (int32_t x = 0; x <= PlotWindow.PlotLeft - 2; ++x) picture.At(x, y) = 0;
+    for (int32_t x = 0; x <= State().PlotWindow.PlotLeft - 2; ++x) picture.At(x, y) = 0;
   }
   if (request.facts && request.curve_facts) AddScreenFacts(request, picture);
   return true;

@@ -14,6 +14,7 @@
 #include "program/output/field_cut.h"
 #include "program/output/screen_rows.h"
 #include "program/screen/screen_kit.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -51,12 +52,14 @@ void ShowFileError(uint16_t dos_error) {
 }  // namespace
 
 void SavePicture(const std::string& ext) {
+  const GraphicsSettings& graphics = State().Graphics;
   SaveContext save;
   save.Ext = Cut(ext, kExtChars);
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
   save.ImageBytes = ImageSize(0, 0, GetMaxX(), GetMaxY());
   const bool size_failed = GraphResult() != grOk;
-  if (size_failed || save.ImageBytes == 0 || IsRefusedMode(GraphDriver, GraphMode)) {
+  if (size_failed || save.ImageBytes == 0 ||
+      IsRefusedMode(graphics.GraphDriver, graphics.GraphMode)) {
     ShowSaveRefused(save);
   } else {
     WritePictureFile(save);

@@ -61,6 +61,7 @@ void AskDrive(SaveContext& save) {
 }
 
 void AskPictureName(SaveContext& save) {
+  const GraphicsSettings& graphics = State().Graphics;
   const std::string answer = AskInBand(11, "Con che nome? ");
   const std::string name = answer.empty() ? NextDefaultName() : Cut(answer, kNameChars);
   // No default name could be taken: the save cannot go on.
@@ -69,7 +70,8 @@ void AskPictureName(SaveContext& save) {
     return;
   }
   save.PictureName =
-      Cut(name + save.Ext + FirstDigit(GraphDriver) + FirstDigit(GraphMode), kFileNameChars);
+      Cut(name + save.Ext + FirstDigit(graphics.GraphDriver) + FirstDigit(graphics.GraphMode),
+          kFileNameChars);
 }
 
 namespace {

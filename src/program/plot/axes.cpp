@@ -90,7 +90,7 @@ void WriteStepLabel(const std::string& name, Real step, int32_t right, int32_t b
 
 // Horizontal axis, x marks and the "ux =" label; false on numeric trouble.
 bool DrawXScale(int32_t th) {
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   const PlotRegion& region = State().Region;
   int32_t axis_row = w.PlotBottom + 1;
   if (region.YMin < Real(0) && region.YMax > Real(0) && State().DrawAxes) {
@@ -109,7 +109,7 @@ bool DrawXScale(int32_t th) {
 
 // Vertical axis, y marks and the "uy =" label; false on numeric trouble.
 bool DrawYScale(int32_t th) {
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   const PlotRegion& region = State().Region;
   int32_t axis_column = -1;
   if (region.XMin < Real(0) && region.XMax > Real(0) && State().DrawAxes) {
@@ -150,11 +150,12 @@ void ChooseScaleStep(Real range, Real& step, int16_t& n) {
 }
 
 void DrawAxesAndScale() {
+  const PlotWindowRecord& w = State().PlotWindow;
   SetPlotViewPort();
   const int32_t th = PlotTextHeight();
   // A region whose width or height has left the Real range, or whose pixels
   // have no size, cannot be scaled.
-  if (PixelSizeUnusable(PlotWindow.XPerPixel) || PixelSizeUnusable(PlotWindow.YPerPixel)) {
+  if (PixelSizeUnusable(w.XPerPixel) || PixelSizeUnusable(w.YPerPixel)) {
     Fail();
     return;
   }

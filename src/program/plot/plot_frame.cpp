@@ -14,9 +14,6 @@
 #include "program/screen/real_io.h"
 #include "program/state/program_state.h"
 
-PlotWindowRecord PlotWindow{};
-uint8_t MenuEntryCount = 3;
-
 namespace {
 
 // Round(height / ASPECT), limited to 2 .. GetMaxX - 2 so that the viewport has
@@ -24,7 +21,7 @@ namespace {
 // not at least 2 (ASPECT zero, negative or beyond the Real range) gives 2.
 uint16_t SquarePlotWidth(uint16_t height_px) {
   const int32_t widest_px = GetMaxX() - 2;
-  const Real width_px = Real(height_px) / ASPECT;
+  const Real width_px = Real(height_px) / State().Graphics.ASPECT;
   if (!(width_px >= Real(2))) return 2;
   if (width_px > Real(widest_px)) return static_cast<uint16_t>(widest_px);
   return static_cast<uint16_t>(Round(width_px));
@@ -43,38 +40,39 @@ void WriteLabelColumn(const PlotRegion& region, int32_t th) {
 }  // namespace
 
 void SetPlotViewPort() {
-  SetViewPort(PlotWindow.PlotLeft, PlotWindow.PlotTop, PlotWindow.PlotRight, PlotWindow.PlotBottom,
-              true);
+  const PlotWindowRecord& w = State().PlotWindow;
+  SetViewPort(w.PlotLeft, w.PlotTop, w.PlotRight, w.PlotBottom, true);
 }
 
 void DrawSideMenu() {
   const int32_t th = PlotTextHeight();
-  SetViewPort(0, 9 * th, PlotWindow.PlotLeft - 2, 15 * th, false);
+  SetViewPort(0, 9 * th, State().PlotWindow.PlotLeft - 2, 15 * th, false);
   OutTextXY(1, 1, "1=CANCELLA");
   OutTextXY(1, 1 + th, "2=SAVE    ");
   OutTextXY(1, 1 + 2 * th, "3=STAMPA  ");
   if (State().RowSweepDone) {
-    MenuEntryCount = 3;
+    State().MenuEntryCount = 3;
   } else {
     OutTextXY(1, 1 + 3 * th, "4=COMPLETA");
-    MenuEntryCount = 4;
+    State().MenuEntryCount = 4;
   }
   SetPlotViewPort();
 }
 
 void ClearMenuLines(int32_t last_line) {
   const int32_t th = PlotTextHeight();
-  SetViewPort(0, 9 * th, PlotWindow.PlotLeft - 2, last_line * th, false);
+  SetViewPort(0, 9 * th, State().PlotWindow.PlotLeft - 2, last_line * th, false);
   ClearViewPort();
 }
 
 void SetUpPlotFrame() {
+  const GraphicsSettings& graphics = State().Graphics;
   SetGraphMode(GetGraphMode());
   SetPlotTextStyle();
   const PlotRegion& region = State().Region;
   WriteLabelColumn(region, PlotTextHeight());
 
-  PlotWindowRecord& w = PlotWindow;
+  PlotWindowRecord& w = State().PlotWindow;
   w.PlotRight = GetMaxX() - 1;
   w.PlotTop = 1;
   w.PlotBottom = GetMaxY() - 1;
@@ -82,9 +80,9 @@ void SetUpPlotFrame() {
   w.PlotWidth = SquarePlotWidth(w.PlotHeight);
   w.PlotLeft = w.PlotRight + 1 - w.PlotWidth;
 
-  SetColor(FrameColor);
+  SetColor(graphics.FrameColor);
   Rectangle(w.PlotLeft - 1, w.PlotTop - 1, w.PlotRight + 1, w.PlotBottom + 1);
-  SetColor(DrawColor);
+  SetColor(graphics.DrawColor);
 
   w.LastColumn = static_cast<uint16_t>(w.PlotWidth - 1);
   w.LastRow = static_cast<uint16_t>(w.PlotHeight - 1);
@@ -94,10 +92,11 @@ void SetUpPlotFrame() {
   DrawAxesAndScale();
 }
 
-int64_t ColumnOf(Real x) { return Round((x - State().Region.XMin) / PlotWindow.XPerPixel); }
+int64_t ColumnOf(Real x) { return Round((x - State().Region.XMin) / State().PlotWindow.XPerPixel); }
 
 int64_t RowOf(Real y) {
-  const int64_t rows_up = Round((y - State().Region.YMin) / PlotWindow.YPerPixel);
+  const PlotWindowRecord& w = State().PlotWindow;
+  const int64_t rows_up = Round((y - State().Region.YMin) / w.YPerPixel);
   if (!FitsInt32(rows_up)) return kNoInteger;
-  return PlotWindow.PlotBottom - rows_up;
+  return w.PlotBottom - rows_up;
 }

@@ -7,25 +7,6 @@
 
 #include "numeric/real.h"
 
-struct PlotWindowRecord {
-  uint16_t PlotWidth;
-  uint16_t PlotHeight;
-  uint16_t LastColumn;
-  uint16_t LastRow;
-  int32_t PlotRight;
-  int32_t PlotTop;
-  int32_t PlotBottom;
-  int32_t PlotLeft;
-  Real XPerPixel;
-  Real YPerPixel;
-};
-
-extern PlotWindowRecord PlotWindow;
-
-// The entries the side menu shows: 4 while "4=COMPLETA" is offered, 3 once
-// the row sweep has run to its end.
-extern uint8_t MenuEntryCount;
-
 // The text-mode dialogs of the region, asked until confirmed. The first takes
 // a centre and a radius > 0 and sets the square centre +- radius; the second
 // takes the x and y ranges, each low < high.
@@ -33,7 +14,7 @@ void ChooseNeighbourhood();
 void ChooseRanges();
 // Enters the graphics mode afresh, writes the label column, lays out and
 // frames the square plot rectangle at the right of the screen, fills
-// PlotWindow and draws the axes and scale (which may set OverflowFlag).
+// State().PlotWindow and draws the axes and scale (which may set OverflowFlag).
 void SetUpPlotFrame();
 // Viewport column of x and row of y. A result outside the 32-bit range (or
 // kNoInteger) means the point has no pixel.

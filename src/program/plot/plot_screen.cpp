@@ -56,7 +56,7 @@ void RunPlotScreen() {
       SaveShownPicture();
     } else if (key == Key3) {
       PrintPlot();
-    } else if (key == Key4 && MenuEntryCount == 4) {
+    } else if (key == Key4 && State().MenuEntryCount == 4) {
       CompletePicture();
     }
   }

@@ -71,7 +71,7 @@ void RowCoefficients(Real y, Real y2, Real y3, Real c[4]) {
 bool ClosedFormRowsUp(Real y, int64_t& up) {
   const int64_t row = RowOf(y);
   if (!FitsInt32(row)) return false;
-  up = int64_t{PlotWindow.PlotBottom} - row;
+  up = int64_t{State().PlotWindow.PlotBottom} - row;
   return true;
 }
 
@@ -81,11 +81,11 @@ bool ClosedFormColumn(Real x, int64_t& column) {
 }
 
 long double SoundRowsUp(long double y) {
-  return (y - State().Region.YMin.ToDouble()) / PlotWindow.YPerPixel.ToDouble();
+  return (y - State().Region.YMin.ToDouble()) / State().PlotWindow.YPerPixel.ToDouble();
 }
 
 long double SoundColumn(long double x) {
-  return (x - State().Region.XMin.ToDouble()) / PlotWindow.XPerPixel.ToDouble();
+  return (x - State().Region.XMin.ToDouble()) / State().PlotWindow.XPerPixel.ToDouble();
 }
 
 // Whether a sound root at position u has a 32-bit pixel.
@@ -109,9 +109,10 @@ struct CurvePixelRecord {
 CurvePixelRecord CurvePixels;
 
 void ClearCurvePixels() {
+  const PlotWindowRecord& w = State().PlotWindow;
   CurvePixelRecord& r = CurvePixels;
-  r.Width = PlotWindow.LastColumn + 1;
-  r.Height = PlotWindow.LastRow + 1;
+  r.Width = w.LastColumn + 1;
+  r.Height = w.LastRow + 1;
   r.Bits.assign((static_cast<size_t>(r.Width) * static_cast<size_t>(r.Height) + 63) / 64, 0);
 }
 
@@ -140,24 +141,26 @@ void SetCurvePixel(int32_t column, int32_t row) {
 // The pixel of a root on line k of a sweep, from its position along the
 // other axis (as above).
 void PlotColumnRoot(uint32_t n, int64_t up) {
-  const int64_t row = int64_t{PlotWindow.PlotBottom} - up;
+  const int64_t row = int64_t{State().PlotWindow.PlotBottom} - up;
   if (FitsInt32(row)) SetCurvePixel(static_cast<int32_t>(n), static_cast<int32_t>(row));
 }
 
 void PlotRowRoot(uint32_t m, int64_t column) {
-  SetCurvePixel(static_cast<int32_t>(column), PlotWindow.PlotBottom - static_cast<int32_t>(m));
+  SetCurvePixel(static_cast<int32_t>(column),
+                State().PlotWindow.PlotBottom - static_cast<int32_t>(m));
 }
 
 // The whole line inside the plot, for a cubic that vanishes identically.
 void PlotWholeColumn(uint32_t n) {
-  for (int32_t row = 0; row <= PlotWindow.LastRow; ++row) {
+  for (int32_t row = 0; row <= State().PlotWindow.LastRow; ++row) {
     SetCurvePixel(static_cast<int32_t>(n), row);
   }
 }
 
 void PlotWholeRow(uint32_t m) {
-  for (int32_t column = 0; column <= PlotWindow.LastColumn; ++column) {
-    SetCurvePixel(column, PlotWindow.PlotBottom - static_cast<int32_t>(m));
+  const PlotWindowRecord& w = State().PlotWindow;
+  for (int32_t column = 0; column <= w.LastColumn; ++column) {
+    SetCurvePixel(column, w.PlotBottom - static_cast<int32_t>(m));
   }
 }
 
@@ -278,7 +281,7 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_per_pixel, const L
 // the lines of both sweeps (smaller than a pixel) is shown all the same;
 // elsewhere the sweeps' pixels are already there and nothing changes.
 void ShowComponentsBetweenLines() {
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   const PlotRegion& region = State().Region;
   const double x_pixel = w.XPerPixel.ToDouble(), y_pixel = w.YPerPixel.ToDouble();
   // The strip of the plot's columns, half a pixel beyond the outer ones;
@@ -306,21 +309,19 @@ void ShowComponentsBetweenLines() {
 }  // namespace
 
 void SweepColumns() {
+  const PlotWindowRecord& w = State().PlotWindow;
   ClearCurvePixels();
-  Sweep(PlotWindow.LastColumn, PlotWindow.XPerPixel, State().Region.XMin, PlotWindow.YPerPixel,
-        kColumns);
+  Sweep(w.LastColumn, w.XPerPixel, State().Region.XMin, w.YPerPixel, kColumns);
 }
 
 void SweepRows() {
+  const PlotWindowRecord& w = State().PlotWindow;
   // A row sweep without a column sweep of its own frame before it starts the
   // record afresh.
-  if (CurvePixels.Width != PlotWindow.LastColumn + 1 ||
-      CurvePixels.Height != PlotWindow.LastRow + 1) {
+  if (CurvePixels.Width != w.LastColumn + 1 || CurvePixels.Height != w.LastRow + 1) {
     ClearCurvePixels();
   }
-  if (!Sweep(PlotWindow.LastRow, PlotWindow.YPerPixel, State().Region.YMin, PlotWindow.XPerPixel,
-             kRows))
-    return;
+  if (!Sweep(w.LastRow, w.YPerPixel, State().Region.YMin, w.XPerPixel, kRows)) return;
   ShowComponentsBetweenLines();
   State().RowSweepDone = true;
 }

@@ -12,7 +12,7 @@
 
 void TitleSequence() {
   SetUpGraphics();
-  if (DetectedDriver == CGA) SelectMode(1);
+  if (State().Graphics.DetectedDriver == CGA) SelectMode(1);
   SetColor(GetMaxColor());
   SetBkColor(0);
   RestoreCrtMode();

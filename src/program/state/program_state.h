@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the interactive program in one record: the cubic being
-// studied, the plot region, the flags that one screen leaves for another and
-// the remembered answers of the save dialogue. Every module of the program
-// reaches it through State(); LoadDefaults puts it in its start state.
+// studied, the plot region, the flags that one screen leaves for another,
+// the remembered answers of the save dialogue, the graphics settings, and
+// the plot frame with its side menu. Every module of the program reaches it
+// through State(); LoadDefaults puts the equation, the region, the flags and
+// the answers in their start state at each title screen, and the graphics
+// start-up fills in its settings.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "numeric/real.h"
@@ -16,6 +21,49 @@
 struct PlotRegion {
   Real CentreX, CentreY, Radius;
   Real XMin, XMax, YMin, YMax;
+};
+
+// What the program knows of the display: detected adapter, current driver
+// and mode, the offered resolutions, ASPECT, text scale and frame colours.
+struct GraphicsSettings {
+  // Adapter found at start-up; never changes afterwards. Before it, 0: the
+  // graphics library's Detect.
+  int16_t DetectedDriver = 0;
+  // Driver now initialised (DetectedDriver unless an emulation was chosen)
+  // and its mode.
+  int16_t GraphDriver = 0;
+  int16_t GraphMode = 0;
+  // Mode range of the driver last initialised.
+  int16_t LoMode = 0, HiMode = 0;
+  // Number of the resolution menu's last entry (entries count from 0).
+  int16_t LastEntry = 0;
+  // Numerators of the triplex text magnification: screen width and height
+  // / 10.
+  int16_t TextScaleX = 0, TextScaleY = 0;
+  // Displayed width of a pixel over its height; the plot is
+  // Round((GetMaxY - 1) / ASPECT) pixels wide.
+  Real ASPECT = 1.0;
+  // Names of the resolution menu's entries, at most 25 characters each.
+  std::array<std::string, 9> ModeNames;
+  // Colour of the plot's frame, and of the axes, marks and menus drawn after
+  // it.
+  uint16_t FrameColor = 0;
+  uint16_t DrawColor = 0;
+};
+
+// The plot rectangle of the frame now shown, in screen pixels, and the
+// plane units of one pixel.
+struct PlotWindowRecord {
+  uint16_t PlotWidth;
+  uint16_t PlotHeight;
+  uint16_t LastColumn;
+  uint16_t LastRow;
+  int32_t PlotRight;
+  int32_t PlotTop;
+  int32_t PlotBottom;
+  int32_t PlotLeft;
+  Real XPerPixel;
+  Real YPerPixel;
 };
 
 struct ProgramState {
@@ -35,6 +83,13 @@ struct ProgramState {
   // Remembered answers of the save dialogue (at most 80 characters each).
   std::string SaveDir;
   std::string NamesFileBase;
+
+  GraphicsSettings Graphics;
+
+  PlotWindowRecord PlotWindow{};
+  // The entries the side menu shows: 4 while "4=COMPLETA" is offered, 3 once
+  // the row sweep has run to its end.
+  uint8_t MenuEntryCount = 3;
 };
 
 // The one record of the program's state, for the whole run.

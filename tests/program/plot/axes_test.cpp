@@ -38,25 +38,27 @@ void SetRegion(const Region& r) {
 long double XUnits(long double x) {
   return (x - State().Region.XMin.ToDouble()) /
          ((State().Region.XMax.ToDouble() - State().Region.XMin.ToDouble()) /
-          PlotWindow.LastColumn);
+          State().PlotWindow.LastColumn);
 }
 long double YUnits(long double y) {
   return (y - State().Region.YMin.ToDouble()) /
-         ((State().Region.YMax.ToDouble() - State().Region.YMin.ToDouble()) / PlotWindow.LastRow);
+         ((State().Region.YMax.ToDouble() - State().Region.YMin.ToDouble()) /
+          State().PlotWindow.LastRow);
 }
 
 // Viewport rows that RowOf may give for y.
 std::vector<int64_t> RowCandidates(long double y) {
   std::vector<int64_t> rows;
   for (int64_t up : RoundingCandidates(YUnits(y), kMargin))
-    rows.push_back(PlotWindow.PlotBottom - up);
+    rows.push_back(State().PlotWindow.PlotBottom - up);
   return rows;
 }
 
 // The one candidate on which a whole viewport line is set: the drawn axis.
 int64_t DrawnLine(const plot_test::PixelSet& pixels, const std::vector<int64_t>& candidates,
                   bool horizontal) {
-  const int length = horizontal ? PlotWindow.LastColumn + 1 : PlotWindow.LastRow + 1;
+  const int length =
+      horizontal ? State().PlotWindow.LastColumn + 1 : State().PlotWindow.LastRow + 1;
   for (int64_t at : candidates) {
     int set = 0;
     for (int i = 0; i < length; ++i) {
@@ -95,7 +97,7 @@ TEST_P(AxesAndMarks, StandAtThePixelsOfTheirValues) {
     SetUpPlotFrame();
     ASSERT_FALSE(State().OverflowFlag);
     pixels = plot_test::ViewportPixels();
-    const PlotWindowRecord& w = PlotWindow;
+    const PlotWindowRecord& w = State().PlotWindow;
 
     axis_row = w.PlotBottom + 1;
     if (c.horizontal_axis) {
@@ -196,7 +198,7 @@ TEST_P(StepLabels, AreWrittenAtTheFootOfTheLabelColumn) {
     SetRegion(c.region);
     SetUpPlotFrame();
     th = PlotTextHeight();
-    label_right = PlotWindow.PlotLeft - 2;
+    label_right = State().PlotWindow.PlotLeft - 2;
   });
   const vpc::RgbImage actual = plot_test::ScreenImage();
   const vpc::RgbImage expected = plot_test::ReferenceImage(kVga640x480, [&] {
@@ -242,7 +244,7 @@ TEST_P(ScaleOverflow, SetsTheFlagAndStopsDrawing) {
     th = PlotTextHeight();
     ViewPortType v;
     GetViewSettings(v);
-    const PlotWindowRecord& w = PlotWindow;
+    const PlotWindowRecord& w = State().PlotWindow;
     plot_viewport_current = v.x1 == w.PlotLeft && v.y1 == w.PlotTop && v.x2 == w.PlotRight &&
                             v.y2 == w.PlotBottom && v.Clip;
     returned = true;
@@ -251,7 +253,7 @@ TEST_P(ScaleOverflow, SetsTheFlagAndStopsDrawing) {
   EXPECT_EQ(overflow, c.overflow);
   EXPECT_TRUE(plot_viewport_current);
   const vpc::RgbImage screen = plot_test::ScreenImage();
-  const int label_right = PlotWindow.PlotLeft - 2;
+  const int label_right = State().PlotWindow.PlotLeft - 2;
   EXPECT_EQ(plot_test::AreaIsBlank(screen, 0, 479 - 3 * th, label_right, 479 - 2 * th - 2),
             !c.x_label_drawn);
   EXPECT_EQ(plot_test::AreaIsBlank(screen, 0, 479 - 2 * th, label_right, 479), c.overflow);
@@ -282,7 +284,7 @@ TEST(ScaleOverflow, XOverflowLeavesOnlyTheHorizontalAxis) {
   });
   ASSERT_NE(axis_row, -100);
   ExpectedPixels expected;
-  for (int col = 0; col <= PlotWindow.LastColumn; ++col) expected.Add({col}, {axis_row});
+  for (int col = 0; col <= State().PlotWindow.LastColumn; ++col) expected.Add({col}, {axis_row});
   EXPECT_TRUE(plot_test::MatchesExpected(pixels, expected, "x-overflow"));
 }
 

@@ -172,7 +172,7 @@ TEST_P(CompletedSweeps, DrawTheExactCurveWithinAPixel) {
       ClearViewPort();
       SweepColumns();
       SweepRows();
-      aspect = ASPECT.ToDouble();
+      aspect = State().Graphics.ASPECT.ToDouble();
       drawn = plot_test::ViewportPixels();
       geometry = plot_test::GeometryNow();
       exact = plot_test::ExactCurvePixels(c.equation, geometry, 4);
