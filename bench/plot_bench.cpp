@@ -63,10 +63,7 @@ void ColumnSweep(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
 void VerticalTangents(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
   OnMachine(adapter, mode, [&] {
     SetUpPlotFrame();
-    const CubicEquation& q = State().Equation;
-    const CurveCoefficients curve = {
-        q.X3.ToDouble(), q.XY2.ToDouble(), q.X2Y.ToDouble(), q.Y3.ToDouble(), q.X2.ToDouble(),
-        q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
+    const CurveCoefficients curve = CurveOf(State().Equation);
     CurvePoint points[kMaxVerticalTangentPoints];
     const double x_pixel = State().PlotWindow.XPerPixel.ToDouble();
     const double y_pixel = State().PlotWindow.YPerPixel.ToDouble();

@@ -10,6 +10,7 @@
 #include <flint/fmpq.h>
 
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -24,6 +25,8 @@ namespace {
 
 constexpr const char* kTermNames[kCoefficientCount] = {"x^3", "xy^2", "x^2y", "y^3", "x^2",
                                                        "xy",  "y^2",  "x",    "y",   "constant"};
+// The exact cubic and the program's equation number their terms alike.
+static_assert(std::size(kEquationTerms) == kCoefficientCount);
 
 // Velmora's range as powers of two, with a bit to spare at each end: the
 // zero threshold 1e-10 lies between 2^-34 and 2^-33, the largest six-byte
@@ -68,12 +71,6 @@ ExactRational ExactOf(double d) {
   arf_get_fmpq(q.p, a);
   arf_clear(a);
   return ToExactRational(q.p);
-}
-
-Real* Field(CubicEquation& q, int k) {
-  Real* fields[kCoefficientCount] = {&q.X3, &q.XY2, &q.X2Y, &q.Y3, &q.X2,
-                                     &q.XY, &q.Y2,  &q.X1,  &q.Y1, &q.Const};
-  return fields[k];
 }
 
 using Pixels = std::set<std::pair<int, int>>;
@@ -139,7 +136,7 @@ bool ScreenEquation(const ExactCubic& f, CubicEquation& equation, std::string& e
     }
   }
   for (int k = 0; k < kCoefficientCount; ++k) {
-    *Field(equation, k) = FlushedToZero(NearestReal(ScaledBy(f.coefficients[k], scale)));
+    equation.*kEquationTerms[k] = FlushedToZero(NearestReal(ScaledBy(f.coefficients[k], scale)));
   }
   return true;
 }
@@ -162,7 +159,7 @@ bool ScreenCurveIsTrue(const ExactCubic& f, const CubicEquation& equation, std::
   CubicEquation stored = equation;
   ExactCubic rounded;
   for (int k = 0; k < kCoefficientCount; ++k) {
-    rounded.coefficients[k] = ExactOf(Field(stored, k)->ToDouble());
+    rounded.coefficients[k] = ExactOf((stored.*kEquationTerms[k]).ToDouble());
   }
   bool exact_ok = false, rounded_ok = false;
   const Pixels exact = SweptPixels(f, grid, error, exact_ok);

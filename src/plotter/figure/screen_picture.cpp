@@ -112,18 +112,13 @@ struct Viewport {
 int64_t ColumnAt(long double x) { return ColumnOf(Real(double(x))); }
 int64_t RowAt(long double y) { return RowOf(Real(double(y))); }
 
-CurveCoefficients CoefficientsOf(const CubicEquation& q) {
-  return {q.X3.ToDouble(), q.XY2.ToDouble(), q.X2Y.ToDouble(), q.Y3.ToDouble(), q.X2.ToDouble(),
-          q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
-}
-
 }  // namespace
 
 void AddScreenFacts(const ScreenRequest& request, PalettePicture& picture) {
   const CurveFacts& facts = *request.curve_facts;
   const PlotWindowRecord& w = State().PlotWindow;
   Viewport view{picture};
-  const CurveCoefficients curve = CoefficientsOf(request.equation);
+  const CurveCoefficients curve = CurveOf(request.equation);
   LineRoots roots;
   for (const CriticalLine& line : facts.critical_x) {
     const int64_t column = ColumnAt(line.value);

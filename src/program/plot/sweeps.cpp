@@ -181,12 +181,6 @@ const LineKind kColumns = {ColumnCoefficients, ColumnFamily,   ClosedFormRowsUp,
 const LineKind kRows = {RowCoefficients, RowFamily,   ClosedFormColumn,
                         SoundColumn,     PlotRowRoot, PlotWholeRow};
 
-CurveCoefficients CurveOfEquation() {
-  const CubicEquation& q = State().Equation;
-  return {q.X3.ToDouble(), q.XY2.ToDouble(), q.X2Y.ToDouble(), q.Y3.ToDouble(), q.X2.ToDouble(),
-          q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
-}
-
 // The sound roots are asked to a sixteenth of a pixel.
 constexpr double kSoundTolerancePixels = 1.0 / 16;
 
@@ -209,7 +203,7 @@ bool SolveLine(const Real c[4], CubicPoly& p) {
 // most one apart. False when Esc stopped the sweep.
 bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_per_pixel, const LineKind& kind) {
   PreparedLineFamily family;
-  PrepareLineFamily(kind.family_of(CurveOfEquation()), family);
+  PrepareLineFamily(kind.family_of(CurveOf(State().Equation)), family);
   const double tolerance = root_per_pixel.ToDouble() * kSoundTolerancePixels;
   CubicPoly p;
   for (uint32_t k = 0; k <= last; ++k) {
@@ -288,8 +282,8 @@ void ShowComponentsBetweenLines() {
   // each point to within 1/128 pixel.
   CurvePoint points[kMaxVerticalTangentPoints];
   const int count = FindVerticalTangentPoints(
-      CurveOfEquation(), region.XMin.ToDouble() - x_pixel / 2, region.XMax.ToDouble() + x_pixel / 2,
-      x_pixel / 128, y_pixel / 128, points);
+      CurveOf(State().Equation), region.XMin.ToDouble() - x_pixel / 2,
+      region.XMax.ToDouble() + x_pixel / 2, x_pixel / 128, y_pixel / 128, points);
   for (int i = 0; i < count; ++i) {
     const long double u = SoundColumn(points[i].X), up = SoundRowsUp(points[i].Y);
     if (!HasPixel(u) || !HasPixel(up)) continue;
