@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include "numeric/line_roots.h"
 #include "numeric/poly.h"
@@ -100,42 +99,35 @@ bool WithinOnePixel(long double u, int64_t pixel) {
   return std::fabs(std::round(u) - static_cast<long double>(pixel)) <= 1;
 }
 
-// The pixels of the viewport that the sweeps have set since the last column
-// sweep began, one bit each, row by row.
-struct CurvePixelRecord {
-  int32_t Width = 0, Height = 0;
-  std::vector<uint64_t> Bits;
-};
-CurvePixelRecord CurvePixels;
-
 void ClearCurvePixels() {
   const PlotWindowRecord& w = State().PlotWindow;
-  CurvePixelRecord& r = CurvePixels;
+  CurvePixelRecord& r = State().CurvePixels;
   r.Width = w.LastColumn + 1;
   r.Height = w.LastRow + 1;
   r.Bits.assign((static_cast<size_t>(r.Width) * static_cast<size_t>(r.Height) + 63) / 64, 0);
 }
 
 bool InViewport(int64_t column, int64_t row) {
-  return column >= 0 && column < CurvePixels.Width && row >= 0 && row < CurvePixels.Height;
+  const CurvePixelRecord& r = State().CurvePixels;
+  return column >= 0 && column < r.Width && row >= 0 && row < r.Height;
 }
 
 size_t BitIndex(int64_t column, int64_t row) {
-  return static_cast<size_t>(row) * static_cast<size_t>(CurvePixels.Width) +
+  return static_cast<size_t>(row) * static_cast<size_t>(State().CurvePixels.Width) +
          static_cast<size_t>(column);
 }
 
 bool IsCurvePixel(int64_t column, int64_t row) {
   if (!InViewport(column, row)) return false;
   const size_t i = BitIndex(column, row);
-  return (CurvePixels.Bits[i / 64] >> (i % 64)) & 1;
+  return (State().CurvePixels.Bits[i / 64] >> (i % 64)) & 1;
 }
 
 void SetCurvePixel(int32_t column, int32_t row) {
   PutPixel(column, row, kCurveColor);
   if (!InViewport(column, row)) return;
   const size_t i = BitIndex(column, row);
-  CurvePixels.Bits[i / 64] |= uint64_t{1} << (i % 64);
+  State().CurvePixels.Bits[i / 64] |= uint64_t{1} << (i % 64);
 }
 
 // The pixel of a root on line k of a sweep, from its position along the
@@ -312,7 +304,8 @@ void SweepRows() {
   const PlotWindowRecord& w = State().PlotWindow;
   // A row sweep without a column sweep of its own frame before it starts the
   // record afresh.
-  if (CurvePixels.Width != w.LastColumn + 1 || CurvePixels.Height != w.LastRow + 1) {
+  const CurvePixelRecord& pixels = State().CurvePixels;
+  if (pixels.Width != w.LastColumn + 1 || pixels.Height != w.LastRow + 1) {
     ClearCurvePixels();
   }
   if (!Sweep(w.LastRow, w.YPerPixel, State().Region.YMin, w.XPerPixel, kRows)) return;

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the interactive program in one record: the cubic being
 // studied, the plot region, the flags that one screen leaves for another,
-// the remembered answers of the save dialogue, the graphics settings, and
-// the plot frame with its side menu. Every module of the program reaches it
-// through State(); LoadDefaults puts the equation, the region, the flags and
-// the answers in their start state at each title screen, and the graphics
-// start-up fills in its settings.
+// the remembered answers of the save dialogue, the graphics settings, the
+// plot frame with its side menu, and the pixels the sweeps have drawn. Every module of the program
+// reaches it through State(); LoadDefaults puts the equation, the region, the flags and the answers
+// in their start state at each title screen, and the graphics start-up fills in its settings.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "numeric/real.h"
 #include "program/state/cubic_equation.h"
@@ -66,6 +66,13 @@ struct PlotWindowRecord {
   Real YPerPixel;
 };
 
+// The pixels of the viewport that the sweeps have set since the last column
+// sweep began, one bit each, row by row.
+struct CurvePixelRecord {
+  int32_t Width = 0, Height = 0;
+  std::vector<uint64_t> Bits;
+};
+
 struct ProgramState {
   CubicEquation Equation;
   PlotRegion Region;
@@ -90,6 +97,7 @@ struct ProgramState {
   // The entries the side menu shows: 4 while "4=COMPLETA" is offered, 3 once
   // the row sweep has run to its end.
   uint8_t MenuEntryCount = 3;
+  CurvePixelRecord CurvePixels;
 };
 
 // The one record of the program's state, for the whole run.
