@@ -2,9 +2,9 @@
 // The state of the interactive program in one record: the cubic being
 // studied, the plot region, the flags that one screen leaves for another,
 // the remembered answers of the save dialogue, the graphics settings, the
-// plot frame with its side menu, and the pixels the sweeps have drawn. Every module of the program
-// reaches it through State(); LoadDefaults puts the equation, the region, the flags and the answers
-// in their start state at each title screen, and the graphics start-up fills in its settings.
+// plot frame's window and side menu, and the pixels the sweeps have drawn.
+// Every module of the program reaches it through State(), as the parts of the
+// virtual PC reach the Machine; no other module keeps state between calls.
 #pragma once
 
 #include <array>
@@ -100,9 +100,13 @@ struct ProgramState {
   CurvePixelRecord CurvePixels;
 };
 
-// The one record of the program's state, for the whole run.
+// The one record of the program's state. It lives as long as the process:
+// a new run of the program on the virtual PC starts from what the last one
+// left, and the title screen's LoadDefaults sets what must start afresh.
 ProgramState& State();
 
-// Sets the equation, the region and every setting above to its start value:
-// DrawAxes true, the other three flags false.
+// Sets the equation, the region, the four flags and the remembered answers to
+// their start values: DrawAxes true, the other three flags false. The
+// graphics settings are the graphics start-up's to fill in, and the plot
+// window and the curve pixels the plot frame's and the sweeps'.
 void LoadDefaults();
