@@ -2,14 +2,6 @@
 // The record of the program's state and its start values.
 #include "program/state/program_state.h"
 
-// Made on first use, so that no static initialiser of another file can reach
-// it before it exists, and never destroyed, so that nothing that runs at the
-// end of the process finds it gone.
-ProgramState& State() {
-  static ProgramState& state = *new ProgramState;
-  return state;
-}
-
 void LoadDefaults() {
   ProgramState& s = State();
   // x^3 + 3xy^2 - 2x^2y - y^3 + 4x^2 + 2xy - 6x + y + 0.1076 = 0
