@@ -16,7 +16,7 @@
 
 #include "plotter/analysis/equation_parser.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/cubic_equation.h"
 #include "support/reference_curve.h"
 
 namespace {

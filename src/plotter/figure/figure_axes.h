@@ -23,8 +23,8 @@ struct AxisTick {
 // finest 1-2-5 step at which every label, `label_width` pixels wide (for
 // its text), keeps at least `gap_px` from its neighbours, and ticks at
 // least 24 pixels apart (at most 200 ticks).
-std::vector<AxisTick> AxisTicks(const Fraction& low, const Fraction& high,
-                                double length_px, double gap_px,
+std::vector<AxisTick> AxisTicks(const Fraction& low, const Fraction& high, double length_px,
+                                double gap_px,
                                 const std::function<double(const std::string&)>& label_width);
 
 // The value n 10^e as its label (n an integer in decimal digits, with an
