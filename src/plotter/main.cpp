@@ -4,6 +4,7 @@
 // as velmora's own plot screen or as a plain figure, and reports the facts
 // of the curve as JSON. Leans on the equation reader and the exact analysis
 // (src/plotter/analysis) and on the pictures and report of src/plotter/figure.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -13,8 +14,10 @@
 #include "numeric/complex.h"
 #include "platform/command_line_grammar.h"
 #include "platform/host_file.h"
+#include "plotter/analysis/cubic_study.h"
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/equation_parser.h"
+#include "plotter/figure/curve_description.h"
 #include "plotter/figure/curve_report.h"
 #include "plotter/figure/figure_picture.h"
 #include "plotter/figure/picture_file.h"
@@ -148,6 +151,11 @@ int main(int argc, char** argv) try {
     return Fail(kExitUsage,
                 "position " + std::to_string(parse_error.position) + ": " + parse_error.message);
   }
+  const bool study_asked = command.report || command.describe;
+  if (study_asked && std::all_of(cubic.coefficients.begin(), cubic.coefficients.end(),
+                                 [](const ExactRational& c) { return Sign(c) == 0; })) {
+    return Fail(kExitUsage, "the equation is 0 = 0, which every point satisfies: not a curve");
+  }
   // The screen first: a curve that velmora's numbers cannot hold is refused
   // before the analysis spends any time on it.
   ScreenRequest screen;
@@ -190,10 +198,17 @@ int main(int argc, char** argv) try {
       return Fail(kExitFailed, "cannot write " + error);
     }
   }
-  if (command.report && WriteOutput(CurveReport(cubic, facts)) != 0) return kExitFailed;
-  // The picture or the report went to standard output: its close is the
+  CubicStudy study;
+  if (study_asked && !StudyCubic(cubic, command.region, study, error)) {
+    return Fail(kExitFailed, "the study of the curve failed: " + error);
+  }
+  if (command.report && WriteOutput(CurveReport(cubic, facts, command.region, study)) != 0) {
+    return kExitFailed;
+  }
+  if (command.describe && WriteOutput(CurveDescription(study)) != 0) return kExitFailed;
+  // The picture or the text went to standard output: its close is the
   // last chance to hear that not all of it arrived.
-  if ((command.report || command.output == "-") && !vpc::CloseStandardOutput(error)) {
+  if ((study_asked || command.output == "-") && !vpc::CloseStandardOutput(error)) {
     return Fail(kExitFailed, "cannot write to standard output: " + error);
   }
   return 0;

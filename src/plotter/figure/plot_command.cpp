@@ -200,13 +200,15 @@ enum OptionId : size_t {
   kColumnsOnlyOption,
   kPlainOption,
   kReportOption,
+  kDescribeOption,
 };
 
 // In the order of OptionId.
 constexpr vpc::OptionDefinition kOptions[] = {
-    {"help", 'h', false},  {"version", 0, false},      {"", 'o', true},     {"size", 0, true},
-    {"screen", 0, true},   {"region", 0, true},        {"centre", 0, true}, {"radius", 0, true},
-    {"no-axes", 0, false}, {"columns-only", 0, false}, {"plain", 0, false}, {"report", 0, false},
+    {"help", 'h', false},   {"version", 0, false},      {"", 'o', true},     {"size", 0, true},
+    {"screen", 0, true},    {"region", 0, true},        {"centre", 0, true}, {"radius", 0, true},
+    {"no-axes", 0, false},  {"columns-only", 0, false}, {"plain", 0, false}, {"report", 0, false},
+    {"describe", 0, false},
 };
 
 void ReadOption(Parser& p, const vpc::GivenOption& option) {
@@ -264,6 +266,8 @@ void ReadOption(Parser& p, const vpc::GivenOption& option) {
     c.choices.facts = false;
   } else if (option.index == kReportOption) {
     c.report = true;
+  } else if (option.index == kDescribeOption) {
+    c.describe = true;
   }
 }
 
@@ -282,9 +286,14 @@ void Finish(Parser& p) {
                 Difference(p.centre_y, p.radius), Sum(p.centre_y, p.radius)};
     c.centred = true;
   }
-  if (c.report && !p.output_given && !p.picture_given && !p.screen_given) c.output.clear();
-  if (c.report && c.output == "-") {
-    return p.Fail("--report and -o - would both write to standard output");
+  if (c.report && c.describe) {
+    return p.Fail("--report and --describe would both write to standard output; give one");
+  }
+  const bool text = c.report || c.describe;
+  if (text && !p.output_given && !p.picture_given && !p.screen_given) c.output.clear();
+  if (text && c.output == "-") {
+    return p.Fail(std::string(c.report ? "--report" : "--describe") +
+                  " and -o - would both write to standard output");
   }
 }
 
