@@ -4,7 +4,6 @@
 // as velmora's own plot screen or as a plain figure, and reports the facts
 // of the curve as JSON. Leans on the equation reader and the exact analysis
 // (src/plotter/analysis) and on the pictures and report of src/plotter/figure.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -152,10 +151,6 @@ int main(int argc, char** argv) try {
                 "position " + std::to_string(parse_error.position) + ": " + parse_error.message);
   }
   const bool study_asked = command.report || command.describe;
-  if (study_asked && std::all_of(cubic.coefficients.begin(), cubic.coefficients.end(),
-                                 [](const ExactRational& c) { return Sign(c) == 0; })) {
-    return Fail(kExitUsage, "the equation is 0 = 0, which every point satisfies: not a curve");
-  }
   // The screen first: a curve that velmora's numbers cannot hold is refused
   // before the analysis spends any time on it.
   ScreenRequest screen;

@@ -147,7 +147,11 @@ std::string FlexSentence(const CubicStudy& s) {
   if (s.complex_flexes > 0) {
     text += " (and " + Count(s.complex_flexes, "complex flex", "complex flexes") + ")";
   }
-  if (s.has_flex_line) text += "; the real flexes lie on the line " + LineText(s.flex_line);
+  if (s.has_flex_line) {
+    const bool infinity = s.flex_line.a == 0 && s.flex_line.b == 0;
+    text += "; the real flexes lie on " +
+            (infinity ? LineText(s.flex_line) : "the line " + LineText(s.flex_line));
+  }
   return text + ".";
 }
 
@@ -157,7 +161,12 @@ std::string InfinitySentence(const CubicStudy& s) {
     std::string part = "the direction (" + Number(at.point.x) + ", " + Number(at.point.y) + ")";
     if (at.singular) part += " (a singular point)";
     std::vector<std::string> branches;
-    for (const StudyLine& l : at.asymptotes) branches.push_back("asymptote " + LineText(l));
+    std::vector<std::string> asymptotes;
+    for (const StudyLine& l : at.asymptotes) asymptotes.push_back(LineText(l));
+    if (!asymptotes.empty()) {
+      branches.push_back((asymptotes.size() == 1 ? "asymptote " : "asymptotes ") +
+                         Joined(asymptotes, " and "));
+    }
     if (at.parabolic) branches.push_back("a parabolic branch");
     if (!branches.empty()) part += " with " + Joined(branches, " and ");
     parts.push_back(part);
