@@ -1,0 +1,399 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Properties of the study of a cubic over seeded random cubics, each
+// against an exact oracle: S and T of F(M v) are det(M)^4 and det(M)^6 times
+// those of F, and of the Hesse cubics x^3 + y^3 + z^3 + 6 m x y z they are
+// m - m^4 and 1 - 20 m^3 - 8 m^6; y^2 = x^3 + a x + b has
+// j = 1728 * 4a^3 / (4a^3 + 27b^2), is its own Weierstrass form and has two
+// components exactly when 4a^3 + 27b^2 < 0, whatever real change of
+// coordinates it is seen through; every smooth cubic has three real flexes,
+// which lie on the curve and its Hessian exactly and on one line; a
+// singular point built with a kind is found with that kind, and a change of
+// coordinates carries the singular points to those of the image; the real
+// points at infinity are the real roots of the cubic part.
+#include <flint/fmpz_poly.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "plotter/analysis/cubic_invariants.h"
+#include "plotter/analysis/cubic_study.h"
+#include "plotter/analysis/plane_form.h"
+#include "support/exact_curve.h"
+
+namespace {
+
+using plane::Form;
+
+const ExactRegion kRegion{RationalOf(-5), RationalOf(5), RationalOf(-5), RationalOf(5)};
+
+Fraction FractionOfInts(long p, long q) {
+  Fraction f;
+  fmpq_set_si(f.p, p, static_cast<ulong>(q));
+  return f;
+}
+
+// A small random rational, zero about one time in `zero_odds`.
+Fraction RandomFraction(std::mt19937& random, int zero_odds = 0) {
+  if (zero_odds > 0 && random() % zero_odds == 0) return Fraction();
+  const long p = static_cast<long>(random() % 19) - 9;
+  const long q = static_cast<long>(random() % 4) + 1;
+  return FractionOfInts(p, q);
+}
+
+Form Monomial(const Fraction& c, int i, int j, int k) {
+  Form f;
+  const ulong e[3] = {static_cast<ulong>(i), static_cast<ulong>(j), static_cast<ulong>(k)};
+  fmpq_mpoly_set_coeff_fmpq_ui(f.p, c.p, e, plane::Ring());
+  return f;
+}
+
+// A random ternary cubic with every term of degree 3.
+Form RandomCubic(std::mt19937& random, int zero_odds = 0) {
+  Form f;
+  for (int i = 0; i <= 3; ++i) {
+    for (int j = 0; i + j <= 3; ++j) {
+      f = plane::Sum(f, Monomial(RandomFraction(random, zero_odds), i, j, 3 - i - j));
+    }
+  }
+  return f;
+}
+
+Fraction Determinant(const plane::Matrix& m) {
+  Fraction d, t;
+  for (int c = 0; c < 3; ++c) {
+    Fraction plus, minus;
+    fmpq_mul(plus.p, m[0][c].p, m[1][(c + 1) % 3].p);
+    fmpq_mul(plus.p, plus.p, m[2][(c + 2) % 3].p);
+    fmpq_mul(minus.p, m[0][c].p, m[1][(c + 2) % 3].p);
+    fmpq_mul(minus.p, minus.p, m[2][(c + 1) % 3].p);
+    fmpq_add(d.p, d.p, plus.p);
+    fmpq_sub(d.p, d.p, minus.p);
+  }
+  return d;
+}
+
+plane::Matrix RandomInvertible(std::mt19937& random) {
+  for (;;) {
+    plane::Matrix m;
+    for (auto& row : m) {
+      for (Fraction& entry : row) entry = RandomFraction(random, 3);
+    }
+    if (!fmpq_is_zero(Determinant(m).p)) return m;
+  }
+}
+
+Fraction Power(const Fraction& x, int n) {
+  Fraction r = FractionOfInts(1, 1);
+  for (int i = 0; i < n; ++i) fmpq_mul(r.p, r.p, x.p);
+  return r;
+}
+
+Fraction Times(const Fraction& a, const Fraction& b) {
+  Fraction r;
+  fmpq_mul(r.p, a.p, b.p);
+  return r;
+}
+
+bool Equal(const Fraction& a, const Fraction& b) { return fmpq_equal(a.p, b.p) != 0; }
+
+// The equation f(x, y) = F(x, y, 1) of a cubic form.
+ExactCubic EquationOf(const Form& f) {
+  ExactCubic cubic;
+  for (int k = 0; k < kCoefficientCount; ++k) {
+    cubic.coefficients[k] =
+        plane::Coefficient(f, kCoefficientPowers[k][0], kCoefficientPowers[k][1]);
+  }
+  return cubic;
+}
+
+// F(x, y, 1) keeps degree 3: Z does not divide F.
+bool KeepsDegree(const Form& f) {
+  return plane::TotalDegree(plane::FormOfEquation(EquationOf(f))) == 3;
+}
+
+CubicStudy Studied(const Form& f) {
+  CubicStudy study;
+  std::string error;
+  EXPECT_TRUE(StudyCubic(EquationOf(f), kRegion, study, error)) << error;
+  return study;
+}
+
+// y^2 z - x^3 - a x z^2 - b z^3.
+Form WeierstrassForm(const Fraction& a, const Fraction& b) {
+  Fraction minus_a, minus_b;
+  fmpq_neg(minus_a.p, a.p);
+  fmpq_neg(minus_b.p, b.p);
+  Form f =
+      plane::Sum(Monomial(FractionOfInts(1, 1), 0, 2, 1), Monomial(FractionOfInts(-1, 1), 3, 0, 0));
+  return plane::Sum(f, plane::Sum(Monomial(minus_a, 1, 0, 2), Monomial(minus_b, 0, 0, 3)));
+}
+
+TEST(CubicInvariantProperties, ScaleWithTheDeterminantOfAChange) {
+  std::mt19937 random(20261225);
+  for (int n = 0; n < exact_test::CaseCount(40); ++n) {
+    const Form f = RandomCubic(random, 3);
+    if (plane::TotalDegree(f) != 3) continue;
+    const plane::Matrix m = RandomInvertible(random);
+    const CubicInvariants before = InvariantsOf(f), after = InvariantsOf(plane::Transformed(f, m));
+    const Fraction det = Determinant(m);
+    EXPECT_TRUE(Equal(after.s, Times(Power(det, 4), before.s))) << plane::Text(f, true);
+    EXPECT_TRUE(Equal(after.t, Times(Power(det, 6), before.t))) << plane::Text(f, true);
+    // F multiplied by lambda: S by lambda^4, T by lambda^6.
+    const Fraction lambda = FractionOfInts(static_cast<long>(random() % 7) + 2, 3);
+    const CubicInvariants scaled = InvariantsOf(plane::Scaled(f, lambda.p));
+    EXPECT_TRUE(Equal(scaled.s, Times(Power(lambda, 4), before.s)));
+    EXPECT_TRUE(Equal(scaled.t, Times(Power(lambda, 6), before.t)));
+  }
+}
+
+TEST(CubicInvariantProperties, OfTheHesseCubicsAreSalmons) {
+  std::mt19937 random(7);
+  for (int n = 0; n < exact_test::CaseCount(20); ++n) {
+    const Fraction m = RandomFraction(random);
+    Fraction six_m;
+    fmpq_mul_si(six_m.p, m.p, 6);
+    const Form f =
+        plane::Sum(plane::Sum(Monomial(FractionOfInts(1, 1), 3, 0, 0),
+                              Monomial(FractionOfInts(1, 1), 0, 3, 0)),
+                   plane::Sum(Monomial(FractionOfInts(1, 1), 0, 0, 3), Monomial(six_m, 1, 1, 1)));
+    const CubicInvariants v = InvariantsOf(f);
+    Fraction s, t, d;
+    fmpq_sub(s.p, m.p, Power(m, 4).p);
+    Fraction twenty_m3 = Power(m, 3), eight_m6 = Power(m, 6), one = FractionOfInts(1, 1);
+    fmpq_mul_si(twenty_m3.p, twenty_m3.p, 20);
+    fmpq_mul_si(eight_m6.p, eight_m6.p, 8);
+    fmpq_sub(t.p, one.p, twenty_m3.p);
+    fmpq_sub(t.p, t.p, eight_m6.p);
+    Fraction eight_m3 = Power(m, 3);
+    fmpq_mul_si(eight_m3.p, eight_m3.p, 8);
+    fmpq_add(d.p, one.p, eight_m3.p);
+    EXPECT_TRUE(Equal(v.s, s));
+    EXPECT_TRUE(Equal(v.t, t));
+    EXPECT_TRUE(Equal(v.discriminant, Power(d, 3)));
+    EXPECT_EQ(v.smooth, !fmpq_is_zero(d.p));
+  }
+}
+
+TEST(CubicStudyProperties, WeierstrassCubicsKeepTheirFactsThroughAChange) {
+  std::mt19937 random(1728);
+  for (int n = 0; n < exact_test::CaseCount(12); ++n) {
+    const Fraction a = RandomFraction(random, 4), b = RandomFraction(random, 4);
+    // 4a^3 + 27b^2.
+    Fraction delta = Power(a, 3), b2 = Power(b, 2);
+    fmpq_mul_si(delta.p, delta.p, 4);
+    fmpq_mul_si(b2.p, b2.p, 27);
+    fmpq_add(delta.p, delta.p, b2.p);
+    if (fmpq_is_zero(delta.p)) continue;
+    Fraction j = Power(a, 3);
+    fmpq_mul_si(j.p, j.p, 1728 * 4);
+    fmpq_div(j.p, j.p, delta.p);
+    const Form w = WeierstrassForm(a, b);
+    const CubicInvariants own = InvariantsOf(w);
+    EXPECT_TRUE(Equal(own.weierstrass_a, a) && Equal(own.weierstrass_b, b));
+    const int components = fmpq_sgn(delta.p) < 0 ? 2 : 1;
+    const Form seen = plane::Transformed(w, RandomInvertible(random));
+    if (!KeepsDegree(seen)) continue;
+    const CubicStudy study = Studied(seen);
+    ASSERT_EQ(study.kind, "smooth") << plane::Text(seen, true);
+    EXPECT_EQ(study.real_components, components) << plane::Text(seen, true);
+    EXPECT_TRUE(Equal(study.invariants.j, j)) << plane::Text(seen, true);
+    EXPECT_EQ(study.flexes.size(), 3u);
+    EXPECT_EQ(study.complex_flexes, 6);
+  }
+}
+
+TEST(CubicStudyProperties, SmoothCubicsHaveThreeRealFlexesOnTheCurveTheHessianAndALine) {
+  std::mt19937 random(33);
+  int smooth = 0;
+  for (int n = 0; n < exact_test::CaseCount(12); ++n) {
+    const Form f = RandomCubic(random);
+    if (plane::TotalDegree(f) != 3 || !InvariantsOf(f).smooth) continue;
+    const Form hessian = plane::Hessian(f);
+    plane::Intersection flexes;
+    std::string error;
+    ASSERT_TRUE(plane::Intersect(f, hessian, flexes, error)) << error;
+    EXPECT_EQ(flexes.distinct, 9) << plane::Text(f, true);
+    ASSERT_EQ(flexes.real.size(), 3u) << plane::Text(f, true);
+    for (const plane::Point& p : flexes.real) {
+      EXPECT_TRUE(IsZero(plane::ValueAt(f, p)));
+      EXPECT_TRUE(IsZero(plane::ValueAt(hessian, p)));
+    }
+    const CubicStudy study = Studied(f);
+    ASSERT_TRUE(study.has_flex_line);
+    const StudyLine& l = study.flex_line;
+    for (const StudyFlex& flex : study.flexes) {
+      const double scale = std::fabs(l.a) + std::fabs(l.b) + std::fabs(l.c);
+      const double x = flex.point.x, y = flex.point.y;
+      const double off = flex.point.at_infinity ? l.a * x + l.b * y : l.a * x + l.b * y + l.c;
+      const double size = flex.point.at_infinity ? 1 : 1 + std::fabs(x) + std::fabs(y);
+      EXPECT_LE(std::fabs(off), 1e-9 * scale * size) << plane::Text(f, true);
+    }
+    ++smooth;
+  }
+  EXPECT_GT(smooth, 0);
+}
+
+// A cubic with a singular point of a chosen kind at (p, q): z Q(u, v) +
+// C(u, v) with u = x - p z, v = y - q z, Q indefinite for a node, definite
+// for an isolated point, a square L^2 with C not 0 along L for a cusp.
+struct BuiltSingular {
+  Form f;
+  const char* kind;
+  Fraction p, q;
+};
+
+BuiltSingular RandomSingularCubic(std::mt19937& random) {
+  BuiltSingular built;
+  built.p = RandomFraction(random);
+  built.q = RandomFraction(random);
+  Fraction minus_p, minus_q;
+  fmpq_neg(minus_p.p, built.p.p);
+  fmpq_neg(minus_q.p, built.q.p);
+  const Form z = plane::VariableForm(plane::kZ);
+  const Form u = plane::Sum(plane::VariableForm(plane::kX), plane::Scaled(z, minus_p.p));
+  const Form v = plane::Sum(plane::VariableForm(plane::kY), plane::Scaled(z, minus_q.p));
+  const int choice = static_cast<int>(random() % 3);
+  Form quadratic;
+  // The direction (-beta, alpha) along which a cusp's square vanishes.
+  Fraction alpha = FractionOfInts(static_cast<long>(random() % 5) + 1, 1);
+  Fraction beta = RandomFraction(random);
+  if (choice == 0) {
+    built.kind = "node";
+    // u^2 - k v^2 + c u v with k > 0: discriminant c^2 + 4k > 0.
+    quadratic =
+        plane::Sum(plane::Product(u, u),
+                   plane::ScaledBy(plane::Product(v, v), -(static_cast<long>(random() % 4) + 1)));
+    quadratic =
+        plane::Sum(quadratic, plane::Scaled(plane::Product(u, v), RandomFraction(random).p));
+  } else if (choice == 1) {
+    built.kind = "isolated";
+    // u^2 + u v + k v^2 with k >= 1: discriminant 1 - 4k < 0.
+    quadratic =
+        plane::Sum(plane::Sum(plane::Product(u, u), plane::Product(u, v)),
+                   plane::ScaledBy(plane::Product(v, v), static_cast<long>(random() % 4) + 1));
+  } else {
+    built.kind = "cusp";
+    const Form l = plane::Sum(plane::Scaled(u, alpha.p), plane::Scaled(v, beta.p));
+    quadratic = plane::Product(l, l);
+  }
+  Form cubic;
+  Form terms[4] = {plane::Product(u, plane::Product(u, u)), plane::Product(u, plane::Product(u, v)),
+                   plane::Product(u, plane::Product(v, v)),
+                   plane::Product(v, plane::Product(v, v))};
+  for (;;) {
+    cubic = Form();
+    for (const Form& t : terms)
+      cubic = plane::Sum(cubic, plane::Scaled(t, RandomFraction(random).p));
+    // C(-beta, alpha) != 0 keeps the cusp a cusp (a zero there is a
+    // tacnode); every C will do for the others.
+    Fraction value;
+    Fraction minus_beta;
+    fmpq_neg(minus_beta.p, beta.p);
+    Fraction zero;
+    fmpq* at[3] = {minus_beta.p, alpha.p, zero.p};
+    // At z = 0, u = x and v = y.
+    fmpq_mpoly_evaluate_all_fmpq(value.p, cubic.p, at, plane::Ring());
+    if (!plane::IsZero(cubic) && (choice != 2 || !fmpq_is_zero(value.p))) break;
+  }
+  built.f = plane::Sum(plane::Product(z, quadratic), cubic);
+  return built;
+}
+
+TEST(CubicStudyProperties, FindBuiltSingularPointsWithTheirKindThroughAChange) {
+  std::mt19937 random(4242);
+  for (int n = 0; n < exact_test::CaseCount(24); ++n) {
+    const BuiltSingular built = RandomSingularCubic(random);
+    const CubicStudy study = Studied(built.f);
+    const double p = fmpq_get_d(built.p.p), q = fmpq_get_d(built.q.p);
+    const auto has = [&](const CubicStudy& s, const std::array<double, 3>& at) {
+      return std::any_of(
+          s.singular_points.begin(), s.singular_points.end(), [&](const StudySingularPoint& sp) {
+            if (sp.kind != built.kind) return false;
+            // The same projective point: the cross product is 0.
+            const std::array<double, 3> v = sp.point.at_infinity
+                                                ? std::array<double, 3>{sp.point.x, sp.point.y, 0}
+                                                : std::array<double, 3>{sp.point.x, sp.point.y, 1};
+            const double scale = (std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2])) *
+                                 (std::fabs(at[0]) + std::fabs(at[1]) + std::fabs(at[2]));
+            return std::fabs(v[0] * at[1] - v[1] * at[0]) <= 1e-9 * scale &&
+                   std::fabs(v[1] * at[2] - v[2] * at[1]) <= 1e-9 * scale &&
+                   std::fabs(v[0] * at[2] - v[2] * at[0]) <= 1e-9 * scale;
+          });
+    };
+    EXPECT_TRUE(has(study, {p, q, 1})) << built.kind << " " << plane::Text(built.f, true);
+    // Through F(M v) the point goes to M^-1 (p, q, 1): solve M w = (p, q, 1).
+    const plane::Matrix m = RandomInvertible(random);
+    const Form seen = plane::Transformed(built.f, m);
+    if (!KeepsDegree(seen)) continue;
+    const CubicStudy image = Studied(seen);
+    EXPECT_EQ(image.kind, study.kind) << plane::Text(seen, true);
+    EXPECT_EQ(image.flexes.size(), study.flexes.size()) << plane::Text(seen, true);
+    // Cramer's rule in doubles for the preimage.
+    double md[3][3];
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) md[i][j] = fmpq_get_d(m[i][j].p);
+    }
+    const double rhs[3] = {p, q, 1};
+    const auto det3 = [](const double a[3][3]) {
+      return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+             a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+             a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    };
+    std::array<double, 3> w;
+    for (int c = 0; c < 3; ++c) {
+      double mc[3][3];
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) mc[i][j] = j == c ? rhs[i] : md[i][j];
+      }
+      w[c] = det3(mc) / det3(md);
+    }
+    EXPECT_TRUE(has(image, w)) << built.kind << " " << plane::Text(seen, true);
+  }
+}
+
+TEST(CubicStudyProperties, PointsAtInfinityAreTheRealRootsOfTheCubicPart) {
+  std::mt19937 random(99);
+  for (int n = 0; n < exact_test::CaseCount(40); ++n) {
+    const Form f = RandomCubic(random, 3);
+    if (plane::TotalDegree(f) != 3) continue;
+    // The cubic part c(t, 1) = sum of the x^i y^(3-i) coefficients t^i.
+    fmpz_poly_t part, derivative, common;
+    fmpz_poly_init(part);
+    fmpz_poly_init(derivative);
+    fmpz_poly_init(common);
+    std::vector<Fraction> c(4);
+    for (int i = 0; i <= 3; ++i) c[i] = FractionOfInts(0, 1);
+    for (int i = 0; i <= 3; ++i) {
+      const ExactRational r = plane::Coefficient(f, i, 3 - i);
+      fmpq_set_str(c[i].p, (r.numerator + "/" + r.denominator).c_str(), 10);
+    }
+    // Clear denominators: every coefficient has a denominator below 5, so
+    // 12^3 covers them.
+    for (int i = 0; i <= 3; ++i) {
+      Fraction scaled;
+      fmpq_mul_si(scaled.p, c[i].p, 1728);
+      fmpz_poly_set_coeff_fmpz(part, i, fmpq_numref(scaled.p));
+    }
+    const bool none = fmpz_poly_is_zero(part);
+    int expected = 0;
+    if (!none) {
+      fmpz_poly_derivative(derivative, part);
+      fmpz_poly_gcd(common, part, derivative);
+      fmpz_poly_div(part, part, common);
+      expected =
+          static_cast<int>(fmpz_poly_num_real_roots_sturm(part)) + (fmpq_is_zero(c[3].p) ? 1 : 0);
+    }
+    fmpz_poly_clear(part);
+    fmpz_poly_clear(derivative);
+    fmpz_poly_clear(common);
+    if (none) continue;
+    const CubicStudy study = Studied(f);
+    EXPECT_EQ(static_cast<int>(study.at_infinity.size()), expected) << plane::Text(f, true);
+  }
+}
+
+}  // namespace
