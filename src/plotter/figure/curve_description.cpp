@@ -94,15 +94,24 @@ std::string LinesSentence(const CubicStudy& s) {
   return "Its real lines: " + Joined(parts, " and ") + ".";
 }
 
+// " + 3x", " - 1/2", "" for 0; " - x" for a coefficient -1 of x.
+std::string Term(const Fraction& c, const char* variable) {
+  if (fmpq_is_zero(c.p)) return "";
+  Fraction size;
+  fmpq_abs(size.p, c.p);
+  const bool unit = fmpq_is_one(size.p) && *variable != 0;
+  return std::string(fmpq_sgn(c.p) < 0 ? " - " : " + ") + (unit ? "" : RationalText(size)) +
+         variable;
+}
+
 std::string InvariantSentence(const CubicStudy& s) {
   if (!s.has_invariants) return "";
   const CubicInvariants& v = s.invariants;
   std::string text = "Invariants: S = " + RationalText(v.s) + ", T = " + RationalText(v.t) +
                      ", discriminant " + RationalText(v.discriminant);
   if (!v.smooth) return text + " (singular).";
-  text += ", j = " + RationalText(v.j) + "; Weierstrass form y^2 = x^3";
-  if (!fmpq_is_zero(v.weierstrass_a.p)) text += " + (" + RationalText(v.weierstrass_a) + ")x";
-  if (!fmpq_is_zero(v.weierstrass_b.p)) text += " + (" + RationalText(v.weierstrass_b) + ")";
+  text += ", j = " + RationalText(v.j) + "; Weierstrass form y^2 = x^3" +
+          Term(v.weierstrass_a, "x") + Term(v.weierstrass_b, "");
   return text + ".";
 }
 
