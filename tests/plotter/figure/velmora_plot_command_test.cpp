@@ -364,7 +364,7 @@ TEST(Help, NamesEveryOption) {
   ASSERT_EQ(result.exit_code, 0);
   for (const char* option :
        {"EQUATION", "--region", "--centre", "--radius", "--screen", "--size", "--no-axes",
-        "--columns-only", "--plain", "-o OUT.png", "-o -", "--report", "--help"}) {
+        "--columns-only", "--plain", "-o OUT.png", "-o -", "--report", "--describe", "--help"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
 }
