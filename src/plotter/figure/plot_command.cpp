@@ -67,7 +67,13 @@ const char* const kHelp =
     "                           \"critical_y\": [...], \"asymptotic_directions\":\n"
     "                           [[dx, dy]]}, those in the region, to 12\n"
     "                           significant digits; alone (without -o, --size or\n"
-    "                           --screen) no picture is written\n"
+    "                           --screen) no picture is written; then come\n"
+    "                           \"coefficients\", \"region\" and the \"study\" of\n"
+    "                           the curve (see the manual)\n"
+    "  --describe               the study of the curve in English sentences:\n"
+    "                           its kind and factors, invariants, singular\n"
+    "                           points, flexes and points at infinity; alone no\n"
+    "                           picture is written\n"
     "  -h, --help               this text\n"
     "  --version                the version\n"
     "A value may also follow its option after '=' (--size=640x480) or, for -o,\n"
@@ -87,6 +93,7 @@ const char* const kHelp =
     "  velmora-plot \"y^2 = x^2(x - 1)\" --region -3,3,-3,3 --screen vga:5 \\\n"
     "      --no-axes -o acnode.png\n"
     "  velmora-plot \"x^3 + y^3 - 3xy\" --report\n"
+    "  velmora-plot \"y^2 = x^3 - x\" --describe\n"
     "  velmora-plot --size 400x400 -o cubic.png -- \"-y^3 = x^3 - x\"\n";
 
 struct Parser {
