@@ -21,8 +21,13 @@ using plane::Derivatives;
 using plane::Form;
 using plane::Point;
 
-// As the analysis of the region bounds its input (curve_facts.h).
-constexpr std::size_t kMostDigits = 24000;
+// The most digits the ten coefficients may have in all, numerators and
+// denominators together: within it the study takes a few seconds at most
+// (velmora-plot --describe under /usr/bin/time: 0.4 s for twenty 48-digit
+// numbers, 4.8 s for a cubic of 165-digit numbers whose real flex lies far
+// beyond the double range), beyond it the points found on resultants of
+// degree 9 grow as the cube.
+constexpr std::size_t kMostDigits = 1000;
 
 // Poles of the polar conics and lines meeting the curve, tried in turn
 // until one misses every line of the curve and every singular point.
@@ -253,7 +258,7 @@ bool FlexesOf(const Derivatives& d, const ExactRegion& region, CubicStudy& study
     if (plane::IsSingular(d, p)) continue;
     study.flexes.push_back(
         {plane::StudyPointOf(p, region), plane::StudyLineOf(p, plane::Gradient(d, p))});
-    places.push_back(p.Values());
+    places.push_back(p.Homogeneous());
   }
   if (study.kind == "smooth" && places.size() == 3) {
     study.has_flex_line = true;
@@ -394,7 +399,7 @@ bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& 
                 std::string& error) {
   study = CubicStudy();
   if (DigitsOf(cubic) > kMostDigits) {
-    error = "the coefficients have more than 24000 digits in all";
+    error = "the coefficients have more than 1000 digits in all";
     return false;
   }
   const Form f = plane::FormOfEquation(cubic);

@@ -12,6 +12,7 @@
 #include <flint/fmpq_mpoly_factor.h>
 #include <flint/fmpz_poly_factor.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace plane {
@@ -340,6 +341,22 @@ std::array<double, 3> Point::Values() {
   std::array<double, 3> v;
   for (int i = 0; i < 3; ++i) v[i] = ::ValueAt(k, root, coords[i]);
   return v;
+}
+
+std::array<double, 3> Point::Homogeneous() { return FiniteMultiple(k, root, coords); }
+
+std::array<double, 3> FiniteMultiple(const NumberField& k, RealRoot& root,
+                                     const std::array<QPoly, 3>& v) {
+  std::array<double, 3> values;
+  for (int i = 0; i < 3; ++i) values[i] = ::ValueAt(k, root, v[i]);
+  for (int i = 0; i < 3; ++i) {
+    if (std::isfinite(values[i])) continue;
+    // Divided by its largest entry the vector is at most 1 in size.
+    const QPoly inverse = Inverse(k, v[i]);
+    for (int j = 0; j < 3; ++j) values[j] = ::ValueAt(k, root, Multiply(k, v[j], inverse));
+    return values;
+  }
+  return values;
 }
 
 QPoly ValueAt(const Form& f, const Point& point) {

@@ -71,9 +71,18 @@ struct Point {
   // The degree of a over Q (1 for a rational point).
   int Degree() const;
   bool AtInfinity() const { return IsZero(coords[2]); }
-  // The coordinates as doubles (within 1e-15 relative).
+  // The coordinates as doubles (within 1e-15 relative; an infinity beyond
+  // the double range).
   std::array<double, 3> Values();
+  // Homogeneous coordinates of the point as finite doubles: scaled by the
+  // inverse of a coordinate beyond the double range when there is one.
+  std::array<double, 3> Homogeneous();
 };
+
+// Finite doubles proportional to the elements v[0..2] of Q(a) at the root
+// (not all zero).
+std::array<double, 3> FiniteMultiple(const NumberField& k, RealRoot& root,
+                                     const std::array<QPoly, 3>& v);
 
 // f at the point, an element of Q(a).
 QPoly ValueAt(const Form& f, const Point& point);

@@ -101,11 +101,12 @@ bool IsSingular(const Derivatives& d, const Point& p) {
 StudySingularPoint SingularPointStudy(const Derivatives& d, Point& p, const ExactRegion& region) {
   StudySingularPoint s;
   s.point = StudyPointOf(p, region);
-  const auto [u, w] = ComplementOf(p);
+  const std::array<int, 2> complement = ComplementOf(p);
+  const int u = complement[0], w = complement[1];
   const NumberField& k = p.k;
   const QPoly a = ValueAt(d.second[u][u], p), b = ValueAt(d.second[u][w], p),
               c = ValueAt(d.second[w][w], p);
-  const std::array<double, 3> at = p.Values();
+  const std::array<double, 3> at = p.Homogeneous();
   // The point P + (s u + t w) as the direction (s, t) from P.
   const auto tangent = [&](double s_part, double t_part) {
     std::array<double, 3> v{0, 0, 0};
@@ -209,8 +210,8 @@ StudyLine NormalisedLine(double a, double b, double c) {
 
 StudyLine StudyLineOf(Point& p, const std::array<QPoly, 3>& l) {
   if (IsZero(l[0]) && IsZero(l[1])) return {0, 0, 1};
-  return NormalisedLine(::ValueAt(p.k, p.root, l[0]), ::ValueAt(p.k, p.root, l[1]),
-                        ::ValueAt(p.k, p.root, l[2]));
+  const std::array<double, 3> v = FiniteMultiple(p.k, p.root, l);
+  return NormalisedLine(v[0], v[1], v[2]);
 }
 
 StudyLine LineThrough(const std::array<double, 3>& a, const std::array<double, 3>& b) {
