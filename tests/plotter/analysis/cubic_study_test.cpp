@@ -103,16 +103,16 @@ TEST_P(ClassicCubics, AreStudiedAsTheirEquationsSay) {
   }
   EXPECT_EQ(parabolic, c.parabolic);
   ASSERT_EQ(asymptotes.size(), c.asymptotes.size());
-  for (const auto& [a, b, cc] : c.asymptotes) {
-    EXPECT_TRUE(std::any_of(
-        asymptotes.begin(), asymptotes.end(),
-        [&](const StudyLine& l) { return Near(l.a, a) && Near(l.b, b) && Near(l.c, cc); }))
-        << "asymptote " << a << " x + " << b << " y + " << cc;
+  for (const std::array<double, 3>& line : c.asymptotes) {
+    EXPECT_TRUE(std::any_of(asymptotes.begin(), asymptotes.end(),
+                            [&](const StudyLine& l) {
+                              return Near(l.a, line[0]) && Near(l.b, line[1]) && Near(l.c, line[2]);
+                            }))
+        << "asymptote " << line[0] << " x + " << line[1] << " y + " << line[2];
   }
 }
 
 const double kRoot3 = std::sqrt(3.0);
-const double kHalfRoot2 = std::sqrt(0.5);
 
 // The facts, from the equations: y^2 = x^3 - x has j = 1728 and two
 // components since x^3 - x has three real roots, y^2 = x^3 + 1 has j = 0;
