@@ -28,6 +28,10 @@ using plane::Point;
 // beyond the double range), beyond it the points found on resultants of
 // degree 9 grow as the cube.
 constexpr std::size_t kMostDigits = 1000;
+// Up to this many digits the minimal polynomials of the points' coordinates
+// are found too: beyond it their resultants would take most of the time
+// (2 s of 2.4 for twenty 48-digit numbers).
+constexpr std::size_t kPolynomialDigits = 200;
 
 // Poles of the polar conics and lines meeting the curve, tried in turn
 // until one misses every line of the curve and every singular point.
@@ -223,17 +227,17 @@ std::vector<StudyLine> RealLinesOf(const Derivatives& d) {
 }
 
 // The points at infinity of a reduced curve, with asymptotes and branches.
-bool InfinityOf(const Derivatives& d, const ExactRegion& region, CubicStudy& study,
+bool InfinityOf(const Derivatives& d, const plane::PointContext& context, CubicStudy& study,
                 std::string& error) {
   plane::Intersection meeting;
   if (!plane::Intersect(d.f, plane::VariableForm(plane::kZ), meeting, error)) return false;
   study.complex_points_at_infinity = meeting.distinct - static_cast<int>(meeting.real.size());
   for (Point& p : meeting.real) {
     StudyInfinity at;
-    at.point = plane::StudyPointOf(p, region);
+    at.point = plane::StudyPointOf(p, context);
     at.singular = plane::IsSingular(d, p);
     const std::vector<StudyLine> tangents =
-        at.singular ? plane::SingularPointStudy(d, p, region).tangents
+        at.singular ? plane::SingularPointStudy(d, p, context).tangents
                     : std::vector<StudyLine>{plane::StudyLineOf(p, plane::Gradient(d, p))};
     for (const StudyLine& l : tangents) {
       if (l.a == 0 && l.b == 0) {
@@ -248,7 +252,7 @@ bool InfinityOf(const Derivatives& d, const ExactRegion& region, CubicStudy& stu
 }
 
 // Flexes of an irreducible cubic: smooth points on its Hessian.
-bool FlexesOf(const Derivatives& d, const ExactRegion& region, CubicStudy& study,
+bool FlexesOf(const Derivatives& d, const plane::PointContext& context, CubicStudy& study,
               std::string& error) {
   plane::Intersection meeting;
   if (!plane::Intersect(d.f, plane::Hessian(d.f), meeting, error)) return false;
@@ -257,7 +261,7 @@ bool FlexesOf(const Derivatives& d, const ExactRegion& region, CubicStudy& study
   for (Point& p : meeting.real) {
     if (plane::IsSingular(d, p)) continue;
     study.flexes.push_back(
-        {plane::StudyPointOf(p, region), plane::StudyLineOf(p, plane::Gradient(d, p))});
+        {plane::StudyPointOf(p, context), plane::StudyLineOf(p, plane::Gradient(d, p))});
     places.push_back(p.Homogeneous());
   }
   if (study.kind == "smooth" && places.size() == 3) {
@@ -351,7 +355,7 @@ int Classify(const Form& f, const std::vector<Factor>& factors, CubicStudy& stud
 }
 
 // A curve with a multiple line: L^2 M, L^3 or (a conic) L^2.
-void StudyMultipleLine(const std::vector<Factor>& factors, const ExactRegion& region,
+void StudyMultipleLine(const std::vector<Factor>& factors, const plane::PointContext& context,
                        CubicStudy& study) {
   const Form& l = factors[0].form;
   study.has_singular_line = true;
@@ -367,7 +371,7 @@ void StudyMultipleLine(const std::vector<Factor>& factors, const ExactRegion& re
     fmpq_neg(minus_a.p, v[0].p);
     Point p = plane::RationalPoint(v[1].p, minus_a.p, zero.p);
     StudyInfinity at;
-    at.point = plane::StudyPointOf(p, region);
+    at.point = plane::StudyPointOf(p, context);
     at.singular = factor.multiplicity > 1;
     at.asymptotes.push_back(line);
     const bool known = std::any_of(
@@ -385,7 +389,7 @@ void StudyMultipleLine(const std::vector<Factor>& factors, const ExactRegion& re
     study.kind = "double_line_and_line";
     Point p = Meeting(l, factors[1].form);
     StudySingularPoint triple;
-    triple.point = plane::StudyPointOf(p, region);
+    triple.point = plane::StudyPointOf(p, context);
     triple.kind = "triple";
     triple.triple_kind = "a double line and a line";
     triple.tangents = study.real_lines;
@@ -402,6 +406,7 @@ bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& 
     error = "the coefficients have more than 1000 digits in all";
     return false;
   }
+  const plane::PointContext context{region, DigitsOf(cubic) <= kPolynomialDigits};
   const Form f = plane::FormOfEquation(cubic);
   study.degree = plane::TotalDegree(f);
   if (study.degree < 0) {
@@ -432,7 +437,7 @@ bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& 
     // follows the other line.
     std::vector<Factor> lines = factors;
     if (lines[0].multiplicity == 1) std::swap(lines[0], lines[1]);
-    StudyMultipleLine(lines, region, study);
+    StudyMultipleLine(lines, context, study);
     return true;
   }
   const int singular_count = Classify(f, factors, study);
@@ -440,7 +445,7 @@ bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& 
   std::vector<Point> singular;
   if (singular_count > 0 && !SingularPointsOf(d, singular, error)) return false;
   for (Point& p : singular) {
-    study.singular_points.push_back(plane::SingularPointStudy(d, p, region));
+    study.singular_points.push_back(plane::SingularPointStudy(d, p, context));
   }
   study.complex_singular_points = singular_count - static_cast<int>(singular.size());
   if (study.kind == "irreducible_singular") {
@@ -453,9 +458,9 @@ bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& 
     const int total = study.degree;
     study.complex_lines = total - static_cast<int>(study.real_lines.size());
   }
-  if (!InfinityOf(d, region, study, error)) return false;
+  if (!InfinityOf(d, context, study, error)) return false;
   const bool irreducible = study.kind == "smooth" || study.kind == "nodal" ||
                            study.kind == "acnodal" || study.kind == "cuspidal";
-  if (irreducible && !FlexesOf(d, region, study, error)) return false;
+  if (irreducible && !FlexesOf(d, context, study, error)) return false;
   return true;
 }

@@ -31,6 +31,10 @@ struct StudyPoint {
   int field_degree = 1;
   // In the closed region (never at infinity).
   bool in_region = false;
+  // For a point of the plane, the minimal polynomials over Q of x and of y
+  // ("3*x^4-6*x^2-1"); empty for coefficients of more than 200 digits in
+  // all.
+  std::string x_polynomial, y_polynomial;
 };
 
 // node (two real tangents), isolated (two complex conjugate tangents), cusp,

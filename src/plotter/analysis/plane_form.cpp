@@ -343,6 +343,56 @@ std::array<double, 3> Point::Values() {
   return v;
 }
 
+std::string MinimalPolynomialText(const NumberField& k, const QPoly& e, const char* variable) {
+  // The characteristic polynomial of e, Res_a(m(a), t - e(a)), is a power of
+  // its minimal polynomial since m is irreducible; t is Y here, a is X.
+  Form m, shifted = VariableForm(kY);
+  Fraction c;
+  for (slong i = 0; i <= fmpq_poly_degree(k.modulus.p); ++i) {
+    fmpq_poly_get_coeff_fmpq(c.p, k.modulus.p, i);
+    Form term;
+    const ulong exponents[3] = {static_cast<ulong>(i), 0, 0};
+    fmpq_mpoly_set_coeff_fmpq_ui(term.p, c.p, exponents, Ring());
+    m = Sum(m, term);
+  }
+  const QPoly reduced = Reduce(k, e);
+  for (slong i = 0; i <= fmpq_poly_degree(reduced.p); ++i) {
+    fmpq_poly_get_coeff_fmpq(c.p, reduced.p, i);
+    fmpq_neg(c.p, c.p);
+    Form term;
+    const ulong exponents[3] = {static_cast<ulong>(i), 0, 0};
+    fmpq_mpoly_set_coeff_fmpq_ui(term.p, c.p, exponents, Ring());
+    shifted = Sum(shifted, term);
+  }
+  Form characteristic;
+  if (fmpq_poly_degree(k.modulus.p) < 1 ||
+      !fmpq_mpoly_resultant(characteristic.p, m.p, shifted.p, kX, Ring())) {
+    return "";
+  }
+  const QPolyPoly in_t = InTwoVariables(characteristic, kX, kY, kZ, 1);
+  ZPoly polynomial;
+  {
+    QPoly q;
+    for (int j = 0; j <= Degree(in_t); ++j) {
+      if (IsZero(in_t[j])) continue;
+      fmpq_poly_get_coeff_fmpq(c.p, in_t[j].p, 0);
+      fmpq_poly_set_coeff_fmpq(q.p, j, c.p);
+    }
+    fmpq_poly_get_numerator(polynomial.p, q.p);
+  }
+  fmpz_poly_factor_t found;
+  fmpz_poly_factor_init(found);
+  fmpz_poly_factor(found, polynomial.p);
+  ZPoly minimal;
+  fmpz_poly_set(minimal.p, found->p + 0);
+  fmpz_poly_factor_clear(found);
+  if (fmpz_sgn(fmpz_poly_lead(minimal.p)) < 0) fmpz_poly_neg(minimal.p, minimal.p);
+  char* text = fmpz_poly_get_str_pretty(minimal.p, variable);
+  std::string result(text);
+  flint_free(text);
+  return result;
+}
+
 std::array<double, 3> Point::Homogeneous() { return FiniteMultiple(k, root, coords); }
 
 std::array<double, 3> FiniteMultiple(const NumberField& k, RealRoot& root,

@@ -79,6 +79,10 @@ struct Point {
   std::array<double, 3> Homogeneous();
 };
 
+// The minimal polynomial over Q of the element e of Q(a), in lowest terms
+// with a positive leading coefficient, as text in `variable` ("3*x^2 - 1").
+std::string MinimalPolynomialText(const NumberField& k, const QPoly& e, const char* variable);
+
 // Finite doubles proportional to the elements v[0..2] of Q(a) at the root
 // (not all zero).
 std::array<double, 3> FiniteMultiple(const NumberField& k, RealRoot& root,

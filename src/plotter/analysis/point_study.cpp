@@ -98,9 +98,9 @@ bool IsSingular(const Derivatives& d, const Point& p) {
   return true;
 }
 
-StudySingularPoint SingularPointStudy(const Derivatives& d, Point& p, const ExactRegion& region) {
+StudySingularPoint SingularPointStudy(const Derivatives& d, Point& p, const PointContext& context) {
   StudySingularPoint s;
-  s.point = StudyPointOf(p, region);
+  s.point = StudyPointOf(p, context);
   const std::array<int, 2> complement = ComplementOf(p);
   const int u = complement[0], w = complement[1];
   const NumberField& k = p.k;
@@ -175,7 +175,7 @@ StudySingularPoint SingularPointStudy(const Derivatives& d, Point& p, const Exac
   return s;
 }
 
-StudyPoint StudyPointOf(Point& p, const ExactRegion& region) {
+StudyPoint StudyPointOf(Point& p, const PointContext& context) {
   StudyPoint s;
   s.field_degree = p.Degree();
   const std::array<double, 3> v = p.Values();
@@ -193,12 +193,16 @@ StudyPoint StudyPointOf(Point& p, const ExactRegion& region) {
   }
   s.x = v[0];
   s.y = v[1];
+  if (context.minimal_polynomials) {
+    s.x_polynomial = MinimalPolynomialText(p.k, p.coords[0], "x");
+    s.y_polynomial = MinimalPolynomialText(p.k, p.coords[1], "y");
+  }
   const auto within = [&](const QPoly& c, const ExactRational& lo, const ExactRational& hi) {
     return SignAt(p.k, p.root, Subtract(p.k, c, ConstantPoly(lo))) >= 0 &&
            SignAt(p.k, p.root, Subtract(p.k, c, ConstantPoly(hi))) <= 0;
   };
-  s.in_region = within(p.coords[0], region.x_min, region.x_max) &&
-                within(p.coords[1], region.y_min, region.y_max);
+  s.in_region = within(p.coords[0], context.region.x_min, context.region.x_max) &&
+                within(p.coords[1], context.region.y_min, context.region.y_max);
   return s;
 }
 

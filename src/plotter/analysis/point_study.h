@@ -13,6 +13,14 @@
 
 namespace plane {
 
+// Where the study reports points: the region they are flagged in, and
+// whether the minimal polynomials of their coordinates are worth their cost
+// (a resultant whose size grows with the coefficients').
+struct PointContext {
+  ExactRegion region;
+  bool minimal_polynomials = true;
+};
+
 // F and its first and second partial derivatives, formed once.
 struct Derivatives {
   Form f;
@@ -25,10 +33,11 @@ std::array<QPoly, 3> Gradient(const Derivatives& d, const Point& p);
 bool IsSingular(const Derivatives& d, const Point& p);
 
 // The kind and real tangents of a singular point (not on a multiple line).
-StudySingularPoint SingularPointStudy(const Derivatives& d, Point& p, const ExactRegion& region);
+StudySingularPoint SingularPointStudy(const Derivatives& d, Point& p, const PointContext& context);
 
-// The point rounded, flagged when in the closed region (decided exactly).
-StudyPoint StudyPointOf(Point& p, const ExactRegion& region);
+// The point rounded, flagged when in the closed region (decided exactly),
+// with the minimal polynomials of its coordinates when the context asks.
+StudyPoint StudyPointOf(Point& p, const PointContext& context);
 // The line l0 X + l1 Y + l2 Z = 0, its coefficients in Q(a) at p's root.
 StudyLine StudyLineOf(Point& p, const std::array<QPoly, 3>& l);
 // The line through two points given by their coordinates.

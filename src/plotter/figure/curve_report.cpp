@@ -49,6 +49,8 @@ ordered_json PointJson(const StudyPoint& p) {
           {"x", Rounded12(p.x)},
           {"y", Rounded12(p.y)},
           {"field_degree", p.field_degree},
+          {"x_minimal_polynomial", p.x_polynomial},
+          {"y_minimal_polynomial", p.y_polynomial},
           {"in_region", p.in_region}};
 }
 

@@ -465,6 +465,18 @@ TEST(ClassicCubics, TellTheFlexLineAndTheTangentsAtSingularPoints) {
   ASSERT_TRUE(smooth.has_flex_line);
   EXPECT_TRUE(Near(smooth.flex_line.a, 1) && Near(smooth.flex_line.b, 0) &&
               Near(smooth.flex_line.c, -std::sqrt(1 + 2 / kRoot3)));
+  // Their x solves 3x^4 - 6x^2 - 1, and y^2 = x^3 - x then gives
+  // 27y^8 - 72y^4 - 16 = 0.
+  for (const StudyFlex& flex : smooth.flexes) {
+    if (flex.point.at_infinity) continue;
+    EXPECT_EQ(flex.point.x_polynomial, "3*x^4-6*x^2-1");
+    EXPECT_EQ(flex.point.y_polynomial, "27*y^8-72*y^4-16");
+  }
+  // The nodes of y (x^2 + y^2 - 2) are (+-sqrt 2, 0).
+  for (const StudySingularPoint& node : Studied(Parsed("y (x^2 + y^2 - 2)")).singular_points) {
+    EXPECT_EQ(node.point.x_polynomial, "x^2-2");
+    EXPECT_EQ(node.point.y_polynomial, "y");
+  }
   // x^3 + y^3 = 1: the flexes (1, 0), (0, 1) and (1 : -1 : 0) on x + y = 1.
   const CubicStudy fermat = Studied(Parsed("x^3 + y^3 = 1"));
   ASSERT_TRUE(fermat.has_flex_line);
