@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of the study of a cubic over seeded random cubics, each
 // against an exact oracle: S and T of F(M v) are det(M)^4 and det(M)^6 times
-// those of F, and of the Hesse cubics x^3 + y^3 + z^3 + 6 m x y z they are
-// m - m^4 and 1 - 20 m^3 - 8 m^6; y^2 = x^3 + a x + b has
+// those of F, and of a x^3 + b y^3 + c z^3 + 6 m x y z they are
+// m abc - m^4 and (abc)^2 - 20 m^3 abc - 8 m^6; y^2 = x^3 + a x + b has
 // j = 1728 * 4a^3 / (4a^3 + 27b^2), is its own Weierstrass form and has two
 // components exactly when 4a^3 + 27b^2 < 0, whatever real change of
 // coordinates it is seen through; every smooth cubic has three real flexes,
@@ -150,31 +150,42 @@ TEST(CubicInvariantProperties, ScaleWithTheDeterminantOfAChange) {
   }
 }
 
-TEST(CubicInvariantProperties, OfTheHesseCubicsAreSalmons) {
+// a x^3 + b y^3 + c z^3 + 6m x y z is, by the scaling of each coordinate
+// to 1 / cube root of its coefficient (det^3 = 1 / abc), the Hesse cubic of
+// m' = m / cube root(abc): S = m abc - m^4, T = (abc)^2 - 20 m^3 abc - 8 m^6,
+// and (for abc = 1) a discriminant (1 + 8m^3)^3.
+TEST(CubicInvariantProperties, OfTheDiagonalCubicsAreSalmons) {
   std::mt19937 random(7);
-  for (int n = 0; n < exact_test::CaseCount(20); ++n) {
-    const Fraction m = RandomFraction(random);
+  for (int n = 0; n < exact_test::CaseCount(30); ++n) {
+    const Fraction m = RandomFraction(random), a = RandomFraction(random, 4),
+                   b = RandomFraction(random, 4);
+    // c = 1 / (a b) every other time: the Hesse cubics up to scaling.
+    Fraction c = RandomFraction(random, 4);
+    const bool hesse = n % 2 == 0 && !fmpq_is_zero(a.p) && !fmpq_is_zero(b.p);
+    if (hesse) fmpq_inv(c.p, Times(a, b).p);
     Fraction six_m;
     fmpq_mul_si(six_m.p, m.p, 6);
-    const Form f =
-        plane::Sum(plane::Sum(Monomial(FractionOfInts(1, 1), 3, 0, 0),
-                              Monomial(FractionOfInts(1, 1), 0, 3, 0)),
-                   plane::Sum(Monomial(FractionOfInts(1, 1), 0, 0, 3), Monomial(six_m, 1, 1, 1)));
+    const Form f = plane::Sum(plane::Sum(Monomial(a, 3, 0, 0), Monomial(b, 0, 3, 0)),
+                              plane::Sum(Monomial(c, 0, 0, 3), Monomial(six_m, 1, 1, 1)));
+    if (plane::TotalDegree(f) != 3) continue;
     const CubicInvariants v = InvariantsOf(f);
-    Fraction s, t, d;
-    fmpq_sub(s.p, m.p, Power(m, 4).p);
-    Fraction twenty_m3 = Power(m, 3), eight_m6 = Power(m, 6), one = FractionOfInts(1, 1);
-    fmpq_mul_si(twenty_m3.p, twenty_m3.p, 20);
-    fmpq_mul_si(eight_m6.p, eight_m6.p, 8);
-    fmpq_sub(t.p, one.p, twenty_m3.p);
-    fmpq_sub(t.p, t.p, eight_m6.p);
-    Fraction eight_m3 = Power(m, 3);
-    fmpq_mul_si(eight_m3.p, eight_m3.p, 8);
-    fmpq_add(d.p, one.p, eight_m3.p);
-    EXPECT_TRUE(Equal(v.s, s));
-    EXPECT_TRUE(Equal(v.t, t));
-    EXPECT_TRUE(Equal(v.discriminant, Power(d, 3)));
-    EXPECT_EQ(v.smooth, !fmpq_is_zero(d.p));
+    const Fraction abc = Times(Times(a, b), c);
+    Fraction s = Times(m, abc), t = Times(abc, abc), term = Times(Power(m, 3), abc);
+    fmpq_sub(s.p, s.p, Power(m, 4).p);
+    fmpq_mul_si(term.p, term.p, 20);
+    fmpq_sub(t.p, t.p, term.p);
+    term = Power(m, 6);
+    fmpq_mul_si(term.p, term.p, 8);
+    fmpq_sub(t.p, t.p, term.p);
+    EXPECT_TRUE(Equal(v.s, s)) << plane::Text(f, true);
+    EXPECT_TRUE(Equal(v.t, t)) << plane::Text(f, true);
+    if (hesse) {
+      Fraction d = Power(m, 3);
+      fmpq_mul_si(d.p, d.p, 8);
+      fmpq_add(d.p, d.p, FractionOfInts(1, 1).p);
+      EXPECT_TRUE(Equal(v.discriminant, Power(d, 3))) << plane::Text(f, true);
+      EXPECT_EQ(v.smooth, !fmpq_is_zero(d.p));
+    }
   }
 }
 

@@ -3,7 +3,13 @@
 // of classic cubics as they read (every figure in them checked from the
 // equation: the flexes of y^2 = x^3 - x at x^2 = 1 + 2/sqrt 3 with slope
 // (3x^2 - 1)/(2y), those of y^2 = x^2 (x - 1) at x = 4/3 with slope sqrt 3,
-// the folium's flex at infinity on its asymptote x + y + 1 = 0), the study
+// the folium's flex at infinity on its asymptote x + y + 1 = 0; S and T
+// from a x^3 + b y^3 + c z^3 + 6m x y z, which has S = m abc - m^4 and
+// T = (abc)^2 - 20 m^3 abc - 8 m^6, through changes of coordinates of
+// determinant d, which multiply them by d^4 and d^6: y^2 z = x^3 - z^3/3 is
+// Fermat's cubic so, and has T = 4/81, which fixes y^2 = x^3 + a x + b at
+// S = a/27, T = -4b/27; y (x^2 + y^2 - z^2) is y^3 + u w y, and
+// x^3 - 3 x y^2 = 1 is (p^3 + q^3)/2 = 1 with p, q = x +- i y), the study
 // in the report with exact invariants and named coefficients and never a
 // null, and neither writing a picture.
 #include <gtest/gtest.h>
@@ -119,7 +125,121 @@ INSTANTIATE_TEST_SUITE_P(
                      "line and a line) at (0, 0), tangents y = x and y = -x.\n"
                      "At infinity: the direction (0.707106781187, 0.707106781187) (a singular "
                      "point) with asymptote y = x; the direction (0.707106781187, "
-                     "-0.707106781187) with asymptote y = -x.\n"}),
+                     "-0.707106781187) with asymptote y = -x.\n"},
+        DescribeCase{"one_component", "y^2 = x^3 + 1",
+                     "A smooth cubic with one real component (an odd branch).\n"
+                     "Irreducible over Q.\n"
+                     "Invariants: S = 0, T = -4/27, discriminant 16/729, j = 0; Weierstrass form "
+                     "y^2 = x^3 + 1.\n"
+                     "No singular point.\n"
+                     "Three real flexes: at infinity in the direction (0, 1) with tangent the line "
+                     "at infinity; (0, 1) with tangent y = 1; (0, -1) with tangent y = -1 (and six "
+                     "complex flexes); the real flexes lie on the line x = 0.\n"
+                     "At infinity: the direction (0, 1) with a parabolic branch.\n"},
+        DescribeCase{"cusp", "y^2 = x^3",
+                     "An irreducible cubic with a cusp.\n"
+                     "Irreducible over Q.\n"
+                     "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
+                     "Singular: a cusp at (0, 0), tangent y = 0.\n"
+                     "One real flex: at infinity in the direction (0, 1) with tangent the line at "
+                     "infinity.\n"
+                     "At infinity: the direction (0, 1) with a parabolic branch.\n"},
+        DescribeCase{"vertical_asymptote", "x y^2 = 1",
+                     "An irreducible cubic with a cusp.\n"
+                     "Irreducible over Q.\n"
+                     "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
+                     "Singular: a cusp at infinity in the direction (1, 0), tangent y = 0.\n"
+                     "One real flex: at infinity in the direction (0, 1) with tangent x = 0.\n"
+                     "At infinity: the direction (1, 0) (a singular point) with asymptote y = 0; "
+                     "the direction (0, 1) with asymptote x = 0.\n"},
+        DescribeCase{
+            "three_asymptotes", "x^3 - 3x y^2 = 1",
+            "A smooth cubic with one real component (an odd branch).\n"
+            "Irreducible over Q.\n"
+            "Invariants: S = 0, T = -4, discriminant 16, j = 0; Weierstrass form y^2 = x^3 + 27.\n"
+            "No singular point.\n"
+            "Three real flexes: at infinity in the direction (0, 1) with tangent x = 0; at "
+            "infinity in the direction (0.866025403784, 0.5) with tangent y = 0.57735026919x; at "
+            "infinity in the direction (0.866025403784, -0.5) with tangent y = -0.57735026919x "
+            "(and six complex flexes); the real flexes lie on the line at infinity.\n"
+            "At infinity: the direction (0, 1) with asymptote x = 0; the direction "
+            "(0.866025403784, 0.5) with asymptote y = 0.57735026919x; the direction "
+            "(0.866025403784, -0.5) with asymptote y = -0.57735026919x.\n"},
+        DescribeCase{
+            "triangle", "x y (x + y - 1)",
+            "Three lines in general position (a triangle): all three real.\n"
+            "Over Q it factors as (x) (y) (x + y - 1).\n"
+            "Its real lines: x = 0, y = -x + 1 and y = 0.\n"
+            "Invariants: S = -1/1296, T = -1/5832, discriminant 0 (singular).\n"
+            "Singular: a node at (0, 0), tangents y = 0 and x = 0; a node at (1, 0), tangents y = "
+            "0 and y = -x + 1; a node at (0, 1), tangents y = -x + 1 and x = 0.\n"
+            "At infinity: the direction (1, 0) with asymptote y = 0; the direction "
+            "(0.707106781187, -0.707106781187) with asymptote y = -x + 1; the direction (0, 1) "
+            "with asymptote x = 0.\n"},
+        DescribeCase{"concurrent", "x^2 y - y^3",
+                     "Three lines through one point: all three real.\n"
+                     "Over Q it factors as (y) (x + y) (x - y).\n"
+                     "Its real lines: y = 0, y = -x and y = x.\n"
+                     "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
+                     "Singular: a triple point (three real lines) at (0, 0), tangents y = 0, y = x "
+                     "and y = -x.\n"
+                     "At infinity: the direction (1, 0) with asymptote y = 0; the direction "
+                     "(0.707106781187, -0.707106781187) with asymptote y = -x; the direction "
+                     "(0.707106781187, 0.707106781187) with asymptote y = x.\n"},
+        DescribeCase{
+            "concurrent_one_real", "x (x^2 + y^2)",
+            "Three lines through one point: one real and two complex conjugate.\n"
+            "Over Q it factors as (x^2 + y^2) (x).\n"
+            "Its real lines: x = 0.\n"
+            "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
+            "Singular: a triple point (one real line and two complex lines) at (0, 0), tangent x = "
+            "0.\n"
+            "At infinity: the direction (0, 1) with asymptote x = 0; two complex points.\n"},
+        DescribeCase{"tacnode", "(y - x^2) y",
+                     "A line and a parabola: the line is tangent to the conic (a tacnode).\n"
+                     "Over Q it factors as (x^2 - y) (y).\n"
+                     "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
+                     "Singular: a tacnode at (0, 0), tangent y = 0.\n"
+                     "At infinity: the direction (1, 0) with asymptote y = 0; the direction (0, 1) "
+                     "with a parabolic branch.\n"},
+        DescribeCase{"triple_line", "(x - y)^3",
+                     "A triple line.\n"
+                     "Over Q it factors as (x - y)^3.\n"
+                     "Its real lines: y = x.\n"
+                     "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
+                     "Singular: every point of the triple line y = x.\n"
+                     "At infinity: the direction (0.707106781187, 0.707106781187) (a singular "
+                     "point) with asymptote y = x.\n"},
+        DescribeCase{
+            "triangle_with_complex_lines", "x^3 + y^3 + 1 - 3xy",
+            "Three lines in general position (a triangle): one real and two complex conjugate.\n"
+            "Over Q it factors as (x^2 - x*y - x + y^2 - y + 1) (x + y + 1).\n"
+            "Its real lines: y = -x - 1.\n"
+            "Invariants: S = -9/16, T = 27/8, discriminant 0 (singular).\n"
+            "Singular: an isolated point at (1, 1), with two complex tangents; two complex "
+            "singular points.\n"
+            "At infinity: the direction (0.707106781187, -0.707106781187) with asymptote y = -x - "
+            "1; two complex points.\n"},
+        DescribeCase{"concurrent_over_a_cubic_field", "x^3 - 2y^3",
+                     "Three lines through one point: one real and two complex conjugate.\n"
+                     "Irreducible over Q.\n"
+                     "Its real lines: y = 0.793700525984x.\n"
+                     "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
+                     "Singular: a triple point (one real line and two complex lines) at (0, 0), "
+                     "tangent y = 0.793700525984x.\n"
+                     "At infinity: the direction (0.783269934592, 0.621681759073) with asymptote y "
+                     "= 0.793700525984x; two complex points.\n"},
+        DescribeCase{"ellipse", "x^2 + y^2 = 1",
+                     "A conic: an ellipse.\n"
+                     "Irreducible over Q.\n"
+                     "No singular point.\n"
+                     "At infinity: two complex points.\n"},
+        DescribeCase{"hyperbola", "x y = 1",
+                     "A conic: a hyperbola.\n"
+                     "Irreducible over Q.\n"
+                     "No singular point.\n"
+                     "At infinity: the direction (1, 0) with asymptote y = 0; the direction (0, 1) "
+                     "with asymptote x = 0.\n"}),
     [](const testing::TestParamInfo<DescribeCase>& info) { return CaseName(info.param.what); });
 
 // Calls `visit` on every value of the document, nested ones too.
