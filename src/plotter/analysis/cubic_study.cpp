@@ -14,6 +14,7 @@
 #include <cstddef>
 
 #include "plotter/analysis/point_study.h"
+#include "plotter/analysis/weierstrass_change.h"
 
 namespace {
 
@@ -462,5 +463,10 @@ bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& 
   const bool irreducible = study.kind == "smooth" || study.kind == "nodal" ||
                            study.kind == "acnodal" || study.kind == "cuspidal";
   if (irreducible && !FlexesOf(d, context, study, error)) return false;
+  if (study.kind == "smooth" && !study.flexes.empty()) {
+    study.has_weierstrass_change =
+        WeierstrassChange(f, study.flexes.front(), study.invariants.weierstrass_a,
+                          study.invariants.weierstrass_b, study.weierstrass_change);
+  }
   return true;
 }

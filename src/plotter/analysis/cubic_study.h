@@ -110,6 +110,12 @@ struct CubicStudy {
 
   std::vector<StudyInfinity> at_infinity;
   int complex_points_at_infinity = 0;
+
+  // For a smooth cubic: (X, Y, Z) = M (u, v, w) takes it to its Weierstrass
+  // form v^2 w = u^3 + A u w^2 + B w^3 (the invariants' A, B) through its
+  // first real flex; M to about 1e-12 relative.
+  bool has_weierstrass_change = false;
+  std::array<std::array<double, 3>, 3> weierstrass_change{};
 };
 
 // Studies the curve cubic = 0 (its singular points and flexes flagged when

@@ -94,14 +94,19 @@ std::string LinesSentence(const CubicStudy& s) {
   return "Its real lines: " + Joined(parts, " and ") + ".";
 }
 
-// " + 3x", " - 1/2", "" for 0; " - x" for a coefficient -1 of x.
+// " + 3x", " - 1/2", "" for 0; " - x" for a coefficient -1 of x; a fraction
+// or a product of variables stands apart: " - 27/4 w^3".
 std::string Term(const Fraction& c, const char* variable) {
   if (fmpq_is_zero(c.p)) return "";
   Fraction size;
   fmpq_abs(size.p, c.p);
   const bool unit = fmpq_is_one(size.p) && *variable != 0;
-  return std::string(fmpq_sgn(c.p) < 0 ? " - " : " + ") + (unit ? "" : RationalText(size)) +
-         variable;
+  const std::string number = unit ? "" : RationalText(size);
+  // "27/4 w^3" and "2 u w^2", but "2x".
+  const bool apart = !unit && *variable != 0 &&
+                     (number.find('/') != std::string::npos ||
+                      std::string(variable).find(' ') != std::string::npos);
+  return std::string(fmpq_sgn(c.p) < 0 ? " - " : " + ") + number + (apart ? " " : "") + variable;
 }
 
 std::string InvariantSentence(const CubicStudy& s) {
@@ -113,6 +118,18 @@ std::string InvariantSentence(const CubicStudy& s) {
   text += ", j = " + RationalText(v.j) + "; Weierstrass form y^2 = x^3" +
           Term(v.weierstrass_a, "x") + Term(v.weierstrass_b, "");
   return text + ".";
+}
+
+std::string ChangeSentence(const CubicStudy& s) {
+  if (!s.has_weierstrass_change) return "";
+  std::vector<std::string> rows;
+  for (const auto& row : s.weierstrass_change) {
+    rows.push_back("[" + Number(row[0]) + ", " + Number(row[1]) + ", " + Number(row[2]) + "]");
+  }
+  return "Through the flex " + PointText(s.flexes.front().point) +
+         ", the change (X, Y, Z) = M (u, v, w) with x = X/Z, y = Y/Z and M = [" +
+         Joined(rows, ", ") + "] takes it to its Weierstrass form v^2 w = u^3" +
+         Term(s.invariants.weierstrass_a, "u w^2") + Term(s.invariants.weierstrass_b, "w^3") + ".";
 }
 
 std::string TangentWords(const std::vector<StudyLine>& tangents) {
@@ -216,7 +233,8 @@ std::string CurveDescription(const CubicStudy& s) {
   std::string text;
   for (const std::string& sentence :
        {KindSentence(s), s.degree > 0 ? FactorSentence(s) : std::string(), LinesSentence(s),
-        InvariantSentence(s), SingularSentence(s), FlexSentence(s), InfinitySentence(s)}) {
+        InvariantSentence(s), SingularSentence(s), FlexSentence(s), ChangeSentence(s),
+        InfinitySentence(s)}) {
     if (!sentence.empty()) text += sentence + "\n";
   }
   return text;

@@ -104,6 +104,13 @@ ordered_json StudyJson(const CubicStudy& s) {
   study["flexes"] = flexes;
   study["complex_flexes"] = s.complex_flexes;
   if (s.has_flex_line) study["flex_line"] = LineJson(s.flex_line);
+  if (s.has_weierstrass_change) {
+    ordered_json rows = ordered_json::array();
+    for (const auto& row : s.weierstrass_change) {
+      rows.push_back({Rounded12(row[0]), Rounded12(row[1]), Rounded12(row[2])});
+    }
+    study["weierstrass_change"] = rows;
+  }
   ordered_json infinity = ordered_json::array();
   for (const StudyInfinity& at : s.at_infinity) {
     infinity.push_back({{"direction", {Rounded12(at.point.x), Rounded12(at.point.y)}},

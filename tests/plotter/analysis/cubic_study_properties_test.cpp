@@ -22,6 +22,7 @@
 #include "plotter/analysis/cubic_invariants.h"
 #include "plotter/analysis/cubic_study.h"
 #include "plotter/analysis/plane_form.h"
+#include "plotter/analysis/weierstrass_change.h"
 #include "support/exact_curve.h"
 
 namespace {
@@ -246,6 +247,57 @@ TEST(CubicStudyProperties, SmoothCubicsHaveThreeRealFlexesOnTheCurveTheHessianAn
     ++smooth;
   }
   EXPECT_GT(smooth, 0);
+}
+
+// f at a vector of doubles, and the sum of its terms' sizes there.
+double ValueNear(const Form& f, const std::array<double, 3>& v, double& size) {
+  double sum = 0;
+  size = 0;
+  Fraction c;
+  ulong e[3];
+  for (slong i = 0; i < fmpq_mpoly_length(f.p, plane::Ring()); ++i) {
+    fmpq_mpoly_get_term_coeff_fmpq(c.p, f.p, i, plane::Ring());
+    fmpq_mpoly_get_term_exp_ui(e, f.p, i, plane::Ring());
+    const double term = fmpq_get_d(c.p) * std::pow(v[0], double(e[0])) *
+                        std::pow(v[1], double(e[1])) * std::pow(v[2], double(e[2]));
+    sum += term;
+    size += std::fabs(term);
+  }
+  return sum;
+}
+
+TEST(CubicStudyProperties, TheWeierstrassChangeTakesTheCurveToItsForm) {
+  std::mt19937 random(5150);
+  int changed = 0;
+  for (int n = 0; n < exact_test::CaseCount(12); ++n) {
+    const Form f = RandomCubic(random);
+    if (plane::TotalDegree(f) != 3 || !InvariantsOf(f).smooth || !KeepsDegree(f)) continue;
+    const CubicStudy study = Studied(f);
+    ASSERT_TRUE(study.has_weierstrass_change) << plane::Text(f, true);
+    const auto& m = study.weierstrass_change;
+    const Form w = WeierstrassForm(study.invariants.weierstrass_a, study.invariants.weierstrass_b);
+    // F(M v) = kappa W(v) at random v: kappa from one, the others checked.
+    std::uniform_real_distribution<double> coordinate(-2, 2);
+    double kappa = 0;
+    for (int k = 0; k < 6; ++k) {
+      const std::array<double, 3> v{coordinate(random), coordinate(random), coordinate(random)};
+      std::array<double, 3> mv{};
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) mv[i] += m[i][j] * v[j];
+      }
+      double size_f = 0, size_w = 0;
+      const double at_f = ValueNear(f, mv, size_f), at_w = ValueNear(w, v, size_w);
+      if (k == 0) {
+        ASSERT_GT(std::fabs(at_w), 1e-3 * size_w);
+        kappa = at_f / at_w;
+        continue;
+      }
+      EXPECT_NEAR(at_f, kappa * at_w, 1e-8 * (size_f + std::fabs(kappa) * size_w))
+          << plane::Text(f, true);
+    }
+    ++changed;
+  }
+  EXPECT_GT(changed, 0);
 }
 
 // A cubic with a singular point of a chosen kind at (p, q): z Q(u, v) +

@@ -9,7 +9,10 @@
 // determinant d, which multiply them by d^4 and d^6: y^2 z = x^3 - z^3/3 is
 // Fermat's cubic so, and has T = 4/81, which fixes y^2 = x^3 + a x + b at
 // S = a/27, T = -4b/27; y (x^2 + y^2 - z^2) is y^3 + u w y, and
-// x^3 - 3 x y^2 = 1 is (p^3 + q^3)/2 = 1 with p, q = x +- i y), the study
+// x^3 - 3 x y^2 = 1 is (p^3 + q^3)/2 = 1 with p, q = x +- i y; the
+// Weierstrass change of a curve in that form the identity, of Fermat's
+// X = -2u/3, Y = 2v/9 + w, Z = 2v/9 - w, which turns X^3 + Y^3 - Z^3 into
+// 8/27 (v^2 w - u^3 + 27/4 w^3)), the study
 // in the report with exact invariants and named coefficients and never a
 // null, and neither writing a picture.
 #include <gtest/gtest.h>
@@ -67,19 +70,26 @@ INSTANTIATE_TEST_SUITE_P(
             "1.77844398175; (1.46788982501, -1.30191135306) with tangent y = -2.09849219085x + "
             "1.77844398175 (and six complex flexes); the real flexes lie on the line x = "
             "1.46788982501.\n"
+            "Through the flex at infinity in the direction (0, 1), the change (X, Y, Z) = M (u, v, "
+            "w) with x = X/Z, y = Y/Z and M = [[1, 0, 0], [0, 1, 0], [0, 0, 1]] takes it to its "
+            "Weierstrass form v^2 w = u^3 - u w^2.\n"
             "At infinity: the direction (0, 1) with a parabolic branch.\n"},
-        DescribeCase{"fermat", "x^3 + y^3 = 1",
-                     "A smooth cubic with one real component (an odd branch).\n"
-                     "Irreducible over Q.\n"
-                     "Invariants: S = 0, T = 1, discriminant 1, j = 0; Weierstrass form y^2 = "
-                     "x^3 - 27/4.\n"
-                     "No singular point.\n"
-                     "Three real flexes: (0, 1) with tangent y = 1; at infinity in the direction "
-                     "(0.707106781187, -0.707106781187) with tangent y = -x; (1, 0) with tangent "
-                     "x = 1 (and six complex flexes); the real flexes lie on the line y = -x + "
-                     "1.\n"
-                     "At infinity: the direction (0.707106781187, -0.707106781187) with "
-                     "asymptote y = -x; two complex points.\n"},
+        DescribeCase{
+            "fermat", "x^3 + y^3 = 1",
+            "A smooth cubic with one real component (an odd branch).\n"
+            "Irreducible over Q.\n"
+            "Invariants: S = 0, T = 1, discriminant 1, j = 0; Weierstrass form y^2 = "
+            "x^3 - 27/4.\n"
+            "No singular point.\n"
+            "Three real flexes: (0, 1) with tangent y = 1; at infinity in the direction "
+            "(0.707106781187, -0.707106781187) with tangent y = -x; (1, 0) with tangent "
+            "x = 1 (and six complex flexes); the real flexes lie on the line y = -x + "
+            "1.\n"
+            "Through the flex (0, 1), the change (X, Y, Z) = M (u, v, w) with x = X/Z, y = Y/Z and "
+            "M = [[-0.666666666667, 0, 0], [0, 0.222222222222, 1], [0, 0.222222222222, -1]] takes "
+            "it to its Weierstrass form v^2 w = u^3 - 27/4 w^3.\n"
+            "At infinity: the direction (0.707106781187, -0.707106781187) with "
+            "asymptote y = -x; two complex points.\n"},
         DescribeCase{"folium", "x^3 + y^3 - 3xy",
                      "An irreducible cubic with a node (a crunode).\n"
                      "Irreducible over Q.\n"
@@ -135,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "Three real flexes: at infinity in the direction (0, 1) with tangent the line "
                      "at infinity; (0, 1) with tangent y = 1; (0, -1) with tangent y = -1 (and six "
                      "complex flexes); the real flexes lie on the line x = 0.\n"
+                     "Through the flex at infinity in the direction (0, 1), the change (X, Y, Z) = "
+                     "M (u, v, w) with x = X/Z, y = Y/Z and M = [[1, 0, 0], [0, 1, 0], [0, 0, 1]] "
+                     "takes it to its Weierstrass form v^2 w = u^3 + w^3.\n"
                      "At infinity: the direction (0, 1) with a parabolic branch.\n"},
         DescribeCase{"cusp", "y^2 = x^3",
                      "An irreducible cubic with a cusp.\n"
@@ -162,6 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
             "infinity in the direction (0.866025403784, 0.5) with tangent y = 0.57735026919x; at "
             "infinity in the direction (0.866025403784, -0.5) with tangent y = -0.57735026919x "
             "(and six complex flexes); the real flexes lie on the line at infinity.\n"
+            "Through the flex at infinity in the direction (0, 1), the change (X, Y, Z) = M (u, v, "
+            "w) with x = X/Z, y = Y/Z and M = [[0, 0, 1], [0, 0.111111111111, 0], "
+            "[-0.333333333333, 0, 0]] takes it to its Weierstrass form v^2 w = u^3 + 27w^3.\n"
             "At infinity: the direction (0, 1) with asymptote x = 0; the direction "
             "(0.866025403784, 0.5) with asymptote y = 0.57735026919x; the direction "
             "(0.866025403784, -0.5) with asymptote y = -0.57735026919x.\n"},
