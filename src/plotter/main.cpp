@@ -193,11 +193,16 @@ int main(int argc, char** argv) try {
       return Fail(kExitFailed, "cannot write " + error);
     }
   }
+  // The study has a smaller bound on the coefficients than the analysis of
+  // the region: a report past it still carries the region's facts.
   CubicStudy study;
-  if (study_asked && !StudyCubic(cubic, command.region, study, error)) {
-    return Fail(kExitFailed, "the study of the curve failed: " + error);
+  std::string study_error;
+  const bool studied = study_asked && StudyCubic(cubic, command.region, study, study_error);
+  if (command.describe && !studied) {
+    return Fail(kExitFailed, "the study of the curve failed: " + study_error);
   }
-  if (command.report && WriteOutput(CurveReport(cubic, facts, command.region, study)) != 0) {
+  if (command.report && WriteOutput(CurveReport(cubic, facts, command.region,
+                                                studied ? &study : nullptr, study_error)) != 0) {
     return kExitFailed;
   }
   if (command.describe && WriteOutput(CurveDescription(study)) != 0) return kExitFailed;

@@ -137,7 +137,7 @@ double Rounded12(double x) {
 }
 
 std::string CurveReport(const ExactCubic& cubic, const CurveFacts& facts, const ExactRegion& region,
-                        const CubicStudy& study) {
+                        const CubicStudy* study, const std::string& study_error) {
   ordered_json report;
   ordered_json equation = ordered_json::array();
   for (const ExactRational& c : cubic.coefficients) equation.push_back(Rounded12(NearestDouble(c)));
@@ -178,6 +178,10 @@ std::string CurveReport(const ExactCubic& cubic, const CurveFacts& facts, const 
                       {"x_max", Exact(region.x_max)},
                       {"y_min", Exact(region.y_min)},
                       {"y_max", Exact(region.y_max)}};
-  report["study"] = StudyJson(study);
+  if (study != nullptr) {
+    report["study"] = StudyJson(*study);
+  } else {
+    report["study_error"] = study_error;
+  }
   return report.dump() + "\n";
 }

@@ -14,10 +14,11 @@
 // "singular_lines": [{"a", "b", "c"}], "critical_x": [...], "critical_y":
 // [...], "asymptotic_directions": [[dx, dy], ...], "coefficients": {"x3",
 // ..., "1"}, "region": {...}, "study": {...}}, on one line ending in a
-// newline. The study's fields are named in the manual; a number beyond the
-// double range is the largest double of its sign, never null.
+// newline; without a study (null), "study_error": why, in its place. The
+// study's fields are named in the manual; a number beyond the double range
+// is the largest double of its sign, never null.
 std::string CurveReport(const ExactCubic& cubic, const CurveFacts& facts, const ExactRegion& region,
-                        const CubicStudy& study);
+                        const CubicStudy* study, const std::string& study_error);
 
 // x rounded to 12 significant digits (the largest double of its sign for
 // an infinity).

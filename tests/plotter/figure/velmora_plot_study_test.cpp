@@ -305,6 +305,28 @@ TEST(Report, HasNoNullEvenForHugeSlopes) {
   }
 }
 
+// Coefficients of 290-digit numerators and denominators, 2300 digits in
+// all: past the study's 1000, within the analysis' 24000.
+TEST(Report, PastTheStudysBoundKeepsTheFactsOfTheRegion) {
+  testing_vpc::TempWorkDir work;
+  const std::string p(290, '7'), q = "1" + std::string(288, '0') + "3";
+  const std::string c = p + "/" + q;
+  const std::string equation = c + " x^3 + " + c + " y^3 - " + c + " x - " + c;
+  const auto report = Plot({"--report", "--", equation});
+  ASSERT_EQ(report.exit_code, 0) << report.err;
+  const nlohmann::json json = nlohmann::json::parse(report.out);
+  EXPECT_EQ(json["study_error"], "the coefficients have more than 1000 digits in all");
+  EXPECT_FALSE(json.contains("study"));
+  // x^3 + y^3 = x + 1 has the one asymptotic direction of x + y = 0.
+  EXPECT_EQ(json["asymptotic_directions"].size(), 1u);
+  const auto described = Plot({"--describe", "--", equation});
+  EXPECT_EQ(described.exit_code, 1);
+  EXPECT_EQ(described.err,
+            "velmora-plot: the study of the curve failed: the coefficients have more than 1000 "
+            "digits in all\n");
+  EXPECT_EQ(described.out, "");
+}
+
 TEST(Describe, AndReportTogetherAreRefused) {
   testing_vpc::TempWorkDir work;
   const auto both = Plot({"y = x^3", "--describe", "--report"});
