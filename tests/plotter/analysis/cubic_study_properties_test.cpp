@@ -21,6 +21,7 @@
 
 #include "plotter/analysis/cubic_invariants.h"
 #include "plotter/analysis/cubic_study.h"
+#include "plotter/analysis/equation_parser.h"
 #include "plotter/analysis/plane_form.h"
 #include "plotter/analysis/weierstrass_change.h"
 #include "support/exact_curve.h"
@@ -415,6 +416,45 @@ TEST(CubicStudyProperties, FindBuiltSingularPointsWithTheirKindThroughAChange) {
       w[c] = det3(mc) / det3(md);
     }
     EXPECT_TRUE(has(image, w)) << built.kind << " " << plane::Text(seen, true);
+  }
+}
+
+// A real projective change keeps what a curve is: its kind, how its line
+// meets its conic, its real lines and its real singular points with their
+// kinds (over the whole plane), and its real flexes.
+TEST(CubicStudyProperties, AChangeOfCoordinatesKeepsTheKindOfEveryCurve) {
+  const char* const curves[] = {
+      "y^2 = x^3 - x",     "x^3 + y^3 - 3xy", "y^2 = x^2 (x - 1)",      "y = x^3",
+      "y (x^2 + y^2 - 1)", "(y - x^2) y",     "(y - 2)(x^2 + y^2 - 1)", "x y (x + y - 1)",
+      "x^2 y - y^3",       "x (x^2 + y^2)",   "x^3 + y^3 + 1 - 3xy",    "x^3 - 2y^3",
+      "(x - y)^2 (x + y)", "(x - y)^3",       "y (x^2 + y^2 + 1)"};
+  std::mt19937 random(606);
+  for (const char* equation : curves) {
+    ExactCubic cubic;
+    EquationError parse_error;
+    ASSERT_TRUE(ParseEquation(equation, cubic, parse_error)) << equation;
+    const Form f = plane::FormOfEquation(cubic);
+    const CubicStudy before = Studied(f);
+    for (int n = 0; n < exact_test::CaseCount(3); ++n) {
+      const Form seen = plane::Transformed(f, RandomInvertible(random));
+      if (!KeepsDegree(seen)) continue;
+      const CubicStudy after = Studied(seen);
+      const std::string what = std::string(equation) + " seen as " + plane::Text(seen);
+      EXPECT_EQ(after.kind, before.kind) << what;
+      EXPECT_EQ(after.line_meets_conic, before.line_meets_conic) << what;
+      EXPECT_EQ(after.real_lines.size(), before.real_lines.size()) << what;
+      EXPECT_EQ(after.singular_line_multiplicity, before.singular_line_multiplicity) << what;
+      EXPECT_EQ(after.flexes.size(), before.flexes.size()) << what;
+      std::vector<std::string> kinds_before, kinds_after;
+      for (const StudySingularPoint& p : before.singular_points)
+        kinds_before.push_back(p.kind + p.triple_kind);
+      for (const StudySingularPoint& p : after.singular_points)
+        kinds_after.push_back(p.kind + p.triple_kind);
+      std::sort(kinds_before.begin(), kinds_before.end());
+      std::sort(kinds_after.begin(), kinds_after.end());
+      EXPECT_EQ(kinds_after, kinds_before) << what;
+      EXPECT_EQ(after.complex_singular_points, before.complex_singular_points) << what;
+    }
   }
 }
 
