@@ -12,6 +12,7 @@
 #include <flint/fmpz_poly_factor.h>
 
 #include <cmath>
+#include <limits>
 
 namespace plane {
 
@@ -219,11 +220,16 @@ StudyLine StudyLineOf(Point& p, const std::array<QPoly, 3>& l) {
 }
 
 StudyLine LineThrough(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-  const std::array<double, 3> l = Cross(a, b);
-  // A line whose x and y parts vanish against its size is the line at
-  // infinity.
-  const double size = std::fabs(l[0]) + std::fabs(l[1]) + std::fabs(l[2]);
-  if (std::fabs(l[0]) + std::fabs(l[1]) <= 1e-14 * size) return {0, 0, 1};
+  std::array<double, 3> l = Cross(a, b);
+  // A component within the rounding error of its two products (a few units
+  // in the last place of the coordinates) is 0 as far as they can tell: a
+  // line through the origin gets c = 0, not 1e-16.
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3, k = (i + 2) % 3;
+    const double size = std::fabs(a[j] * b[k]) + std::fabs(a[k] * b[j]);
+    if (std::fabs(l[i]) <= 8 * std::numeric_limits<double>::epsilon() * size) l[i] = 0;
+  }
+  if (l[0] == 0 && l[1] == 0) return {0, 0, 1};
   return NormalisedLine(l[0], l[1], l[2]);
 }
 
