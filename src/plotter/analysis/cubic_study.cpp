@@ -398,6 +398,40 @@ void StudyMultipleLine(const std::vector<Factor>& factors, const plane::PointCon
   }
 }
 
+// The real components in the projective plane, by kind: a conic with real
+// points is one oval there (a parabola and a hyperbola close at infinity),
+// a node joins the branches through it, the two complex lines of an
+// isolated singular point leave that point alone.
+std::vector<std::string> ComponentsOf(const CubicStudy& s) {
+  const std::string& k = s.kind;
+  const bool real_conic =
+      s.conic_type == "ellipse" || s.conic_type == "parabola" || s.conic_type == "hyperbola";
+  if (k == "smooth") {
+    return s.real_components == 2 ? std::vector<std::string>{"odd branch", "oval"}
+                                  : std::vector<std::string>{"odd branch"};
+  }
+  if (k == "nodal") return {"odd branch with a node"};
+  if (k == "acnodal") return {"odd branch", "isolated point"};
+  if (k == "cuspidal") return {"odd branch with a cusp"};
+  if (k == "conic_and_line") {
+    if (!real_conic) return {"line"};
+    if (s.line_meets_conic == "missing") return {"line", "oval"};
+    return {"line and conic"};
+  }
+  if (k == "three_lines") {
+    return s.complex_lines == 0 ? std::vector<std::string>{"lines"}
+                                : std::vector<std::string>{"line", "isolated point"};
+  }
+  if (k == "three_concurrent_lines") {
+    return {s.complex_lines == 0 ? "lines" : "line"};
+  }
+  if (k == "double_line_and_line" || k == "two_lines") return {"lines"};
+  if (k == "triple_line" || k == "double_line" || k == "line") return {"line"};
+  if (k == "ellipse" || k == "parabola" || k == "hyperbola") return {"oval"};
+  if (k == "two_complex_lines") return {"isolated point"};
+  return {};
+}
+
 }  // namespace
 
 bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& study,
@@ -439,6 +473,8 @@ bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& 
     std::vector<Factor> lines = factors;
     if (lines[0].multiplicity == 1) std::swap(lines[0], lines[1]);
     StudyMultipleLine(lines, context, study);
+    study.component_kinds = ComponentsOf(study);
+    study.real_components = static_cast<int>(study.component_kinds.size());
     return true;
   }
   const int singular_count = Classify(f, factors, study);
@@ -463,6 +499,8 @@ bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& 
   const bool irreducible = study.kind == "smooth" || study.kind == "nodal" ||
                            study.kind == "acnodal" || study.kind == "cuspidal";
   if (irreducible && !FlexesOf(d, context, study, error)) return false;
+  study.component_kinds = ComponentsOf(study);
+  study.real_components = static_cast<int>(study.component_kinds.size());
   if (study.kind == "smooth" && !study.flexes.empty()) {
     study.has_weierstrass_change =
         WeierstrassChange(f, study.flexes.front(), study.invariants.weierstrass_a,

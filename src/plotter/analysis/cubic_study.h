@@ -85,8 +85,13 @@ struct CubicStudy {
   std::vector<StudyLine> real_lines;
   // How many of the lines are real and how many complex, over C.
   int complex_lines = 0;
-  // For a smooth cubic: 1 (one odd branch) or 2 (an odd branch and an oval).
+  // The connected components of the real points in the projective plane,
+  // and the kind of each: "odd branch", "oval", "odd branch with a node",
+  // "odd branch with a cusp", "isolated point", "line", "lines" (lines
+  // meeting, with the conic they meet when there is one: "line and
+  // conic"). A smooth cubic has 1 (an odd branch) or 2 (and an oval).
   int real_components = 0;
+  std::vector<std::string> component_kinds;
   // The conic of a conic, or of a line and a conic: ellipse, parabola,
   // hyperbola, empty, two_lines, two_complex_lines; and how the line meets
   // it: secant, tangent or missing.

@@ -76,6 +76,21 @@ std::string KindSentence(const CubicStudy& s) {
   return "A curve.";
 }
 
+std::string ComponentSentence(const CubicStudy& s) {
+  if (s.kind == "smooth" || s.degree < 1) return "";
+  if (s.component_kinds.empty()) return "No real point in the projective plane.";
+  std::vector<std::string> kinds;
+  for (const std::string& kind : s.component_kinds) {
+    const bool vowel = kind[0] == 'o' || kind[0] == 'i';
+    kinds.push_back(kind == "lines"            ? "the lines"
+                    : kind == "line and conic" ? "the line and the conic"
+                                               : (vowel ? "an " : "a ") + kind);
+  }
+  return "In the real projective plane: " +
+         Count(static_cast<int>(kinds.size()), "component", "components") + " (" +
+         Joined(kinds, " and ") + ").";
+}
+
 std::string FactorSentence(const CubicStudy& s) {
   if (s.irreducible_over_q) return "Irreducible over Q.";
   std::vector<std::string> parts;
@@ -232,9 +247,9 @@ std::string PointText(const StudyPoint& p) {
 std::string CurveDescription(const CubicStudy& s) {
   std::string text;
   for (const std::string& sentence :
-       {KindSentence(s), s.degree > 0 ? FactorSentence(s) : std::string(), LinesSentence(s),
-        InvariantSentence(s), SingularSentence(s), FlexSentence(s), ChangeSentence(s),
-        InfinitySentence(s)}) {
+       {KindSentence(s), ComponentSentence(s), s.degree > 0 ? FactorSentence(s) : std::string(),
+        LinesSentence(s), InvariantSentence(s), SingularSentence(s), FlexSentence(s),
+        ChangeSentence(s), InfinitySentence(s)}) {
     if (!sentence.empty()) text += sentence + "\n";
   }
   return text;

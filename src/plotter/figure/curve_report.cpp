@@ -67,6 +67,7 @@ ordered_json StudyJson(const CubicStudy& s) {
   study["real_lines"] = LinesJson(s.real_lines);
   study["complex_lines"] = s.complex_lines;
   study["real_components"] = s.real_components;
+  study["component_kinds"] = s.component_kinds;
   study["conic_type"] = s.conic_type;
   study["line_meets_conic"] = s.line_meets_conic;
   if (s.has_invariants) {

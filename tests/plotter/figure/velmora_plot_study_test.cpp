@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
             "asymptote y = -x; two complex points.\n"},
         DescribeCase{"folium", "x^3 + y^3 - 3xy",
                      "An irreducible cubic with a node (a crunode).\n"
+                     "In the real projective plane: one component (an odd branch with a node).\n"
                      "Irreducible over Q.\n"
                      "Invariants: S = -1/16, T = -1/8, discriminant 0 (singular).\n"
                      "Singular: a node at (0, 0), tangents y = 0 and x = 0.\n"
@@ -99,18 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "-0.707106781187) with tangent y = -x - 1 (and two complex flexes).\n"
                      "At infinity: the direction (0.707106781187, -0.707106781187) with "
                      "asymptote y = -x - 1; two complex points.\n"},
-        DescribeCase{"acnode", "y^2 = x^2(x - 1)",
-                     "An irreducible cubic with an isolated point (an acnode).\n"
-                     "Irreducible over Q.\n"
-                     "Invariants: S = -1/81, T = 8/729, discriminant 0 (singular).\n"
-                     "Singular: an isolated point at (0, 0), with two complex tangents.\n"
-                     "Three real flexes: at infinity in the direction (0, 1) with tangent the "
-                     "line at infinity; (1.33333333333, 0.76980035892) with tangent y = "
-                     "1.73205080757x - 1.53960071784; (1.33333333333, -0.76980035892) with "
-                     "tangent y = -1.73205080757x + 1.53960071784.\n"
-                     "At infinity: the direction (0, 1) with a parabolic branch.\n"},
+        DescribeCase{
+            "acnode", "y^2 = x^2(x - 1)",
+            "An irreducible cubic with an isolated point (an acnode).\n"
+            "In the real projective plane: two components (an odd branch and an isolated point).\n"
+            "Irreducible over Q.\n"
+            "Invariants: S = -1/81, T = 8/729, discriminant 0 (singular).\n"
+            "Singular: an isolated point at (0, 0), with two complex tangents.\n"
+            "Three real flexes: at infinity in the direction (0, 1) with tangent the "
+            "line at infinity; (1.33333333333, 0.76980035892) with tangent y = "
+            "1.73205080757x - 1.53960071784; (1.33333333333, -0.76980035892) with "
+            "tangent y = -1.73205080757x + 1.53960071784.\n"
+            "At infinity: the direction (0, 1) with a parabolic branch.\n"},
         DescribeCase{"cusp_at_infinity", "y = x^3",
                      "An irreducible cubic with a cusp.\n"
+                     "In the real projective plane: one component (an odd branch with a cusp).\n"
                      "Irreducible over Q.\n"
                      "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
                      "Singular: a cusp at infinity in the direction (0, 1), tangent the line at "
@@ -120,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "branch.\n"},
         DescribeCase{"secant_line_and_circle", "y(x^2 + y^2 - 1)",
                      "A line and an ellipse: the line cuts the conic in two points.\n"
+                     "In the real projective plane: one component (the line and the conic).\n"
                      "Over Q it factors as (x^2 + y^2 - 1) (y).\n"
                      "Invariants: S = -1/81, T = -8/729, discriminant 0 (singular).\n"
                      "Singular: a node at (1, 0), tangents y = 0 and x = 1; a node at (-1, 0), "
@@ -128,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "points.\n"},
         DescribeCase{"double_line_and_line", "(x - y)^2 (x + y)",
                      "A double line and a line.\n"
+                     "In the real projective plane: one component (the lines).\n"
                      "Over Q it factors as (x - y)^2 (x + y).\n"
                      "Its real lines: y = x and y = -x.\n"
                      "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
@@ -151,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "At infinity: the direction (0, 1) with a parabolic branch.\n"},
         DescribeCase{"cusp", "y^2 = x^3",
                      "An irreducible cubic with a cusp.\n"
+                     "In the real projective plane: one component (an odd branch with a cusp).\n"
                      "Irreducible over Q.\n"
                      "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
                      "Singular: a cusp at (0, 0), tangent y = 0.\n"
@@ -159,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "At infinity: the direction (0, 1) with a parabolic branch.\n"},
         DescribeCase{"vertical_asymptote", "x y^2 = 1",
                      "An irreducible cubic with a cusp.\n"
+                     "In the real projective plane: one component (an odd branch with a cusp).\n"
                      "Irreducible over Q.\n"
                      "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
                      "Singular: a cusp at infinity in the direction (1, 0), tangent y = 0.\n"
@@ -184,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         DescribeCase{
             "triangle", "x y (x + y - 1)",
             "Three lines in general position (a triangle): all three real.\n"
+            "In the real projective plane: one component (the lines).\n"
             "Over Q it factors as (x) (y) (x + y - 1).\n"
             "Its real lines: x = 0, y = -x + 1 and y = 0.\n"
             "Invariants: S = -1/1296, T = -1/5832, discriminant 0 (singular).\n"
@@ -194,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
             "with asymptote x = 0.\n"},
         DescribeCase{"concurrent", "x^2 y - y^3",
                      "Three lines through one point: all three real.\n"
+                     "In the real projective plane: one component (the lines).\n"
                      "Over Q it factors as (y) (x + y) (x - y).\n"
                      "Its real lines: y = 0, y = -x and y = x.\n"
                      "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
@@ -205,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         DescribeCase{
             "concurrent_one_real", "x (x^2 + y^2)",
             "Three lines through one point: one real and two complex conjugate.\n"
+            "In the real projective plane: one component (a line).\n"
             "Over Q it factors as (x^2 + y^2) (x).\n"
             "Its real lines: x = 0.\n"
             "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
@@ -213,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
             "At infinity: the direction (0, 1) with asymptote x = 0; two complex points.\n"},
         DescribeCase{"tacnode", "(y - x^2) y",
                      "A line and a parabola: the line is tangent to the conic (a tacnode).\n"
+                     "In the real projective plane: one component (the line and the conic).\n"
                      "Over Q it factors as (x^2 - y) (y).\n"
                      "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
                      "Singular: a tacnode at (0, 0), tangent y = 0.\n"
@@ -220,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "with a parabolic branch.\n"},
         DescribeCase{"triple_line", "(x - y)^3",
                      "A triple line.\n"
+                     "In the real projective plane: one component (a line).\n"
                      "Over Q it factors as (x - y)^3.\n"
                      "Its real lines: y = x.\n"
                      "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
@@ -229,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         DescribeCase{
             "triangle_with_complex_lines", "x^3 + y^3 + 1 - 3xy",
             "Three lines in general position (a triangle): one real and two complex conjugate.\n"
+            "In the real projective plane: two components (a line and an isolated point).\n"
             "Over Q it factors as (x^2 - x*y - x + y^2 - y + 1) (x + y + 1).\n"
             "Its real lines: y = -x - 1.\n"
             "Invariants: S = -9/16, T = 27/8, discriminant 0 (singular).\n"
@@ -238,6 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
             "1; two complex points.\n"},
         DescribeCase{"concurrent_over_a_cubic_field", "x^3 - 2y^3",
                      "Three lines through one point: one real and two complex conjugate.\n"
+                     "In the real projective plane: one component (a line).\n"
                      "Irreducible over Q.\n"
                      "Its real lines: y = 0.793700525984x.\n"
                      "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
@@ -247,11 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "= 0.793700525984x; two complex points.\n"},
         DescribeCase{"ellipse", "x^2 + y^2 = 1",
                      "A conic: an ellipse.\n"
+                     "In the real projective plane: one component (an oval).\n"
                      "Irreducible over Q.\n"
                      "No singular point.\n"
                      "At infinity: two complex points.\n"},
         DescribeCase{"hyperbola", "x y = 1",
                      "A conic: a hyperbola.\n"
+                     "In the real projective plane: one component (an oval).\n"
                      "Irreducible over Q.\n"
                      "No singular point.\n"
                      "At infinity: the direction (1, 0) with asymptote y = 0; the direction (0, 1) "
