@@ -90,8 +90,6 @@ std::array<double, 3> FiniteMultiple(const NumberField& k, RealRoot& root,
 
 // f at the point, an element of Q(a).
 QPoly ValueAt(const Form& f, const Point& point);
-// The same point, exactly.
-bool SamePoint(const Point& a, const Point& b);
 // The rational point (x : y : z).
 Point RationalPoint(const fmpq_t x, const fmpq_t y, const fmpq_t z);
 
