@@ -14,8 +14,10 @@
 #include "numeric/complex.h"
 #include "platform/command_line_grammar.h"
 #include "platform/host_file.h"
+#include "plotter/analysis/cubic_study.h"
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/equation_parser.h"
+#include "plotter/figure/curve_description.h"
 #include "plotter/figure/curve_report.h"
 #include "plotter/figure/figure_picture.h"
 #include "plotter/figure/picture_file.h"
@@ -176,6 +178,7 @@ int main(int argc, char** argv) try {
     return Fail(kExitUsage,
                 "position " + std::to_string(parse_error.position) + ": " + parse_error.message);
   }
+  const bool study_asked = command.report || command.describe;
   // The screen first: a curve that velmora's numbers cannot hold is refused
   // before the analysis spends any time on it.
   ScreenRequest screen;
@@ -225,10 +228,22 @@ int main(int argc, char** argv) try {
       return Fail(kExitFailed, "cannot write " + error);
     }
   }
-  if (command.report && WriteOutput(CurveReport(cubic, facts)) != 0) return kExitFailed;
-  // The picture or the report went to standard output: its close is the
+  // The study has a smaller bound on the coefficients than the analysis of
+  // the region: a report past it still carries the region's facts.
+  CubicStudy study;
+  std::string study_error;
+  const bool studied = study_asked && StudyCubic(cubic, command.region, study, study_error);
+  if (command.describe && !studied) {
+    return Fail(kExitFailed, "the study of the curve failed: " + study_error);
+  }
+  if (command.report && WriteOutput(CurveReport(cubic, facts, command.region,
+                                                studied ? &study : nullptr, study_error)) != 0) {
+    return kExitFailed;
+  }
+  if (command.describe && WriteOutput(CurveDescription(study)) != 0) return kExitFailed;
+  // The picture or the text went to standard output: its close is the
   // last chance to hear that not all of it arrived.
-  if ((command.report || command.output == "-") && !vpc::CloseStandardOutput(error)) {
+  if ((study_asked || command.output == "-") && !vpc::CloseStandardOutput(error)) {
     return Fail(kExitFailed, "cannot write to standard output: " + error);
   }
   return 0;

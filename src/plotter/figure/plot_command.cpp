@@ -88,7 +88,13 @@ const char* const kHelp =
     "                           \"critical_y\": [...], \"asymptotic_directions\":\n"
     "                           [[dx, dy]]}, those in the region, to 12\n"
     "                           significant digits; alone (without -o, --size or\n"
-    "                           --screen) no picture is written\n"
+    "                           --screen) no picture is written; then come\n"
+    "                           \"coefficients\", \"region\" and the \"study\" of\n"
+    "                           the curve (see the manual)\n"
+    "  --describe               the study of the curve in English sentences:\n"
+    "                           its kind and factors, invariants, singular\n"
+    "                           points, flexes and points at infinity; alone no\n"
+    "                           picture is written\n"
     "  -h, --help               this text\n"
     "  --version                the version\n"
     "A value may also follow its option after '=' (--size=640x480) or, for -o,\n"
@@ -110,6 +116,7 @@ const char* const kHelp =
     "  velmora-plot \"y^2 = x^2(x - 1)\" --region -3,3,-3,3 --screen vga:5 \\\n"
     "      --no-axes -o acnode.png\n"
     "  velmora-plot \"x^3 + y^3 - 3xy\" --report\n"
+    "  velmora-plot \"y^2 = x^3 - x\" --describe\n"
     "  velmora-plot --size 400x400 -o cubic.png -- \"-y^3 = x^3 - x\"\n";
 
 struct Parser {
@@ -225,6 +232,7 @@ enum OptionId : size_t {
   kColumnsOnlyOption,
   kPlainOption,
   kReportOption,
+  kDescribeOption,
   // The figure for papers.
   kPixelsOption,
   kFormatOption,
@@ -246,6 +254,7 @@ constexpr vpc::OptionDefinition kOptions[] = {
     {"help", 'h', false},  {"version", 0, false},      {"", 'o', true},     {"size", 0, true},
     {"screen", 0, true},   {"region", 0, true},        {"centre", 0, true}, {"radius", 0, true},
     {"no-axes", 0, false}, {"columns-only", 0, false}, {"plain", 0, false}, {"report", 0, false},
+    {"describe", 0, false},
     {"pixels", 0, false},  {"format", 0, true},        {"title", 0, true},  {"xlabel", 0, true},
     {"ylabel", 0, true},   {"line-width", 0, true},    {"colour", 0, true}, {"background", 0, true},
     {"font", 0, true},     {"dpi", 0, true},           {"aspect", 0, true}, {"grid", 0, false},
@@ -441,6 +450,8 @@ void ReadOption(Parser& p, const vpc::GivenOption& option) {
     c.choices.facts = false;
   } else if (option.index == kReportOption) {
     c.report = true;
+  } else if (option.index == kDescribeOption) {
+    c.describe = true;
   }
 }
 
@@ -459,9 +470,14 @@ void Finish(Parser& p) {
                 Difference(p.centre_y, p.radius), Sum(p.centre_y, p.radius)};
     c.centred = true;
   }
-  if (c.report && !p.output_given && !p.picture_given && !p.screen_given) c.output.clear();
-  if (c.report && c.output == "-") {
-    return p.Fail("--report and -o - would both write to standard output");
+  if (c.report && c.describe) {
+    return p.Fail("--report and --describe would both write to standard output; give one");
+  }
+  const bool text = c.report || c.describe;
+  if (text && !p.output_given && !p.picture_given && !p.screen_given) c.output.clear();
+  if (text && c.output == "-") {
+    return p.Fail(std::string(c.report ? "--report" : "--describe") +
+                  " and -o - would both write to standard output");
   }
   FinishPicture(p);
 }

@@ -44,6 +44,8 @@ struct PlotCommand {
   // --no-axes, --columns-only, --plain.
   PictureChoices choices;
   bool report = false;
+  // --describe: the study in sentences on standard output.
+  bool describe = false;
   // Empty when only the report is asked for; "-" is standard output.
   std::string output = "plot.png";
 };

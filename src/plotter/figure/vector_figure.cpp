@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "plotter/analysis/curve_graph.h"
+#include "plotter/figure/curve_description.h"
 #include "plotter/figure/figure_axes.h"
 #include "plotter/figure/pixel_cubic.h"
 #include "plotter/figure/png_metadata.h"
@@ -312,11 +313,7 @@ bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, st
   }
   if (request.format != FigureFormat::kPng) return true;
   // What is drawn, exactly, and by which program.
-  const auto text = [](const Fraction& q) {
-    const std::string numerator = DecimalText(fmpq_numref(q.p));
-    return fmpz_is_one(fmpq_denref(q.p)) ? numerator
-                                         : numerator + "/" + DecimalText(fmpq_denref(q.p));
-  };
+  const auto text = RationalText;
   const ExactRegion& g = request.region;
   std::vector<std::pair<std::string, std::string>> texts;
   for (const FigureCurve& curve : request.curves) texts.push_back({"Equation", curve.equation});

@@ -362,7 +362,7 @@ TEST(Help, NamesEveryOption) {
   ASSERT_EQ(result.exit_code, 0);
   for (const char* option :
        {"EQUATION",     "--region",       "--centre",     "--radius",   "--screen", "--size",
-        "--no-axes",    "--columns-only", "--plain",      "-o OUT.png", "-o -",     "--report",
+        "--no-axes",    "--columns-only", "--plain",      "-o OUT.png", "-o -",     "--report", "--describe",
         "--help",       "--pixels",       "--format",     "--title",    "--xlabel", "--ylabel",
         "--line-width", "--colour",       "--background", "--font",     "--dpi",    "--aspect",
         "--grid",       "--legend"}) {
