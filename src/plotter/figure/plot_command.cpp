@@ -251,14 +251,15 @@ enum OptionId : size_t {
 
 // In the order of OptionId.
 constexpr vpc::OptionDefinition kOptions[] = {
-    {"help", 'h', false},  {"version", 0, false},      {"", 'o', true},     {"size", 0, true},
-    {"screen", 0, true},   {"region", 0, true},        {"centre", 0, true}, {"radius", 0, true},
-    {"no-axes", 0, false}, {"columns-only", 0, false}, {"plain", 0, false}, {"report", 0, false},
-    {"describe", 0, false},
-    {"pixels", 0, false},  {"format", 0, true},        {"title", 0, true},  {"xlabel", 0, true},
-    {"ylabel", 0, true},   {"line-width", 0, true},    {"colour", 0, true}, {"background", 0, true},
-    {"font", 0, true},     {"dpi", 0, true},           {"aspect", 0, true}, {"grid", 0, false},
-    {"legend", 0, false},
+    {"help", 'h', false},       {"version", 0, false}, {"", 'o', true},
+    {"size", 0, true},          {"screen", 0, true},   {"region", 0, true},
+    {"centre", 0, true},        {"radius", 0, true},   {"no-axes", 0, false},
+    {"columns-only", 0, false}, {"plain", 0, false},   {"report", 0, false},
+    {"describe", 0, false},     {"pixels", 0, false},  {"format", 0, true},
+    {"title", 0, true},         {"xlabel", 0, true},   {"ylabel", 0, true},
+    {"line-width", 0, true},    {"colour", 0, true},   {"background", 0, true},
+    {"font", 0, true},          {"dpi", 0, true},      {"aspect", 0, true},
+    {"grid", 0, false},         {"legend", 0, false},
 };
 
 // A decimal number from `low` to `high`.
