@@ -29,6 +29,9 @@ tools/install-packages.sh test
 step "Formatting of the hand-written sources (.clang-format)"
 tools/check-format.sh
 
+step "The folder graph of src/ from its includes, without a cycle"
+/usr/bin/python3 tools/check-folder-graph.py
+
 step "The web page: build-web/site (skipped without emscripten; its test then reports skipped)"
 tools/build-web.sh build-web || [[ $? -eq 77 ]]
 

@@ -57,23 +57,25 @@ std::vector<AnalysisCase> Cases() {
       {"triple", "x^3 - 3xy^2 + 1e-200y^3"},
       {"double_line", "(x + 1e-100y - 1)^2 (x - 1e100y)"},
   };
-  // Thousand-digit rationals: every coefficient, and the constant of the
-  // start-up cubic, and singular points at rationals of that length.
+  // Rationals as long as the reader takes: every coefficient (the ten within
+  // its 10,000 characters), and the constant of the start-up cubic, and
+  // singular points at rationals of a thousand digits (the leading digit
+  // and 999 after the point).
   std::string every;
   const char* const terms[] = {"x^3", "xy^2", "x^2y", "y^3", "x^2", "xy", "y^2", "x", "y", ""};
   for (unsigned k = 0; k < 10; ++k) {
-    every += (k == 0 ? "" : " + ") + LongDecimal(1000, k + 1) + terms[k];
+    every += (k == 0 ? "" : " + ") + LongDecimal(980, k + 1) + terms[k];
   }
-  cases.push_back({"thousand_digits_everywhere", every});
-  // The same thousand digits after the leading ones of the start-up
+  cases.push_back({"digits_980_everywhere", every});
+  // The same 998 digits after the leading ones (at most two) of the start-up
   // cubic's coefficients: a curve with real critical points in the region.
-  const std::string d = Digits(1000, 3);
+  const std::string d = Digits(998, 3);
   cases.push_back({"thousand_digit_start_up_cubic",
                    "0.1" + d + "x^3 + 3." + d + "xy^2 - 2.1" + d + "x^2y - 1." + d + "y^3 + 4.3" +
                        d + "x^2 + 2.7" + d + "xy - 6.1" + d + "x + 1." + d + "y + 0." + d});
   cases.push_back({"thousand_digit_constant",
-                   "x^3 + 3xy^2 - 2x^2y - y^3 + 4x^2 + 2xy - 6x + y + 0." + Digits(1000, 42)});
-  const std::string p = "0." + Digits(1000, 7), q = "0." + Digits(1000, 8);
+                   "x^3 + 3xy^2 - 2x^2y - y^3 + 4x^2 + 2xy - 6x + y + 0." + Digits(999, 42)});
+  const std::string p = "0." + Digits(999, 7), q = "0." + Digits(999, 8);
   cases.push_back(
       {"thousand_digit_node", "(y - " + q + ")^2 = (x - " + p + ")^2 (x - " + p + " + 1)"});
   cases.push_back({"thousand_digit_triangle",

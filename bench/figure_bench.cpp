@@ -2,7 +2,8 @@
 // The cost of a velmora-plot figure of the start-up cubic: the exact
 // analysis, the figure up to 8192x8192 (one sound solve per pixel column and
 // row, then the facts) on one thread and on the machine's, and writing it as
-// a palette PNG; and the 4096x4096 figures of two near-degenerate curves,
+// a palette PNG, and drawing and writing it row by row as velmora-plot
+// does; and the 4096x4096 figures of two near-degenerate curves,
 // whose lines take the exact fall-back, as velmora-plot draws them (with the
 // exact curve beside its rounding). The whole command's time is measured
 // from outside with /usr/bin/time (README).
@@ -15,6 +16,7 @@
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/equation_parser.h"
 #include "plotter/figure/figure_picture.h"
+#include "plotter/figure/picture_file.h"
 #include "plotter/figure/pixel_cubic.h"
 
 namespace {
@@ -126,5 +128,20 @@ void WritePng(benchmark::State& state) {
   std::fclose(sink);
 }
 BENCHMARK(WritePng)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
+
+// The figure drawn and written row by row, as velmora-plot writes it,
+// without the whole picture.
+void DrawAndWriteRowByRow(benchmark::State& state) {
+  const ExactCubic cubic = DefaultCubic();
+  CurveFacts pixel_facts;
+  const FigureRequest request = RequestFor(cubic, pixel_facts, int(state.range(0)));
+  for (auto _ : state) {
+    std::string error;
+    if (!WriteFigureFile("/dev/null", DrawFigurePixels(request), error)) {
+      state.SkipWithError(error.c_str());
+    }
+  }
+}
+BENCHMARK(DrawAndWriteRowByRow)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
 
 }  // namespace

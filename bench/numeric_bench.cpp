@@ -6,8 +6,14 @@
 // rounding every result to a six-byte real takes. A few single Real
 // operations are measured next to their double counterparts. Last, the
 // exact fall-back of the sound line roots, per call, on cubics that only it
-// decides and on the rows along which a line touches an ellipse.
+// decides and on the rows along which a line touches an ellipse, and Arb's
+// root isolation on the same cubics, the yardstick for moving that
+// fall-back to Arb.
+#include <acb.h>
+#include <arb_fmpz_poly.h>
 #include <benchmark/benchmark.h>
+#include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_factor.h>
 
 #include <algorithm>
 #include <array>
@@ -359,6 +365,82 @@ const bool kExactRegistered = [] {
   benchmark::RegisterBenchmark("LineRootsExact/TinyCoefficients", ExactFallBack,
                                ExactClass::kTinyCoefficients);
   benchmark::RegisterBenchmark("LineRootsExact/TouchingRows", ExactFallBackOnTouchingRows);
+  return true;
+}();
+
+// ---- Arb's root isolation on the cubics of the exact fall-back.
+// The same cubics, each made an integer polynomial without rounding, split
+// into squarefree factors by FLINT (Arb's isolator needs distinct roots)
+// and the roots of each isolated by Arb (arb_fmpz_poly_complex_roots, which
+// returns the real ones with an exact zero imaginary part) to 128 bits. That is less than the
+// fall-back returns, which also rounds each root to its long double neighbours, so the figures are
+// a lower bound on the cost of the exact line roots on Arb.
+
+// x exactly as mantissa * 2^exponent, the mantissa a 64-bit integer.
+void ExactParts(long double x, fmpz_t mantissa, slong& exponent) {
+  int e = 0;
+  const long double fraction = std::frexp(std::fabs(x), &e);
+  fmpz_set_ui(mantissa, static_cast<ulong>(std::ldexp(fraction, 64)));
+  if (x < 0) fmpz_neg(mantissa, mantissa);
+  exponent = e - 64;
+}
+
+// a[0] t^3 + ... + a[3] times the power of two that makes it integral.
+void IntegerCubic(const std::array<long double, 4>& a, fmpz_poly_t poly) {
+  fmpz_t mantissas[4];
+  slong exponents[4], lowest = 0;
+  bool any = false;
+  for (int i = 0; i < 4; ++i) {
+    fmpz_init(mantissas[i]);
+    ExactParts(a[i], mantissas[i], exponents[i]);
+    if (a[i] != 0 && (!any || exponents[i] < lowest)) lowest = exponents[i];
+    any = any || a[i] != 0;
+  }
+  fmpz_poly_zero(poly);
+  for (int i = 0; i < 4; ++i) {
+    if (a[i] != 0) {
+      fmpz_mul_2exp(mantissas[i], mantissas[i], static_cast<ulong>(exponents[i] - lowest));
+      fmpz_poly_set_coeff_fmpz(poly, 3 - i, mantissas[i]);
+    }
+    fmpz_clear(mantissas[i]);
+  }
+}
+
+void ArbIsolation(benchmark::State& state, ExactClass exact_class) {
+  const std::vector<std::array<long double, 4>> inputs = MakeExactInputs(exact_class);
+  fmpz_poly_t poly;
+  fmpz_poly_init(poly);
+  acb_ptr roots = _acb_vec_init(3);
+  size_t i = 0;
+  long real = 0;
+  for (auto _ : state) {
+    IntegerCubic(inputs[i++ & (kInputs - 1)], poly);
+    fmpz_poly_factor_t squarefree;
+    fmpz_poly_factor_init(squarefree);
+    fmpz_poly_factor_squarefree(squarefree, poly);
+    for (slong f = 0; f < squarefree->num; ++f) {
+      const fmpz_poly_struct* factor = squarefree->p + f;
+      arb_fmpz_poly_complex_roots(roots, factor, 0, 128);
+      for (slong k = 0; k < fmpz_poly_degree(factor); ++k) {
+        real += arb_is_zero(acb_imagref(roots + k));
+      }
+    }
+    fmpz_poly_factor_clear(squarefree);
+  }
+  // The distinct real roots per cubic.
+  state.counters["real"] = benchmark::Counter(double(real) / double(state.iterations()));
+  _acb_vec_clear(roots, 3);
+  fmpz_poly_clear(poly);
+}
+
+const bool kArbRegistered = [] {
+  benchmark::RegisterBenchmark("LineRootsArb/DoubleRoot", ArbIsolation, ExactClass::kDoubleRoot);
+  benchmark::RegisterBenchmark("LineRootsArb/TripleRoot", ArbIsolation, ExactClass::kTripleRoot);
+  benchmark::RegisterBenchmark("LineRootsArb/NearTangency", ArbIsolation,
+                               ExactClass::kNearTangency);
+  benchmark::RegisterBenchmark("LineRootsArb/NearTriple", ArbIsolation, ExactClass::kNearTriple);
+  benchmark::RegisterBenchmark("LineRootsArb/TinyCoefficients", ArbIsolation,
+                               ExactClass::kTinyCoefficients);
   return true;
 }();
 

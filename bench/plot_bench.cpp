@@ -13,7 +13,7 @@
 #include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
 #include "program/plot/sweeps.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ void WholeDrawing(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
       SweepColumns();
       SweepRows();
     }
-    state.counters["columns"] = PlotWindow.LastColumn + 1;
-    state.counters["rows"] = PlotWindow.LastRow + 1;
+    state.counters["columns"] = State().PlotWindow.LastColumn + 1;
+    state.counters["rows"] = State().PlotWindow.LastRow + 1;
   });
 }
 
@@ -53,7 +53,7 @@ void ColumnSweep(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
     for (auto _ : state) SweepColumns();
     // Seconds per column: the column count per iteration, as an inverted rate.
     state.counters["per_column"] = benchmark::Counter(
-        PlotWindow.LastColumn + 1,
+        State().PlotWindow.LastColumn + 1,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   });
 }
@@ -63,18 +63,15 @@ void ColumnSweep(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
 void VerticalTangents(benchmark::State& state, vpc::Adapter adapter, int16_t mode) {
   OnMachine(adapter, mode, [&] {
     SetUpPlotFrame();
-    const CubicEquation& q = Equation;
-    const CurveCoefficients curve = {
-        q.X3.ToDouble(), q.XY2.ToDouble(), q.X2Y.ToDouble(), q.Y3.ToDouble(), q.X2.ToDouble(),
-        q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
+    const CurveCoefficients curve = CurveOf(State().Equation);
     CurvePoint points[kMaxVerticalTangentPoints];
-    const double x_pixel = PlotWindow.XPerPixel.ToDouble();
-    const double y_pixel = PlotWindow.YPerPixel.ToDouble();
+    const double x_pixel = State().PlotWindow.XPerPixel.ToDouble();
+    const double y_pixel = State().PlotWindow.YPerPixel.ToDouble();
     int count = 0;
     for (auto _ : state) {
-      count = FindVerticalTangentPoints(curve, XMin.ToDouble() - x_pixel / 2,
-                                        XMax.ToDouble() + x_pixel / 2, x_pixel / 128, y_pixel / 128,
-                                        points);
+      count = FindVerticalTangentPoints(curve, State().Region.XMin.ToDouble() - x_pixel / 2,
+                                        State().Region.XMax.ToDouble() + x_pixel / 2, x_pixel / 128,
+                                        y_pixel / 128, points);
       benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = count;

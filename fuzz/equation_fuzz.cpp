@@ -31,12 +31,14 @@ std::string Monomial(int x_power, int y_power) {
 bool WriteCubic(const ExactCubic& cubic, std::string& text) {
   text.clear();
   for (int k = 0; k < kCoefficientCount; ++k) {
-    const ExactRational& c = cubic.coefficients[k];
-    if (c.numerator == "0") continue;
-    const size_t numerator_digits = c.numerator.size() - (c.numerator[0] == '-' ? 1 : 0);
-    if (numerator_digits > kLongestInteger || c.denominator.size() > kLongestInteger) return false;
+    const Fraction& c = cubic.coefficients[k];
+    if (fmpq_is_zero(c.p)) continue;
+    const std::string numerator = DecimalText(fmpq_numref(c.p));
+    const std::string denominator = DecimalText(fmpq_denref(c.p));
+    const size_t numerator_digits = numerator.size() - (numerator[0] == '-' ? 1 : 0);
+    if (numerator_digits > kLongestInteger || denominator.size() > kLongestInteger) return false;
     if (!text.empty()) text += " + ";
-    text += "(" + c.numerator + "/" + c.denominator + ")*" +
+    text += "(" + numerator + "/" + denominator + ")*" +
             Monomial(kCoefficientPowers[k][0], kCoefficientPowers[k][1]);
   }
   return !text.empty();
@@ -50,11 +52,6 @@ void ExpectSameCubic(const std::string& text, const ExactCubic& expected) {
 }
 
 }  // namespace
-
-// CLN, the number library under GiNaC, allocates a block while it starts
-// and keeps it for the whole run.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcln.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kLongestInput) return 0;

@@ -31,11 +31,6 @@ void Check(bool holds) {
 
 }  // namespace
 
-// CLN, the number library under GiNaC, allocates a block while it starts
-// and keeps it for the whole run.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcln.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kLongestInput) return 0;
   const std::vector<std::string> args = ArgumentsOf(data, size);

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // VELMORA's web page: the part of velmora.js that runs the page around the
-// program (built in with --pre-js). It keeps drive C: in the browser's
-// storage (emscripten's IDBFS, mounted on /velmora), starts the program,
-// fits the canvas to the window at 4:3 with whole-pixel scaling, lists the
-// files of C: with their downloads (saved pictures also as PNG, decoded by
-// the program's own decoder), offers the print-outs, and shows "start again"
-// when the program has ended. window.velmoraPage tells tests how far it is.
+// program (built in with --pre-js). It fetches the program with a loading
+// note (and says plainly when velmora.wasm cannot be had), keeps drive C: in
+// the browser's storage (drive_store.js: shared safely by the page's tabs,
+// and a page without storage runs on and says that nothing is kept), starts
+// the program, fits the canvas to the window at 4:3 with whole-pixel scaling,
+// keeps the keyboard on the canvas, lists the files of C: with their
+// downloads (saved pictures also as PNG, decoded by the program's own
+// decoder, as saved and as the screen shows them), offers the print-outs,
+// and shows "start again" when the program has ended. window.velmoraPage
+// tells tests how far it is.
 
 var velmoraPage = {
-  // 'loading', 'running', 'ended' or 'stopped' (the program was aborted).
+  // 'loading', 'running', 'ended', 'stopped' (the program was aborted) or
+  // 'unloadable' (velmora.wasm could not be fetched or started).
   state: 'loading',
   exitCode: null,
   // Milliseconds from the start of the page's navigation to the first screen.
@@ -18,16 +23,18 @@ var velmoraPage = {
   waits: 0,
   lastWaitMs: null,
   lastKeyMs: null,
-  // The files of C: as last kept in the browser's storage ("name:size" each, sorted).
+  // The files of C: as last kept in the browser's storage ("name:size" each,
+  // sorted); always empty when the browser keeps nothing for the page.
   keptFiles: [],
+  // Whether the browser keeps the page's files at all.
+  storage: null,
+  // The notes the page has shown about the files, oldest first.
+  notes: [],
 };
 window.velmoraPage = velmoraPage;
 
 (function() {
 var kPageFolder = '/velmora';
-var persisted = null;
-var syncing = false;
-var syncAgain = false;
 var fileUrls = [];
 
 function element(id) {
@@ -43,30 +50,29 @@ function report(text) {
   element('status').textContent = text;
 }
 
-// Every file below the folder: {name (relative path), path, size, mtime}.
+// A note about the files of C:, kept on the panel until the next one.
+function note(text) {
+  velmoraPage.notes.push(text);
+  element('note').textContent = text;
+}
+
+// Every file below the folder: {name (relative path), path, size}; the
+// temporary files of the program's writer are left out.
 function filesIn(folder, prefix) {
   var files = [];
   FS.readdir(folder).forEach(function(entry) {
-    if (entry === '.' || entry === '..') return;
+    if (entry === '.' || entry === '..' || entry.indexOf('.velmora-') === 0) return;
     var path = folder + '/' + entry;
     var stat = FS.stat(path);
     if (FS.isDir(stat.mode)) {
       files = files.concat(filesIn(path, prefix + entry + '/'));
     } else {
-      files.push({name: prefix + entry, path: path, size: stat.size, mtime: stat.mtime.getTime()});
+      files.push({name: prefix + entry, path: path, size: stat.size});
     }
   });
   return files.sort(function(a, b) {
     return a.name < b.name ? -1 : a.name > b.name ? 1 : 0;
   });
-}
-
-function fingerprint(files) {
-  return files
-      .map(function(file) {
-        return file.name + ':' + file.size + ':' + file.mtime;
-      })
-      .join('|');
 }
 
 // The picture file's pixels through the program's decoder, or null.
@@ -86,6 +92,20 @@ function decodePicture(path) {
   return picture;
 }
 
+// The picture as the screen shows it: its width kept, its height made 3/4
+// of the width, each row of the result taken from the picture's row under
+// its middle (as the canvas scales the screen, without blurring).
+function atFourByThree(picture) {
+  var width = picture.width, height = Math.round(picture.width * 3 / 4);
+  var scaled = new ImageData(width, height);
+  var rowBytes = width * 4;
+  for (var y = 0; y < height; y++) {
+    var from = Math.floor((2 * y + 1) * picture.height / (2 * height));
+    scaled.data.set(picture.data.subarray(from * rowBytes, (from + 1) * rowBytes), y * rowBytes);
+  }
+  return scaled;
+}
+
 function pngOf(imageData, done) {
   var canvas = document.createElement('canvas');
   canvas.width = imageData.width;
@@ -103,12 +123,33 @@ function downloadLink(text, name, blob) {
   return link;
 }
 
+// A link that offers the picture as a PNG download once the browser has encoded it.
+function pngLink(text, className, name, picture) {
+  var link = document.createElement('a');
+  link.textContent = text;
+  link.className = className;
+  pngOf(picture, function(blob) {
+    if (!blob) return;
+    link.download = name;
+    link.href = URL.createObjectURL(blob);
+    fileUrls.push(link.href);
+  });
+  return link;
+}
+
 function sizeText(bytes) {
   return bytes < 1024 ? bytes + ' B' : Math.round(bytes / 1024) + ' KB';
 }
 
-// Shows the files of C: as they are now, each with its download, pictures also as PNG.
-function showFiles(files) {
+// Shows the files of C: as they are now, each with its download, pictures
+// also as PNG: as saved and, when the picture's pixels are not square on the
+// screen, as the screen shows it at 4:3.
+function showFiles() {
+  var files = filesIn(kPageFolder, '');
+  var named = files.map(function(file) {
+    return file.name + ':' + file.size;
+  });
+  velmoraPage.keptFiles = velmoraDriveStore.keeps() ? named : [];
   fileUrls.forEach(function(url) {
     URL.revokeObjectURL(url);
   });
@@ -122,50 +163,15 @@ function showFiles(files) {
     item.append(downloadLink(file.name, file.name, new Blob([bytes])), ' ' + sizeText(file.size));
     var picture = decodePicture(file.path);
     if (picture) {
-      item.append(' ');
-      var png = document.createElement('a');
-      png.textContent = 'PNG';
-      png.className = 'png';
-      item.append(png);
-      pngOf(picture, function(blob) {
-        if (!blob) return;
-        png.download = file.name + '.png';
-        png.href = URL.createObjectURL(blob);
-        fileUrls.push(png.href);
-      });
+      item.append(' ', pngLink('PNG', 'png', file.name + '.png', picture));
+      if (picture.width * 3 !== picture.height * 4) {
+        item.append(
+            ' ', pngLink('PNG 4:3', 'png43', file.name + '.4x3.png', atFourByThree(picture)));
+      }
     }
     list.append(item);
   });
   element('no-files').hidden = files.length > 0;
-}
-
-// Keeps the files of C: in the browser's storage when they have changed,
-// then shows them; the program runs on meanwhile.
-function persist() {
-  if (syncing) {
-    syncAgain = true;
-    return;
-  }
-  var files = filesIn(kPageFolder, '');
-  var now = fingerprint(files);
-  if (now === persisted) return;
-  syncing = true;
-  FS.syncfs(false, function(error) {
-    syncing = false;
-    if (error) {
-      report('The files could not be kept in the browser: ' + error);
-    } else {
-      persisted = now;
-      velmoraPage.keptFiles = files.map(function(file) {
-        return file.name + ':' + file.size;
-      });
-    }
-    showFiles(files);
-    if (syncAgain) {
-      syncAgain = false;
-      persist();
-    }
-  });
 }
 
 // Fits the canvas into the monitor area at 4:3: its width a whole multiple
@@ -205,7 +211,7 @@ function start() {
 
 function ended(exitCode) {
   velmoraPage.exitCode = exitCode;
-  persist();
+  showFiles();
   element('end-text').textContent =
       'The program has ended' + (exitCode ? ' with exit code ' + exitCode : '') + '.';
   element('ended').hidden = false;
@@ -214,37 +220,104 @@ function ended(exitCode) {
 }
 
 // The program was aborted (a trap in the WebAssembly, say): only a reload
-// starts it again.
+// starts it again. Before the program has started, the page could not load it.
 function stopped(error) {
-  if (velmoraPage.state === 'stopped') return;
-  persist();
+  if (velmoraPage.state === 'loading') {
+    unloadable('it did not start (' + error + ')');
+    return;
+  }
+  if (velmoraPage.state === 'stopped' || velmoraPage.state === 'unloadable') return;
   element('end-text').textContent = 'The program stopped: ' + error;
   element('ended').hidden = false;
   setState('stopped');
 }
 
+// The program cannot run in this page: the loading note gives way to why.
+function unloadable(reason) {
+  if (velmoraPage.state === 'unloadable') return;
+  setState('unloadable');
+  element('loading').textContent = 'VELMORA could not be loaded: ' + reason +
+      '. Check that velmora.wasm is beside this page on the server, then reload the page.';
+}
+
+// Fetches velmora.wasm itself, so that a failure is told as what it is.
+function instantiateProgram(imports, receiveInstance) {
+  fetch('velmora.wasm')
+      .then(
+          function(response) {
+            if (!response.ok) {
+              throw new Error(
+                  'the server answered ' + response.status +
+                  (response.statusText ? ' ' + response.statusText : ''));
+            }
+            return response.arrayBuffer();
+          },
+          function(error) {
+            throw new Error(error.message || String(error));
+          })
+      .then(function(bytes) {
+        return WebAssembly.instantiate(bytes, imports).catch(function(error) {
+          throw new Error(
+              'velmora.wasm is not a program this browser can run (' + error.message + ')');
+        });
+      })
+      .then(
+          function(result) {
+            receiveInstance(result.instance, result.module);
+          },
+          function(error) {
+            var text = error.message;
+            unloadable(
+                text.indexOf('velmora.wasm') >= 0 ?
+                    text :
+                    'velmora.wasm could not be fetched (' + text + ')');
+          });
+  return {};
+}
+
+// Keeps the keyboard on the screen: a click anywhere but on a link, a button
+// or a field gives the canvas the focus; while it has none, a note says so.
+function keepKeysOnScreen() {
+  var canvas = element('screen');
+  document.addEventListener('mousedown', function(event) {
+    if (event.target.closest('a, button, input, select, textarea')) return;
+    event.preventDefault();
+    canvas.focus();
+  });
+  function showFocus() {
+    element('focus-hint').hidden = document.activeElement === canvas;
+  }
+  canvas.addEventListener('focus', showFocus);
+  canvas.addEventListener('blur', function() {
+    // The element that takes the focus has it only after the blur.
+    setTimeout(showFocus, 0);
+  });
+  element('focus-hint').addEventListener('click', function() {
+    canvas.focus();
+  });
+}
+
+Module.instantiateWasm = instantiateProgram;
 Module.onScreenSize = function() {
-  if (velmoraPage.firstScreenMs === null) velmoraPage.firstScreenMs = performance.now();
+  if (velmoraPage.firstScreenMs === null) {
+    velmoraPage.firstScreenMs = performance.now();
+    element('loading').hidden = true;
+  }
   fitScreen();
 };
 Module.onWaitForKeys = function() {
   velmoraPage.waits++;
   velmoraPage.lastWaitMs = performance.now();
-  persist();
 };
 Module.offerPrint = offerPrint;
+Module.holdDrive = velmoraDriveStore.hold;
+Module.releaseDrive = velmoraDriveStore.release;
 Module.preRun = [function() {
   FS.mkdir(kPageFolder);
-  FS.mount(IDBFS, {}, kPageFolder);
   addRunDependency('velmora-files');
-  FS.syncfs(true, function(error) {
-    if (error) report('The files kept in the browser could not be read: ' + error);
-    var files = filesIn(kPageFolder, '');
-    persisted = fingerprint(files);
-    velmoraPage.keptFiles = files.map(function(file) {
-      return file.name + ':' + file.size;
-    });
-    showFiles(files);
+  velmoraDriveStore.open(kPageFolder, showFiles, note).then(function(keeps) {
+    velmoraPage.storage = keeps;
+    showFiles();
     removeRunDependency('velmora-files');
   });
 }];
@@ -259,9 +332,7 @@ element('start-again').addEventListener('click', function() {
     start();
   }
 });
-element('screen').addEventListener('mousedown', function() {
-  element('screen').focus();
-});
+keepKeysOnScreen();
 element('screen').addEventListener('keydown', function() {
   velmoraPage.lastKeyMs = performance.now();
 });

@@ -21,6 +21,17 @@
 // whichever points led to them, so the result is that of exact evaluation
 // alone. Slow next to the long double path, and only taken where that path
 // cannot decide.
+//
+// Why not Arb's root isolator: velmora, which builds this library, links no
+// FLINT, Arb or GMP (nor does the web page), so Arb could serve velmora-plot
+// alone, beside this code, as a second implementation of one result; and it
+// is not faster. On the cubics of bench/numeric_bench (Release, medians of
+// repeated runs on a shared machine) this code takes, per cubic: 4-7 us with
+// a double root, 2-4 with a triple root, 4-8 next to a tangency, 5-9 with
+// three roots close together, 10-18 with coefficients below the long double
+// range. Squarefree factors by FLINT and their roots by
+// arb_fmpz_poly_complex_roots to 128 bits (LineRootsArb, still without the
+// rounding to long double neighbours) take 3-4, 2-4, 4-7, 110-180 and 50-70.
 #include "numeric/line_roots_exact.h"
 
 #include <algorithm>

@@ -7,14 +7,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "numeric/complex.h"
 #include "platform/command_line_grammar.h"
 #include "platform/host_file.h"
+#include "plotter/analysis/cubic_study.h"
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/equation_parser.h"
+#include "plotter/figure/curve_description.h"
 #include "plotter/figure/curve_report.h"
 #include "plotter/figure/figure_picture.h"
 #include "plotter/figure/picture_file.h"
@@ -22,6 +25,7 @@
 #include "plotter/figure/plot_command.h"
 #include "plotter/figure/screen_equation.h"
 #include "plotter/figure/screen_picture.h"
+#include "plotter/figure/vector_figure.h"
 #include "program/screen/real_io.h"
 
 namespace {
@@ -99,8 +103,8 @@ bool ScreenValues(const PlotCommand& command, const ExactCubic& cubic, ScreenReq
 // The plain figure: the curve in pixel units, rounded once, with the facts
 // of its exact analysis. False with exit code 2 for a curve beyond long
 // double in pixel units, 1 when the analysis fails.
-bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic, PalettePicture& picture,
-                     std::string& error, int& exit_code) {
+bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic,
+                     std::optional<FigurePixels>& figure, std::string& error, int& exit_code) {
   FigureRequest request;
   static_cast<PictureChoices&>(request) = command.choices;
   request.grid = {command.region, command.width_px, command.height_px};
@@ -117,16 +121,42 @@ bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic, Palett
     }
     request.curve_facts = &pixel_facts;
   }
-  picture = DrawFigure(request);
+  figure.emplace(DrawFigurePixels(request));
   return true;
+}
+
+// The traced figure of every EQUATION, written to the output. Exit code 2
+// for an equation that does not read, 1 when the figure cannot be drawn or
+// written.
+int WriteTracedFigure(const PlotCommand& command) {
+  VectorFigureRequest request = command.vector;
+  request.region = command.region;
+  request.axes = command.choices.axes;
+  const std::string version = vpc::VersionText("velmora-plot");
+  request.software = version.substr(0, version.find('\n'));
+  for (const std::string& text : command.equations) {
+    FigureCurve curve{text, {}};
+    EquationError parse_error;
+    if (!ParseEquation(text, curve.cubic, parse_error)) {
+      return Fail(kExitUsage, text + ": position " + std::to_string(parse_error.position) + ": " +
+                                  parse_error.message);
+    }
+    request.curves.push_back(curve);
+  }
+  std::string bytes, error;
+  if (!DrawVectorFigure(request, bytes, error)) return Fail(kExitFailed, error);
+  if (!WriteFigureBytes(command.output, bytes, error)) {
+    return Fail(kExitFailed, "cannot write " + error);
+  }
+  return 0;
 }
 
 }  // namespace
 
-// LeakSanitizer's suppressions, for sanitizer builds: CLN, the number library
-// under GiNaC, allocates a block while it starts and keeps it for the whole
-// run; standard error gets no count of it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcln.so\n"; }
+// LeakSanitizer's suppressions, for sanitizer builds: fontconfig, under Cairo's
+// text, keeps its configuration and font patterns for the whole run; standard error gets no count
+// of them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 // Memory running out anywhere ends the run with one line and status 1.
@@ -148,12 +178,17 @@ int main(int argc, char** argv) try {
     return Fail(kExitUsage,
                 "position " + std::to_string(parse_error.position) + ": " + parse_error.message);
   }
+  const bool study_asked = command.report || command.describe;
   // The screen first: a curve that velmora's numbers cannot hold is refused
   // before the analysis spends any time on it.
   ScreenRequest screen;
   PalettePicture picture;
   std::string error;
-  const bool draws = !command.output.empty();
+  const bool draws = !command.output.empty() && !command.vector_figure;
+  if (command.vector_figure) {
+    const int code = WriteTracedFigure(command);
+    if (code != 0) return code;
+  }
   if (draws && !command.figure) {
     // velmora's machine has no drive C: without a current directory.
     std::error_code no_current_dir;
@@ -177,23 +212,38 @@ int main(int argc, char** argv) try {
     return Fail(kExitFailed, "the analysis of the curve failed: " + error);
   }
   if (draws) {
+    // A figure is written row by row as they are made from what it drew.
+    std::optional<FigurePixels> figure;
     if (command.figure) {
       int exit_code = 0;
-      if (!DrawPlainFigure(command, cubic, picture, error, exit_code)) {
+      if (!DrawPlainFigure(command, cubic, figure, error, exit_code)) {
         return Fail(exit_code, error);
       }
     } else if (screen_facts) {
       screen.curve_facts = &facts;
       AddScreenFacts(screen, picture);
     }
-    if (!WritePictureFile(command.output, picture, error)) {
+    if (!(figure ? WriteFigureFile(command.output, *figure, error)
+                 : WritePictureFile(command.output, picture, error))) {
       return Fail(kExitFailed, "cannot write " + error);
     }
   }
-  if (command.report && WriteOutput(CurveReport(cubic, facts)) != 0) return kExitFailed;
-  // The picture or the report went to standard output: its close is the
+  // The study has a smaller bound on the coefficients than the analysis of
+  // the region: a report past it still carries the region's facts.
+  CubicStudy study;
+  std::string study_error;
+  const bool studied = study_asked && StudyCubic(cubic, command.region, study, study_error);
+  if (command.describe && !studied) {
+    return Fail(kExitFailed, "the study of the curve failed: " + study_error);
+  }
+  if (command.report && WriteOutput(CurveReport(cubic, facts, command.region,
+                                                studied ? &study : nullptr, study_error)) != 0) {
+    return kExitFailed;
+  }
+  if (command.describe && WriteOutput(CurveDescription(study)) != 0) return kExitFailed;
+  // The picture or the text went to standard output: its close is the
   // last chance to hear that not all of it arrived.
-  if ((command.report || command.output == "-") && !vpc::CloseStandardOutput(error)) {
+  if ((study_asked || command.output == "-") && !vpc::CloseStandardOutput(error)) {
     return Fail(kExitFailed, "cannot write to standard output: " + error);
   }
   return 0;

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # velmora's window module, opened only when a run needs it. velmora,
 # velmora-view and velmora-plot do not link SDL2, velmora does not link
-# FLINT, Arb or GiNaC; the
+# FLINT, Arb or GMP; the
 # headless default picture loads none of them (LD_DEBUG), nor does a window
 # asked for with no display to open it on. A window on SDL's dummy video
 # driver (asked for by name, so no X server is needed) loads SDL2 through
@@ -35,9 +35,9 @@ for program in "$velmora" "$view" "$plot"; do
   linked=$(ldd "$program" | grep -i sdl)
   [[ -z "$linked" ]] || fail "$(basename "$program") links SDL: $linked"
 done
-linked=$(ldd "$velmora" | grep -i -e flint -e arb -e ginac)
+linked=$(ldd "$velmora" | grep -i -e flint -e arb -e gmp)
 [[ -z "$linked" ]] || fail "velmora links $linked"
-echo "ok: no program links SDL2, velmora links no FLINT, Arb or GiNaC"
+echo "ok: no program links SDL2, velmora links no FLINT, Arb or GMP"
 
 # loaded LOG...: the libraries that LD_DEBUG=files put in the LOGs as loaded.
 loaded() { sed -n 's/.*file=\([^ ]*\) .*generating link map.*/\1/p' "$@"; }

@@ -16,7 +16,7 @@
 
 #include "plotter/analysis/equation_parser.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/cubic_equation.h"
 #include "support/reference_curve.h"
 
 namespace {
@@ -234,9 +234,9 @@ TEST(ExactCurve, RandomCubicsHaveThePointOfTheirKind) {
       ASSERT_TRUE(ParseEquation(text, parsed, error)) << text << ": " << error.message;
       const Cubic moved = exact_test::MovedTo(g, a, b);
       for (int k = 0; k < 10; ++k) {
-        const ExactRational& c = parsed.coefficients[k];
-        EXPECT_EQ(Rational(boost::multiprecision::cpp_int(c.numerator),
-                           boost::multiprecision::cpp_int(c.denominator)),
+        const Fraction& c = parsed.coefficients[k];
+        EXPECT_EQ(Rational(boost::multiprecision::cpp_int(DecimalText(fmpq_numref(c.p))),
+                           boost::multiprecision::cpp_int(DecimalText(fmpq_denref(c.p)))),
                   moved[k] * exact_test::PowerOfTen(-100))
             << text;
       }

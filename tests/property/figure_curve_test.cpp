@@ -73,9 +73,13 @@ Region RegionOf(const FigureCase& c) {
 }
 
 std::vector<std::string> Arguments(const FigureCase& c, const std::string& out) {
-  std::vector<std::string> args = {
-      c.equation, "--no-axes", "-o",
-      out,        "--size",    std::to_string(c.width) + "x" + std::to_string(c.height)};
+  std::vector<std::string> args = {c.equation,
+                                   "--no-axes",
+                                   "-o",
+                                   out,
+                                   "--pixels",
+                                   "--size",
+                                   std::to_string(c.width) + "x" + std::to_string(c.height)};
   const std::vector<std::string> region = exact_test::RegionArguments(c.region);
   args.insert(args.end(), region.begin(), region.end());
   return args;

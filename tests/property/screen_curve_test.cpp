@@ -27,8 +27,8 @@
 #include "program/plot/plot_frame.h"
 #include "program/screen/real_io.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/case_name.h"
 #include "support/exact_curve.h"
 #include "support/headless_run.h"
@@ -96,24 +96,26 @@ Plot PlotOf(const ScreenCase& c) {
     RegisterLinkedDrivers();
     RegisterLinkedFont();
     TitleSequence();
-    if (!entry.empty() && DetectedDriver != HercMono) ResolutionMenu();
-    Real* bounds[4] = {&XMin, &XMax, &YMin, &YMax};
+    if (!entry.empty() && State().Graphics.DetectedDriver != HercMono) ResolutionMenu();
+    Real* bounds[4] = {&State().Region.XMin, &State().Region.XMax, &State().Region.YMin,
+                       &State().Region.YMax};
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(TextToReal(texts[k], *bounds[k])) << texts[k];
-    DrawAxes = false;  // as --no-axes asks
+    State().DrawAxes = false;  // as --no-axes asks
     SetUpPlotFrame();
     plot.frame = plot_test::ViewportPixels();
-    const PlotWindowRecord& w = PlotWindow;
+    const PlotWindowRecord& w = State().PlotWindow;
     plot.window = w;
-    plot.aspect = ASPECT.ToDouble();
+    plot.aspect = State().Graphics.ASPECT.ToDouble();
     // Column k at XMin + k XPerPixel; viewport row r at YMin + (PlotBottom - r) YPerPixel.
     const Rational dx = exact_test::RationalOfDouble(w.XPerPixel.ToDouble());
     const Rational dy = exact_test::RationalOfDouble(w.YPerPixel.ToDouble());
-    plot.mapping = {exact_test::RationalOfDouble(XMin.ToDouble()),
-                    dx,
-                    exact_test::RationalOfDouble(YMin.ToDouble()) + w.PlotBottom * dy,
-                    dy,
-                    int(w.LastColumn) + 1,
-                    int(w.LastRow) + 1};
+    plot.mapping = {
+        exact_test::RationalOfDouble(State().Region.XMin.ToDouble()),
+        dx,
+        exact_test::RationalOfDouble(State().Region.YMin.ToDouble()) + w.PlotBottom * dy,
+        dy,
+        int(w.LastColumn) + 1,
+        int(w.LastRow) + 1};
   });
   return plot;
 }

@@ -25,8 +25,8 @@
 #include "program/graphics/graphic_options.h"
 #include "program/plot/plot_frame.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/case_name.h"
 #include "support/exact_curve.h"
 #include "support/plot_machine.h"
@@ -74,10 +74,11 @@ Shown RunSweeps(const SweepCase& c, bool complete) {
   config.key_script = c.keys + (complete ? "4" : "");
   vpc::RunMachine(config, RunVelmora);
   shown.pixels = plot_test::ViewportPixels();
-  const PlotWindowRecord w = PlotWindow;
-  const Real x_min = XMin, x_max = XMax, y_min = YMin, y_max = YMax;
-  const bool axes = DrawAxes;
-  const CubicEquation& e = Equation;
+  const PlotWindowRecord w = State().PlotWindow;
+  const Real x_min = State().Region.XMin, x_max = State().Region.XMax, y_min = State().Region.YMin,
+             y_max = State().Region.YMax;
+  const bool axes = State().DrawAxes;
+  const CubicEquation& e = State().Equation;
   shown.cubic = {Exact(e.X3), Exact(e.XY2), Exact(e.X2Y), Exact(e.Y3), Exact(e.X2),
                  Exact(e.XY), Exact(e.Y2),  Exact(e.X1),  Exact(e.Y1), Exact(e.Const)};
   // Column k at XMin + k XPerPixel; viewport row r at YMin + (PlotBottom - r) YPerPixel.
@@ -85,7 +86,7 @@ Shown RunSweeps(const SweepCase& c, bool complete) {
   shown.mapping = {
       Exact(x_min),      dx, Exact(y_min) + w.PlotBottom * dy, dy, int(w.LastColumn) + 1,
       int(w.LastRow) + 1};
-  shown.aspect = ASPECT.ToDouble();
+  shown.aspect = State().Graphics.ASPECT.ToDouble();
   shown.region = {Exact(x_min), Exact(x_max), Exact(y_min), Exact(y_max)};
   // The frame alone, for the same region and axes setting.
   config.key_script = "{Enter}";
@@ -95,8 +96,9 @@ Shown RunSweeps(const SweepCase& c, bool complete) {
     RegisterLinkedDrivers();
     RegisterLinkedFont();
     TitleSequence();
-    XMin = x_min, XMax = x_max, YMin = y_min, YMax = y_max;
-    DrawAxes = axes;
+    PlotRegion& region = State().Region;
+    region.XMin = x_min, region.XMax = x_max, region.YMin = y_min, region.YMax = y_max;
+    State().DrawAxes = axes;
     SetUpPlotFrame();
     shown.frame = plot_test::ViewportPixels();
   });

@@ -6,6 +6,7 @@
 
 #include "platform/graph/graph.h"
 #include "program/graphics/graph_config.h"
+#include "program/state/program_state.h"
 #include "support/graph_machine.h"
 
 namespace graphics_test {
@@ -31,8 +32,9 @@ LibraryMode QueryLibraryMode(vpc::Adapter adapter, int16_t driver, int16_t mode)
 }
 
 SettingsNow ReadSettings() {
-  return {GraphDriver, GraphMode, LoMode,     HiMode,   TextScaleX,
-          TextScaleY,  ASPECT,    FrameColor, DrawColor};
+  return {State().Graphics.GraphDriver, State().Graphics.GraphMode,  State().Graphics.LoMode,
+          State().Graphics.HiMode,      State().Graphics.TextScaleX, State().Graphics.TextScaleY,
+          State().Graphics.ASPECT,      State().Graphics.FrameColor, State().Graphics.DrawColor};
 }
 
 }  // namespace graphics_test

@@ -11,7 +11,7 @@
 #include "platform/video/video.h"
 #include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace plot_test {
 
@@ -27,7 +27,8 @@ std::string WritePicture(const vpc::RgbImage& image, const std::string& file_nam
 }
 
 bool InViewport(int64_t column, int64_t row) {
-  return column >= 0 && column <= PlotWindow.LastColumn && row >= 0 && row <= PlotWindow.LastRow;
+  return column >= 0 && column <= State().PlotWindow.LastColumn && row >= 0 &&
+         row <= State().PlotWindow.LastRow;
 }
 
 std::string Describe(const std::pair<int, int>& p) {
@@ -64,7 +65,7 @@ uint8_t ScreenPixel(int x, int y) {
 
 PixelSet ViewportPixels() {
   PixelSet set;
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   for (int row = 0; row <= w.LastRow; ++row) {
     for (int column = 0; column <= w.LastColumn; ++column) {
       if (ScreenPixel(w.PlotLeft + column, w.PlotTop + row) != 0) set.insert({column, row});
@@ -104,7 +105,7 @@ testing::AssertionResult MatchesExpected(const PixelSet& actual, const ExpectedP
   }
   if (missing.empty() && stray.empty()) return testing::AssertionSuccess();
 
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   vpc::RgbImage wanted = ScreenImage();
   for (auto& pixel : wanted.pixels) pixel = vpc::Rgb{};
   for (const auto& p : expected.optional)
@@ -127,7 +128,7 @@ vpc::RgbImage ReferenceImage(const GraphicsMode& mode, const std::function<void(
   RunInGraphics(mode, "", [&] {
     SetGraphMode(GetGraphMode());
     SetPlotTextStyle();
-    SetColor(DrawColor);
+    SetColor(State().Graphics.DrawColor);
     draw();
   });
   return ScreenImage();

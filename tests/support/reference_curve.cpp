@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program/plot/plot_frame.h"
+#include "program/state/program_state.h"
 
 namespace plot_test {
 
@@ -147,9 +148,9 @@ void RootsOnLines(const Big (&f)[10], const Axis& lines, const Axis& roots, int 
 }  // namespace
 
 PlotGeometry GeometryNow() {
-  const PlotWindowRecord& w = PlotWindow;
-  return {XMin.ToDouble(),
-          YMin.ToDouble(),
+  const PlotWindowRecord& w = State().PlotWindow;
+  return {State().Region.XMin.ToDouble(),
+          State().Region.YMin.ToDouble(),
           w.XPerPixel.ToDouble(),
           w.YPerPixel.ToDouble(),
           w.LastColumn,

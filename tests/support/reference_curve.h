@@ -13,7 +13,7 @@
 
 #include <cstddef>
 
-#include "program/shell/equation.h"
+#include "program/state/cubic_equation.h"
 #include "support/plot_machine.h"
 
 namespace plot_test {

@@ -9,8 +9,10 @@
 
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
+#include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/host_files.h"
 
 namespace save_test {
@@ -88,7 +90,7 @@ void ExpectFiles(const std::filesystem::path& dir,
 
 void ClearSideMenuArea() {
   const int32_t th = PlotTextHeight();
-  SetViewPort(0, 9 * th, PlotWindow.PlotLeft - 2, 15 * th, false);
+  SetViewPort(0, 9 * th, State().PlotWindow.PlotLeft - 2, 15 * th, false);
   ClearViewPort();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
 }

@@ -8,8 +8,17 @@ program shows and writes after the same keys: the canvas's pixels against the
 headless screenshots (text screens and plot screens), the files of drive C:
 kept in the browser's storage across a reload against the headless run's
 files, the PNG downloads against velmora-view's PNGs and the headless
-print-out. Checks that no request leaves 127.0.0.1 and prints the time to the
-first screen and the time of the default drawing (figures, never limits).
+print-out. Then the faults a browser brings, each on an origin of its own,
+each compared with the headless program: two tabs saving on one drive (both
+pictures and both names kept, a tab that cannot have the drive told so and
+shown the program's disk error, tabs that cannot take turns saying so), a
+full storage (the disk error, the program
+going on, nothing kept), a browser that blocks storage (the program runs and
+saves, the page says once that nothing is kept), a velmora.wasm the server
+does not have (a plain message), the loading note, the keys kept on the screen after a click
+beside it, and the 4:3 PNG of a 640 x 200 picture. Checks that no request
+leaves 127.0.0.1 and prints the time to the first screen and the time of the
+default drawing (figures, never limits).
 
 Exit codes: 0 all checks hold, 1 a check fails, 77 skipped (Chromium, its
 driver or selenium missing), with the reason on standard output.
@@ -118,6 +127,28 @@ SECOND_SESSION = [
     ("6", None),
 ]
 
+# Two tabs of one drive: the first tab saves in the MCGA emulation as the
+# first session does, then leaves; the second draws in CGA 640 x 200
+# (resolution entry 1) and saves with the default answers while the first
+# saves: it must take the next default name and add its line to the names
+# list the first tab wrote, as the headless program does when the two
+# sessions run one after the other on one folder.
+TAB_SESSION = FIRST_SESSION[:18] + [("1", "options-again"), ("{Esc}", None)]
+CGA_TAB_SESSION = TAB_SESSION[:7] + [("1", None)] + TAB_SESSION[8:]
+# The key of the sessions above that answers the name question (with the default name).
+NAME_ANSWER = 16
+
+# A save that cannot be written (the drive kept busy by another tab, or a
+# full storage): the program's write error after the name question, then,
+# after a key, the plot screen again, and the program goes on to its end.
+FAILED_SAVE_SESSION = FIRST_SESSION[:15] + [
+    ("{Enter}", None),
+    ("{Enter}", "write-error"),
+    ("x", "after-error"),
+    ("1", "options-again"),
+    ("{Esc}", None),
+]
+
 FAILURES = []
 
 
@@ -178,13 +209,15 @@ def key_script(session, reference_dir):
     return script
 
 
-def run_headless(velmora, session, work_dir, reference_dir):
+def run_headless(velmora, session, work_dir, reference_dir, exit_code=0):
+    """Runs the session headless in work_dir; `exit_code` is the one it must end with
+    (3 after a save that failed)."""
     os.makedirs(reference_dir, exist_ok=True)
     result = subprocess.run(
         [velmora, "--headless", "--keys", key_script(session, reference_dir), "--screenshot",
          os.path.join(reference_dir, "end.png"), "--text-dump", os.path.join(reference_dir, "end.txt")],
         cwd=work_dir, capture_output=True, text=True, timeout=120)
-    if result.returncode != 0:
+    if result.returncode != exit_code:
         raise RuntimeError(f"headless velmora exit code {result.returncode}: {result.stderr}")
 
 
@@ -205,9 +238,19 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(site):
+class HoldingHandler(QuietHandler):
+    """Serves velmora.wasm only once the server's `wasm_allowed` event is set."""
+
+    def do_GET(self):
+        if self.path.endswith("/velmora.wasm"):
+            self.server.wasm_allowed.wait(60)
+        super().do_GET()
+
+
+def serve(site, handler=QuietHandler):
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
+        ("127.0.0.1", 0), functools.partial(handler, directory=site))
+    server.wasm_allowed = threading.Event()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -466,6 +509,311 @@ def drawing_ms(driver):
     return driver.execute_script("return velmoraPage.lastWaitMs - velmoraPage.lastKeyMs")
 
 
+# ---------------------------------------------------------------- faults of the browser
+
+
+def scaled_to_four_by_three(picture):
+    """The picture as a 4:3 screen shows it: its width kept, its height 3/4 of
+    the width, each row the picture's row under the middle of that row."""
+    width, height, pixels = picture
+    new_height = round(width * 3 / 4)
+    rows = [pixels[y * width * 3 : (y + 1) * width * 3] for y in range(height)]
+    return width, new_height, b"".join(rows[(2 * y + 1) * height // (2 * new_height)]
+                                       for y in range(new_height))
+
+
+def check_four_by_three_download(driver, velmora_view, work_dir, scratch_dir, download_dir, name):
+    """A picture whose pixels are not square on the screen is offered as saved
+    and as the screen shows it."""
+    wait_until(driver, "return document.querySelector("
+               f"'#files li[data-name=\"{name}\"] a.png43[href]')", f"the PNG 4:3 link of {name}")
+    driver.find_element(By.CSS_SELECTOR, f'#files li[data-name="{name}"] a.png43').click()
+    downloaded = read_png_file(wait_for_download(download_dir, name + ".4x3.png"))
+    saved = view_png(velmora_view, os.path.join(work_dir, name),
+                     os.path.join(scratch_dir, "view-" + name + ".png"))
+    problem = describe_difference(f"PNG 4:3 download of {name}", downloaded,
+                                  scaled_to_four_by_three(saved))
+    if problem:
+        fail(problem)
+    else:
+        print(f"ok: the PNG 4:3 download of the {saved[0]}x{saved[1]} picture {name} is "
+              f"velmora-view's picture at {downloaded[0]}x{downloaded[1]}")
+
+
+def wait_for_first_screen(driver, url):
+    driver.get(url)
+    wait_until(driver, "return window.velmoraPage && velmoraPage.firstScreenMs !== null && "
+               "velmoraPage.waits > 0", "the first screen")
+
+
+def check_keys_after_click_beside(driver):
+    """Keys typed after a click on the panel beside the screen reach the
+    program; while the screen has no focus, the page says to click it."""
+    driver.execute_script("document.getElementById('screen').blur()")
+    wait_until(driver, "return !document.getElementById('focus-hint').hidden",
+               "the hint to click the screen")
+    driver.find_element(By.ID, "about").click()
+    focused = driver.execute_script(
+        "return document.activeElement === document.getElementById('screen') && "
+        "document.getElementById('focus-hint').hidden")
+    if focused:
+        print("ok: a click beside the screen keeps the keys on it (the hint shows only without focus)")
+    else:
+        fail("after a click on the panel the screen has no focus")
+
+
+def last_note(driver):
+    return driver.execute_script("return velmoraPage.notes[velmoraPage.notes.length - 1] || ''")
+
+
+def check_note(driver, what, words):
+    note = last_note(driver)
+    if all(word in note for word in words):
+        print(f"ok: {what}: the page says \"{note}\"")
+    else:
+        fail(f"{what}: the page's note is \"{note}\", which does not say {words}")
+
+
+def failed_save_reference(velmora, scratch):
+    """The headless screens of FAILED_SAVE_SESSION on a folder where the
+    counter of default names cannot be written (a directory has its name)."""
+    work_dir = os.path.join(scratch, "failed-save-c")
+    os.makedirs(os.path.join(work_dir, "Default.NM"))
+    reference_dir = os.path.join(scratch, "failed-save")
+    run_headless(velmora, FAILED_SAVE_SESSION, work_dir, reference_dir, exit_code=3)
+    return reference_dir
+
+
+# A browser without BroadcastChannel: a tab hears nothing of the other's saves.
+NO_BROADCAST_JS = "delete window.BroadcastChannel;"
+
+
+def check_two_tabs(driver, args, scratch, download_dir, failed_ref):
+    """Two tabs of the page on one drive, saving a picture each with the
+    default answers at the same time, keep both pictures and both names, as
+    the headless program does after both sessions in one folder. The first
+    tab has no BroadcastChannel, so it hears nothing of the second tab's
+    default name: only its own save brings its folder up to date. A third
+    tab that hears of the second tab's save shows it without a reload. A
+    tab that cannot have the drive because the other keeps it is told so
+    and shows the program's write error, and nothing is lost."""
+    work_dir = os.path.join(scratch, "two-tabs-c")
+    os.makedirs(work_dir)
+    first_ref = os.path.join(scratch, "tab-first")
+    second_ref = os.path.join(scratch, "tab-second")
+    run_headless(args.velmora, TAB_SESSION, work_dir, first_ref)
+    run_headless(args.velmora, CGA_TAB_SESSION, work_dir, second_ref)
+    server = serve(args.site)
+    url = f"http://127.0.0.1:{server.server_port}/"
+    later = driver.current_window_handle
+    try:
+        # The tab that saves second gets its keys after a click on the panel.
+        wait_for_first_screen(driver, url)
+        check_keys_after_click_beside(driver)
+        # A third tab only looks on.
+        driver.switch_to.new_window("window")
+        onlooker = driver.current_window_handle
+        load_page(driver, url)
+        driver.switch_to.new_window("window")
+        sooner = driver.current_window_handle
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": NO_BROADCAST_JS})
+        load_page(driver, url)
+
+        # The two saves overlap: both tabs get to the name question, the
+        # first takes its default name, then the second, then the first
+        # writes its picture and names list, then the second.
+        for start, end in ((0, NAME_ANSWER), (NAME_ANSWER, NAME_ANSWER + 1),
+                           (NAME_ANSWER + 1, None)):
+            driver.switch_to.window(sooner)
+            play(driver, TAB_SESSION[start:end], first_ref)
+            driver.switch_to.window(later)
+            play(driver, CGA_TAB_SESSION[start:end], second_ref)
+        wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the second tab")
+        driver.switch_to.window(sooner)
+        wait_until(driver, "return velmoraPage.state === 'ended'", "the end of the first tab")
+        driver.switch_to.window(later)
+        wait_until(driver, "return velmoraPage.keptFiles.length === 4", "four files kept")
+        compare_files(driver, args.velmora_view, work_dir, scratch, "two tabs, in the second")
+        driver.switch_to.window(onlooker)
+        wait_until(driver, "return velmoraPage.keptFiles.length === 4",
+                   "the third tab showing the second tab's save")
+        compare_files(driver, args.velmora_view, work_dir, scratch,
+                      "two tabs, in a third one told of the save")
+        driver.switch_to.window(later)
+        check_four_by_three_download(driver, args.velmora_view, work_dir, scratch, download_dir,
+                                     "1.b14")
+
+        # The first tab keeps the drive (as a tab does while it writes); the
+        # second tab's save waits for it, gives up and says why.
+        driver.switch_to.window(sooner)
+        driver.execute_script(
+            "navigator.locks.request('velmora drive /velmora', () => new Promise(letGo => "
+            "{ window.letDriveGo = letGo; }));")
+        wait_until(driver, "return window.letDriveGo !== undefined", "the drive kept by the first tab")
+        driver.switch_to.window(later)
+        driver.find_element(By.ID, "start-again").click()
+        wait_until(driver, "return velmoraPage.state === 'running' && velmoraPage.waits > 0 && "
+                   "document.getElementById('ended').hidden", "the second tab started again")
+        play(driver, FAILED_SAVE_SESSION, failed_ref)
+        check_note(driver, "a save while another tab keeps the drive", ["Another tab", "not save"])
+        compare_files(driver, args.velmora_view, work_dir, scratch,
+                      "two tabs, after the save that could not be made")
+        driver.switch_to.window(sooner)
+        driver.execute_script("window.letDriveGo()")
+        load_page(driver, url)
+        compare_files(driver, args.velmora_view, work_dir, scratch,
+                      "two tabs, the first one reloaded")
+    finally:
+        for handle in driver.window_handles:
+            if handle != later:
+                driver.switch_to.window(handle)
+                driver.close()
+        driver.switch_to.window(later)
+        server.shutdown()
+
+
+# A browser without Web Locks, as for a page served over plain HTTP from
+# another machine.
+NO_LOCKS_JS = "delete Navigator.prototype.locks;"
+
+
+def check_tabs_without_locks(driver, args):
+    """Where the tabs cannot take turns on the drive, two tabs of the page
+    each say so."""
+    server = serve(args.site)
+    url = f"http://127.0.0.1:{server.server_port}/"
+    first = driver.current_window_handle
+    tabs = []
+    try:
+        for _ in range(2):
+            driver.switch_to.new_window("window")
+            tabs.append(driver.current_window_handle)
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": NO_LOCKS_JS})
+            load_page(driver, url)
+        for number, tab in enumerate(tabs, 1):
+            driver.switch_to.window(tab)
+            wait_until(driver, "return velmoraPage.notes.length > 0", f"a note in tab {number}")
+            check_note(driver, f"without Web Locks, tab {number}", ["cannot take turns"])
+    finally:
+        for tab in tabs:
+            driver.switch_to.window(tab)
+            driver.close()
+        driver.switch_to.window(first)
+        server.shutdown()
+
+
+def check_full_storage(driver, args, scratch, failed_ref):
+    """A save when the browser's storage for the page is full shows the
+    program's write error, the program goes on, and nothing is kept."""
+    server = serve(args.site)
+    url = f"http://127.0.0.1:{server.server_port}/"
+    try:
+        load_page(driver, url)
+        # A quota of one byte, which the page's storage already exceeds (a
+        # quota of 0 would lift the override).
+        driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin",
+                               {"origin": url.rstrip("/"), "quotaSize": 1})
+        play(driver, FAILED_SAVE_SESSION, failed_ref)
+        wait_until(driver, "return velmoraPage.state === 'ended'", "the end after a full storage")
+        check_note(driver, "a save on a full storage", ["full", "not saved"])
+        kept = driver.execute_script("return velmoraPage.keptFiles")
+        if kept:
+            fail(f"a full storage keeps {kept}")
+        else:
+            print("ok: a full storage keeps nothing and the program went on to its end")
+    finally:
+        driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": url.rstrip("/")})
+        server.shutdown()
+
+
+# What a browser that blocks the page's storage does: IndexedDB refuses.
+BLOCKED_STORAGE_JS = """
+Object.defineProperty(window, 'indexedDB', {get() {
+  throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+}});
+"""
+
+
+def check_blocked_storage(driver, args, scratch):
+    """With the storage blocked the program starts and saves as the headless
+    one does, with no error on its screen; the page says once that nothing
+    is kept, and keeps nothing."""
+    work_dir = os.path.join(scratch, "blocked-c")
+    os.makedirs(work_dir)
+    reference_dir = os.path.join(scratch, "blocked")
+    run_headless(args.velmora, TAB_SESSION, work_dir, reference_dir)
+    server = serve(args.site)
+    url = f"http://127.0.0.1:{server.server_port}/"
+    first = driver.current_window_handle
+    driver.switch_to.new_window("window")
+    try:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": BLOCKED_STORAGE_JS})
+        load_page(driver, url)
+        play(driver, TAB_SESSION, reference_dir)
+        wait_until(driver, "return velmoraPage.state === 'ended'", "the end without storage")
+        notes = driver.execute_script("return velmoraPage.notes")
+        if len(notes) != 1 or "keeps no files" not in notes[0]:
+            fail(f"without storage the page's notes are {notes}, not one that says nothing is kept")
+        else:
+            print(f"ok: without storage the page says once \"{notes[0]}\"")
+        listed = sorted(item.get_attribute("data-name") for item in
+                        driver.find_elements(By.CSS_SELECTOR, "#files li"))
+        kept = driver.execute_script("return velmoraPage.keptFiles")
+        want = sorted(os.listdir(work_dir))
+        if kept or listed != want:
+            fail(f"without storage the page keeps {kept} and lists {listed}, expected none kept "
+                 f"and {want} listed")
+        else:
+            print(f"ok: without storage the page lists {', '.join(listed)} and keeps nothing")
+    finally:
+        driver.close()
+        driver.switch_to.window(first)
+        server.shutdown()
+
+
+def check_loading_note(driver, args):
+    """While velmora.wasm is on its way the page says it is loading; the note
+    goes when the first screen comes."""
+    server = serve(args.site, HoldingHandler)
+    try:
+        driver.get(f"http://127.0.0.1:{server.server_port}/")
+        wait_until(driver, "return window.velmoraPage !== undefined", "the page's script")
+        loading = driver.find_element(By.ID, "loading")
+        shown = loading.is_displayed() and "Loading" in loading.text
+        state = driver.execute_script("return velmoraPage.state")
+        server.wasm_allowed.set()
+        wait_until(driver, "return velmoraPage.firstScreenMs !== null", "the first screen")
+        if shown and state == "loading" and not loading.is_displayed():
+            print("ok: the page says it is loading until the first screen")
+        else:
+            fail(f"the loading note: shown {shown} while the page was {state}, "
+                 f"shown {loading.is_displayed()} after the first screen")
+    finally:
+        server.wasm_allowed.set()
+        server.shutdown()
+
+
+def check_missing_program(driver, args, scratch):
+    """A site without velmora.wasm: the loading note gives way to a message
+    that names the file and what the server answered."""
+    site = os.path.join(scratch, "site-without-wasm")
+    os.makedirs(site)
+    for name in ("index.html", "velmora.js"):
+        shutil.copy(os.path.join(args.site, name), site)
+    server = serve(site)
+    try:
+        driver.get(f"http://127.0.0.1:{server.server_port}/")
+        wait_until(driver, "return window.velmoraPage && velmoraPage.state === 'unloadable'",
+                   "the page giving up without velmora.wasm")
+        text = driver.find_element(By.ID, "loading").text
+        if "velmora.wasm" in text and "404" in text:
+            print(f"ok: without velmora.wasm the page says \"{text}\"")
+        else:
+            fail(f"without velmora.wasm the page says \"{text}\"")
+    finally:
+        server.shutdown()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -515,8 +863,16 @@ def main():
         wait_until(driver, "return velmoraPage.state === 'running' && velmoraPage.waits > 0 && "
                    "document.getElementById('ended').hidden", "the program started again")
         compare_screen(driver, "title", first_ref)
-
         requests = check_requests(driver, server.server_port)
+
+        failed_ref = failed_save_reference(args.velmora, scratch)
+        check_two_tabs(driver, args, scratch, download_dir, failed_ref)
+        check_tabs_without_locks(driver, args)
+        check_full_storage(driver, args, scratch, failed_ref)
+        check_blocked_storage(driver, args, scratch)
+        check_loading_note(driver, args)
+        check_missing_program(driver, args, scratch)
+
         print(f"ok: all {requests} requests went to 127.0.0.1:{server.server_port}")
         print(f"figure: first screen {first_screen_ms:.0f} ms after the start of the page "
               f"({reload_screen_ms:.0f} ms after the reload)")

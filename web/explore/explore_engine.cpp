@@ -39,25 +39,27 @@ Outcome outcome;
 // The outcome codes of velmora_explore_draw.
 enum DrawOutcome { kDrawn = 0, kEquationMistake = 1, kViewMistake = 2, kOutOfMemory = 3 };
 
-std::string Text(const ExactRational& value) {
-  return value.denominator == "1" ? value.numerator : value.numerator + "/" + value.denominator;
+std::string Text(const Fraction& value) {
+  char* text = fmpq_get_str(nullptr, 10, value.p);
+  std::string result(text);
+  flint_free(text);
+  return result;
 }
 
 // The exact region of the view; false when a number is not a decimal one
 // or the half height is not above 0.
 bool ViewRegion(const char* centre_x, const char* centre_y, const char* half_height, int width_px,
                 int height_px, ExactRegion& region) {
-  ExactRational x, y, r;
+  Fraction x, y, r;
   if (!ParseDecimal(centre_x, x) || !ParseDecimal(centre_y, y) || !ParseDecimal(half_height, r) ||
       Sign(r) <= 0) {
     return false;
   }
   // The half width: R (W - 1) / (H - 1).
-  Fraction half_width = FractionOf(r), ratio;
+  Fraction half_width = r, ratio;
   fmpq_set_si(ratio.p, width_px - 1, ulong(height_px - 1));
   fmpq_mul(half_width.p, half_width.p, ratio.p);
-  const ExactRational w = ToExactRational(half_width.p);
-  region = {Difference(x, w), Sum(x, w), Difference(y, r), Sum(y, r)};
+  region = {Difference(x, half_width), Sum(x, half_width), Difference(y, r), Sum(y, r)};
   return true;
 }
 
@@ -71,7 +73,7 @@ int Draw(const char* equation, const char* centre_x, const char* centre_y, const
     outcome.position = int(mistake.position);
     return kEquationMistake;
   }
-  for (const ExactRational& c : cubic.coefficients) {
+  for (const Fraction& c : cubic.coefficients) {
     outcome.coefficients += (outcome.coefficients.empty() ? "" : ",") + Text(c);
   }
   FigureRequest request;

@@ -1,37 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// PNG reading and writing through libpng: its simplified API for RGB
-// pictures, its full API for palette pictures, which the simplified one
-// cannot write with an exact palette of our own. Files are written through
-// WriteWholeFile.
+// PNG reading and writing: libpng's simplified API for RGB pictures; an
+// encoder of its own on zlib for palette pictures, which deflates a large
+// one in bands on several threads (libpng's writer compresses on one, and
+// cannot write an exact palette of our own through its simplified API).
+// Files are written through WriteWholeFile.
 #include "platform/display/png_file.h"
 
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <csetjmp>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/display/whole_file.h"
 
 namespace vpc {
 
 namespace {
-
-// Where libpng's error handler leaves its message before it jumps back.
-struct PngFailure {
-  std::jmp_buf jump;
-  char message[256];
-};
-
-[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
-  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
-  std::snprintf(failure->message, sizeof failure->message, "%s", message);
-  std::longjmp(failure->jump, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
 
 // The bits a pixel takes in the PNG: the fewest of 1, 2, 4 and 8 that
 // number every colour of the palette. The figures (4 colours) and the
@@ -69,74 +62,316 @@ void PackRow(const uint8_t* indices, int width_px, int bits, uint8_t* packed) {
   PackRowIn<4>(indices, width_px, packed);
 }
 
-// The libpng calls of a palette picture whose colour numbers are checked
-// already, with `row` room for one packed row. Only plain data lives in
-// this frame, since an error leaves it by longjmp.
-bool EncodePalettePng(std::FILE* file, int width_px, int height_px, const uint8_t* indices,
-                      const png_color* colors, int color_count, uint8_t* row, PngFailure& failure) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
-  if (!png) {
-    std::snprintf(failure.message, sizeof failure.message, "out of memory");
-    return false;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(failure.jump)) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  // Every colour number has been checked against the palette: libpng's own
-  // scan of each row for the highest one would only repeat that.
-  png_set_check_for_invalid_index(png, 0);
-  // Screens and figures are long runs of one colour: run-length matching
-  // alone compresses them about as well as the default search, in a third
-  // of the time (it ignores the compression level). It looks one byte back
-  // and never hashes, but it slides the window as any strategy does: the
-  // default window slides it rarely (a 512-byte one made an 8192x8192
-  // figure's write a fifth slower, by perf), and the small memory level's
-  // shorter blocks came out smaller and no slower than the default's.
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_compression_mem_level(png, 4);
-  const int bits = BitsPerPixel(size_t(color_count));
-  png_set_IHDR(png, info, png_uint_32(width_px), png_uint_32(height_px), bits,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, colors, color_count);
-  png_write_info(png, info);
-  for (int y = 0; y < height_px; ++y) {
-    const uint8_t* line = indices + size_t(y) * size_t(width_px);
-    if (bits == 8) {
-      png_write_row(png, line);
-    } else {
-      PackRow(line, width_px, bits, row);
-      png_write_row(png, row);
-    }
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
+// The encoder of palette PNGs. libpng compresses a picture on one thread;
+// a large one is cut here into bands of rows instead, each deflated on its
+// own on a small pool of threads and ended on a byte boundary (a sync
+// flush), so that the bands one after another are one deflate stream, and
+// one zlib stream with the adler32 of the whole combined from the bands'.
+// The file is the signature, IHDR, PLTE, one IDAT a band and IEND.
+
+// A band holds about this many bytes of filtered rows: enough that the
+// threads meet seldom, few enough that an 8192x8192 figure (16 MB at two
+// bits a pixel) makes bands for every thread.
+constexpr size_t kBandBytes = size_t{1} << 18;
+constexpr int kMostEncoderThreads = 8;
+
+// An IDAT chunk of a band holds at most this much; a longer one is split.
+constexpr size_t kMostChunkBytes = size_t{1} << 30;
+
+void PutBigEndian(uint32_t value, uint8_t* out) {
+  out[0] = uint8_t(value >> 24);
+  out[1] = uint8_t(value >> 16);
+  out[2] = uint8_t(value >> 8);
+  out[3] = uint8_t(value);
 }
 
-// The highest colour number of the picture, in one pass that the compiler
-// can vectorise (a picture may hold 256 million of them).
-uint8_t HighestIndex(const std::vector<uint8_t>& indices) {
+// One chunk: its length, its type, its data and the CRC of type and data.
+bool WriteChunk(std::FILE* file, const char* type, const uint8_t* data, size_t size) {
+  uint8_t head[8];
+  PutBigEndian(uint32_t(size), head);
+  std::memcpy(head + 4, type, 4);
+  uLong crc = crc32(0, head + 4, 4);
+  if (size > 0) crc = crc32_z(crc, data, size);
+  uint8_t tail[4];
+  PutBigEndian(uint32_t(crc), tail);
+  return std::fwrite(head, 1, sizeof head, file) == sizeof head &&
+         (size == 0 || std::fwrite(data, 1, size, file) == size) &&
+         std::fwrite(tail, 1, sizeof tail, file) == sizeof tail;
+}
+
+bool WriteHeaderChunks(std::FILE* file, const PaletteRows& picture, int bits) {
+  static const uint8_t kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+  // Width, height, bit depth, colour type 3 (palette), compression 0,
+  // filter 0, no interlace.
+  uint8_t header[13] = {};
+  PutBigEndian(uint32_t(picture.width_px), header);
+  PutBigEndian(uint32_t(picture.height_px), header + 4);
+  header[8] = uint8_t(bits);
+  header[9] = 3;
+  std::vector<uint8_t> colors;
+  for (const Rgb& c : picture.palette) colors.insert(colors.end(), {c.r, c.g, c.b});
+  return std::fwrite(kSignature, 1, sizeof kSignature, file) == sizeof kSignature &&
+         WriteChunk(file, "IHDR", header, sizeof header) &&
+         WriteChunk(file, "PLTE", colors.data(), colors.size());
+}
+
+// The bytes of one row in the file: its filter type and its packed pixels.
+size_t FilteredRowBytes(int width_px, int bits) {
+  return 1 + (size_t(width_px) * size_t(bits) + 7) / 8;
+}
+
+// The highest colour number of `count` of them, in one pass that the
+// compiler can vectorise (a picture may hold 256 million of them).
+uint8_t HighestIndex(const uint8_t* indices, size_t count) {
   uint8_t highest = 0;
-  for (const uint8_t index : indices) highest = std::max(highest, index);
+  for (size_t i = 0; i < count; ++i) highest = std::max(highest, indices[i]);
   return highest;
 }
 
-bool CheckPalettePicture(const std::string& name, const PaletteImage& picture, std::string& error) {
-  if (picture.width_px <= 0 || picture.height_px <= 0 ||
-      picture.indices.size() != size_t(picture.width_px) * size_t(picture.height_px)) {
+// One band of rows, deflated.
+struct DeflatedBand {
+  std::vector<uint8_t> bytes;  // the first band's begin with the zlib header
+  uLong adler = 1;             // of the filtered rows
+  size_t filtered_bytes = 0;
+  uint8_t highest = 0;  // the highest colour number, when the rows were unchecked
+  bool ready = false;
+  bool failed = false;  // out of memory, or zlib refused
+};
+
+// A raw deflate stream of one band, fed row by row into `out`: run-length
+// matching with a small memory level, as for the whole picture before
+// (screens and figures are long runs of one colour: run-length matching
+// alone compresses them about as well as the default search in a third of
+// the time, and the small memory level's shorter blocks came out smaller
+// and no slower, by perf). The last band finishes the stream; the others
+// end with a sync flush. `out` starts small and doubles when full, since
+// the pictures compress to a few per cent.
+class BandDeflater {
+ public:
+  BandDeflater() {
+    ready_ = deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 4, Z_RLE) == Z_OK;
+  }
+  ~BandDeflater() {
+    if (ready_) deflateEnd(&z_);
+  }
+  BandDeflater(const BandDeflater&) = delete;
+  BandDeflater& operator=(const BandDeflater&) = delete;
+
+  bool Add(const uint8_t* data, size_t size, int flush, std::vector<uint8_t>& out) {
+    if (!ready_) return false;
+    z_.next_in = const_cast<Bytef*>(data);
+    z_.avail_in = uInt(size);
+    for (;;) {
+      if (out.size() == used_) out.resize(std::max<size_t>(4096, 2 * out.size()));
+      z_.next_out = out.data() + used_;
+      z_.avail_out = uInt(out.size() - used_);
+      const int result = deflate(&z_, flush);
+      used_ = out.size() - z_.avail_out;
+      if (result == Z_STREAM_END) return true;
+      if (result != Z_OK && result != Z_BUF_ERROR) return false;
+      // Done when all is taken and, for a flush, all of it is out.
+      if (z_.avail_in == 0 && z_.avail_out > 0) return flush != Z_FINISH;
+    }
+  }
+  size_t used() const { return used_; }
+  void Start(size_t used) { used_ = used; }
+
+ private:
+  z_stream z_{};
+  bool ready_ = false;
+  size_t used_ = 0;
+};
+
+// Rows first_row to first_row + count - 1, filtered (type 0, none, as
+// libpng writes palette pictures) and deflated; `room` and `packed` are the
+// calling thread's buffers. The rows are asked for a few at a time, so
+// that a source that makes them fills a room of about kRoomBytes, which
+// stays in the cache: a band's worth (a megabyte a thread) made an
+// 8192x8192 figure's run take three times the page faults (perf stat).
+constexpr size_t kRoomBytes = size_t{1} << 16;
+
+DeflatedBand DeflateBand(const PaletteRows& picture, int bits, bool checked, int first_row,
+                         int count, bool last, std::vector<uint8_t>& room,
+                         std::vector<uint8_t>& packed) {
+  DeflatedBand band;
+  try {
+    const size_t width = size_t(picture.width_px);
+    const int rows_at_once = int(std::clamp(kRoomBytes / width, size_t{1}, size_t(count)));
+    const size_t row_bytes = FilteredRowBytes(picture.width_px, bits);
+    packed.resize(row_bytes);
+    packed[0] = 0;
+    // The zlib header: a 32 KB window, the default level.
+    if (first_row == 0) band.bytes = {0x78, 0x9C};
+    BandDeflater deflater;
+    deflater.Start(band.bytes.size());
+    bool deflated = true;
+    for (int at = 0; at < count && deflated; at += rows_at_once) {
+      const int rows = std::min(rows_at_once, count - at);
+      const uint8_t* indices = picture.rows(first_row + at, rows, room);
+      if (!checked) {
+        band.highest = std::max(band.highest, HighestIndex(indices, width * size_t(rows)));
+      }
+      for (int y = 0; y < rows && deflated; ++y) {
+        const uint8_t* line = indices + size_t(y) * width;
+        if (bits == 8) {
+          // The filter byte, then the row where it is.
+          band.adler = adler32_z(adler32_z(band.adler, packed.data(), 1), line, width);
+          deflated = deflater.Add(packed.data(), 1, Z_NO_FLUSH, band.bytes) &&
+                     deflater.Add(line, width, Z_NO_FLUSH, band.bytes);
+        } else {
+          PackRow(line, picture.width_px, bits, packed.data() + 1);
+          band.adler = adler32_z(band.adler, packed.data(), row_bytes);
+          deflated = deflater.Add(packed.data(), row_bytes, Z_NO_FLUSH, band.bytes);
+        }
+      }
+    }
+    deflated = deflated && deflater.Add(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, band.bytes);
+    band.bytes.resize(deflater.used());
+    band.filtered_bytes = row_bytes * size_t(count);
+    band.failed = !deflated;
+  } catch (const std::bad_alloc&) {
+    band.failed = true;
+  }
+  return band;
+}
+
+// The reason for a failed write to `file`: the system's when the stream
+// failed, else `otherwise`.
+std::string WriteFailure(std::FILE* file, const char* otherwise) {
+  return std::ferror(file) && errno != 0 ? std::strerror(errno) : otherwise;
+}
+
+// The bands of the picture deflated on up to kMostEncoderThreads threads,
+// which take them in turn, and written in order by this thread, which
+// deflates bands too and writes each one as soon as it and those before it
+// are ready; so the picture is never whole in memory. The rows of a picture
+// `checked` already are not scanned for colour numbers again.
+bool EncodePalettePng(std::FILE* file, const std::string& name, const PaletteRows& picture,
+                      bool checked, std::string& error) {
+  const int bits = BitsPerPixel(picture.palette.size());
+  const size_t row_bytes = FilteredRowBytes(picture.width_px, bits);
+  const int band_rows =
+      int(std::clamp(kBandBytes / row_bytes, size_t{1}, size_t(picture.height_px)));
+  const int bands = (picture.height_px + band_rows - 1) / band_rows;
+  std::vector<DeflatedBand> slots(static_cast<size_t>(bands));
+  std::mutex lock;
+  std::condition_variable band_ready;
+  std::atomic<int> next{0};
+  std::atomic<bool> stop{false};
+  const auto deflate_one = [&](std::vector<uint8_t>& room, std::vector<uint8_t>& packed) {
+    const int band = next.fetch_add(1, std::memory_order_relaxed);
+    if (band >= bands || stop.load(std::memory_order_relaxed)) return false;
+    const int first = band * band_rows;
+    DeflatedBand done =
+        DeflateBand(picture, bits, checked, first, std::min(band_rows, picture.height_px - first),
+                    band == bands - 1, room, packed);
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      slots[size_t(band)] = std::move(done);
+      slots[size_t(band)].ready = true;
+    }
+    band_ready.notify_all();
+    return true;
+  };
+
+  errno = 0;
+  if (!WriteHeaderChunks(file, picture, bits)) {
+    error = name + ": " + WriteFailure(file, "cannot write");
+    return false;
+  }
+  // Writes the bands that are ready, in order, waiting for them when `wait`;
+  // false when one cannot be written.
+  int written = 0;
+  uLong adler = 1;
+  const auto write_ready = [&](bool wait) {
+    std::unique_lock<std::mutex> hold(lock);
+    while (written < bands) {
+      if (!slots[size_t(written)].ready) {
+        if (!wait) return true;
+        band_ready.wait(hold, [&] { return slots[size_t(written)].ready; });
+      }
+      DeflatedBand band = std::move(slots[size_t(written)]);
+      hold.unlock();
+      if (band.failed) {
+        error = name + ": out of memory";
+        return false;
+      }
+      if (band.highest >= picture.palette.size()) {
+        error = name + ": colour number " + std::to_string(band.highest) + " is not in the palette";
+        return false;
+      }
+      adler = adler32_combine(adler, band.adler, z_off_t(band.filtered_bytes));
+      if (written == bands - 1) {
+        band.bytes.resize(band.bytes.size() + 4);
+        PutBigEndian(uint32_t(adler), band.bytes.data() + band.bytes.size() - 4);
+      }
+      for (size_t at = 0; at < band.bytes.size(); at += kMostChunkBytes) {
+        const size_t size = std::min(kMostChunkBytes, band.bytes.size() - at);
+        if (!WriteChunk(file, "IDAT", band.bytes.data() + at, size)) {
+          error = name + ": " + WriteFailure(file, "cannot write");
+          return false;
+        }
+      }
+      hold.lock();
+      ++written;
+    }
+    return true;
+  };
+
+  bool ok = true;
+  {
+    // Each helper ends once no band is left, or once the writing has
+    // failed; the jthreads are joined before the slots go.
+    const int cores = int(std::thread::hardware_concurrency());
+    const int threads = std::min({bands, kMostEncoderThreads, std::max(cores, 1)});
+    std::vector<std::jthread> helpers;
+    for (int i = 1; i < threads; ++i) {
+      try {
+        helpers.emplace_back([&] {
+          std::vector<uint8_t> room, packed;
+          while (deflate_one(room, packed)) {
+          }
+        });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    std::vector<uint8_t> room, packed;
+    while (ok && deflate_one(room, packed)) ok = write_ready(false);
+    ok = ok && write_ready(true);
+    if (!ok) stop = true;
+  }
+  if (!ok) return false;
+  if (!WriteChunk(file, "IEND", nullptr, 0) || std::fflush(file) != 0 || std::ferror(file)) {
+    error = name + ": " + WriteFailure(file, "cannot write");
+    return false;
+  }
+  return true;
+}
+
+// The sizes and the palette, which every picture is checked for first.
+bool CheckShape(const std::string& name, int width_px, int height_px, size_t palette_size,
+                std::string& error) {
+  if (width_px <= 0 || height_px <= 0) {
     error = name + ": no picture to write";
     return false;
   }
-  if (picture.palette.empty() || picture.palette.size() > 256) {
-    error = name + ": a palette of " + std::to_string(picture.palette.size()) + " colours";
+  if (palette_size == 0 || palette_size > 256) {
+    error = name + ": a palette of " + std::to_string(palette_size) + " colours";
     return false;
   }
-  const uint8_t highest = HighestIndex(picture.indices);
+  return true;
+}
+
+bool CheckPalettePicture(const std::string& name, const PaletteImage& picture, std::string& error) {
+  if (!CheckShape(name, picture.width_px, picture.height_px, picture.palette.size(), error)) {
+    return false;
+  }
+  if (picture.indices.size() != size_t(picture.width_px) * size_t(picture.height_px)) {
+    error = name + ": no picture to write";
+    return false;
+  }
+  const uint8_t highest = HighestIndex(picture.indices.data(), picture.indices.size());
   if (highest >= picture.palette.size()) {
     error = name + ": colour number " + std::to_string(highest) + " is not in the palette";
     return false;
@@ -144,30 +379,12 @@ bool CheckPalettePicture(const std::string& name, const PaletteImage& picture, s
   return true;
 }
 
-// The reason for a failed write to `file`: the system's when the stream
-// failed, else what libpng said.
-std::string WriteFailure(std::FILE* file, const char* png_message) {
-  return std::ferror(file) && errno != 0 ? std::strerror(errno) : png_message;
-}
-
-// WritePalettePng for a picture that CheckPalettePicture has accepted.
-bool WriteCheckedPalettePng(std::FILE* file, const std::string& name, const PaletteImage& picture,
-                            std::string& error) {
-  std::vector<png_color> colors;
-  for (const Rgb& c : picture.palette) colors.push_back({c.r, c.g, c.b});
-  std::vector<uint8_t> row(size_t(picture.width_px));
-  PngFailure failure{};
-  errno = 0;
-  if (!EncodePalettePng(file, picture.width_px, picture.height_px, picture.indices.data(),
-                        colors.data(), int(colors.size()), row.data(), failure)) {
-    error = name + ": " + WriteFailure(file, failure.message);
-    return false;
-  }
-  if (std::fflush(file) != 0 || std::ferror(file)) {
-    error = name + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+// The rows of a picture in memory: pointers into it.
+PaletteRows RowsOf(const PaletteImage& picture) {
+  return {picture.width_px, picture.height_px, picture.palette,
+          [&picture](int first_row, int, std::vector<uint8_t>&) {
+            return picture.indices.data() + size_t(first_row) * size_t(picture.width_px);
+          }};
 }
 
 }  // namespace
@@ -175,17 +392,36 @@ bool WriteCheckedPalettePng(std::FILE* file, const std::string& name, const Pale
 bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteImage& picture,
                      std::string& error) {
   return CheckPalettePicture(name, picture, error) &&
-         WriteCheckedPalettePng(file, name, picture, error);
+         EncodePalettePng(file, name, RowsOf(picture), true, error);
 }
 
 // The picture is checked before the file is made, so that a refused one
 // leaves nothing behind, and only then.
 bool WritePalettePng(const std::string& path, const PaletteImage& picture, std::string& error) {
   if (!CheckPalettePicture(path, picture, error)) return false;
+  const PaletteRows rows = RowsOf(picture);
   return WriteWholeFile(
       path,
       [&](std::FILE* file, std::string& why) {
-        return WriteCheckedPalettePng(file, path, picture, why);
+        return EncodePalettePng(file, path, rows, true, why);
+      },
+      error);
+}
+
+bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteRows& picture,
+                     std::string& error) {
+  return CheckShape(name, picture.width_px, picture.height_px, picture.palette.size(), error) &&
+         EncodePalettePng(file, name, picture, false, error);
+}
+
+bool WritePalettePng(const std::string& path, const PaletteRows& picture, std::string& error) {
+  if (!CheckShape(path, picture.width_px, picture.height_px, picture.palette.size(), error)) {
+    return false;
+  }
+  return WriteWholeFile(
+      path,
+      [&](std::FILE* file, std::string& why) {
+        return EncodePalettePng(file, path, picture, false, why);
       },
       error);
 }

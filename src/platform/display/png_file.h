@@ -6,7 +6,9 @@
 // leaves no partial file and no file lost.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +26,25 @@ bool WritePalettePng(const std::string& path, const PaletteImage& picture, std::
 // The same to a stream open for writing (standard output, say), which stays
 // open; `name` stands for it in the error message.
 bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteImage& picture,
+                     std::string& error);
+
+// A palette picture whose rows are made as they are written, so that no
+// buffer of the whole picture need exist. `rows` gives the colour numbers of
+// rows first_row to first_row + count - 1, width_px each, row after row: a
+// pointer to them, either its own or into `room`, a buffer of the calling
+// thread that it may size and fill. It is called from several threads at
+// once, for different rows.
+struct PaletteRows {
+  int width_px = 0;
+  int height_px = 0;
+  std::vector<Rgb> palette;
+  std::function<const uint8_t*(int first_row, int count, std::vector<uint8_t>& room)> rows;
+};
+// WritePalettePng of the rows: the same file as for the picture they make,
+// and the same refusals (a colour number without a colour is named when its
+// rows are reached, and the file is then not written). Desktop builds only.
+bool WritePalettePng(const std::string& path, const PaletteRows& picture, std::string& error);
+bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteRows& picture,
                      std::string& error);
 
 // Writes `image` as an 8-bit RGB PNG. False, with the reason in `error`, when

@@ -2,7 +2,8 @@
 // The DOS file operations on a POSIX host: directory search, whole-file
 // create or replace through the one whole-file writer (whole_host_file.h),
 // appending a line with one write, reading the first record, and the file
-// lock (flock). Host errors become DOS error numbers.
+// lock (flock). Host errors become DOS error numbers. The operations that
+// change files hold the drive's storage around their work (drive_storage.h).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 
 #include "platform/dos/dos_host.h"
+#include "platform/dos/drive_storage.h"
 #include "platform/dos/whole_host_file.h"
 
 namespace {
@@ -150,15 +152,29 @@ uint16_t WriteWholeFile(const std::string& path, const void* data, size_t size_b
   return failure == 0 ? dosOk : DosErrorOf(failure, dosWriteFault);
 }
 
+// Runs the operation that changes files of the drive of `path` with the
+// drive's storage held; a change that cannot be kept fails the operation.
+template <class Operation>
+uint16_t WithDriveHeld(const std::string& path, const Operation& operation) {
+  const uint16_t held = vpc::HoldDriveStorage(path);
+  if (held != dosOk) return held;
+  const uint16_t error = operation();
+  const uint16_t kept = vpc::ReleaseDriveStorage();
+  return error != dosOk ? error : kept;
+}
+
 }  // namespace
 
 uint16_t CreateFile(const std::string& path, const void* data, size_t size_bytes) {
-  return WriteWholeFile(path, data, size_bytes, vpc::Placing::kReplace);
+  return WithDriveHeld(
+      path, [&] { return WriteWholeFile(path, data, size_bytes, vpc::Placing::kReplace); });
 }
 
 uint16_t CreateNewTextFile(const std::string& path, const std::string& line) {
   const std::string text = line + kDosLineEnd;
-  return WriteWholeFile(path, text.data(), text.size(), vpc::Placing::kOnlyIfFree);
+  return WithDriveHeld(path, [&] {
+    return WriteWholeFile(path, text.data(), text.size(), vpc::Placing::kOnlyIfFree);
+  });
 }
 
 uint16_t CreateTextFile(const std::string& path, const std::string& line) {
@@ -166,7 +182,9 @@ uint16_t CreateTextFile(const std::string& path, const std::string& line) {
   return CreateFile(path, text.data(), text.size());
 }
 
-uint16_t AppendToTextFile(const std::string& path, const std::string& line) {
+namespace {
+
+uint16_t AppendLine(const std::string& path, const std::string& line) {
   const vpc::HostPath host = vpc::ResolveDosPath(path);
   if (host.error != dosOk) return host.error;
   if (!host.exists) return dosFileNotFound;
@@ -201,6 +219,12 @@ uint16_t AppendToTextFile(const std::string& path, const std::string& line) {
   return error;
 }
 
+}  // namespace
+
+uint16_t AppendToTextFile(const std::string& path, const std::string& line) {
+  return WithDriveHeld(path, [&] { return AppendLine(path, line); });
+}
+
 uint16_t ReadFirstRecord(const std::string& path, void* record, size_t record_bytes) {
   const vpc::HostPath host = vpc::ResolveDosPath(path);
   if (host.error != dosOk) return host.error;
@@ -228,7 +252,9 @@ uint16_t ReadFirstRecord(const std::string& path, void* record, size_t record_by
   return error;
 }
 
-uint16_t LockFile(const std::string& path, FileLock& lock) {
+namespace {
+
+uint16_t LockNamedFile(const std::string& path, FileLock& lock) {
   lock = FileLock{};
   // Each round locks the file that has the name now; a round that finds the
   // name on another file once the lock is had (replaced or removed while it
@@ -265,6 +291,18 @@ uint16_t LockFile(const std::string& path, FileLock& lock) {
   return dosGeneralFailure;
 }
 
+}  // namespace
+
+// The drive's storage stays held from the lock to the unlock, so that what
+// is read under the lock is what the storage keeps.
+uint16_t LockFile(const std::string& path, FileLock& lock) {
+  const uint16_t held = vpc::HoldDriveStorage(path);
+  if (held != dosOk) return held;
+  const uint16_t error = LockNamedFile(path, lock);
+  if (error != dosOk) vpc::ReleaseDriveStorage();
+  return error;
+}
+
 void UnlockFile(FileLock& lock) {
   if (lock.handle < 0) return;
   struct stat held, named;
@@ -275,4 +313,5 @@ void UnlockFile(FileLock& lock) {
   }
   close(lock.handle);
   lock = FileLock{};
+  vpc::ReleaseDriveStorage();
 }

@@ -1,28 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The exact analysis of a cubic. GiNaC builds the polynomials (shears,
-// derivatives, the greatest common divisor that finds a double line); FLINT
-// factors the one-variable polynomials whose roots matter (discriminants and
-// leading coefficients); each irreducible factor m is then studied once, in
-// the number field Q[a]/(m) (number_field.h), and its real roots are
-// isolated once and every sign at them decided exactly (real_root.h).
+// The exact analysis of a cubic, all in FLINT: the polynomial in x and y
+// (fmpq_mpoly) gives the shears, derivatives, discriminants and the greatest
+// common divisor that finds a double line; the one-variable polynomials whose
+// roots matter (discriminants and leading coefficients) are factored over
+// the integers; each irreducible factor m is then studied once, in the number
+// field Q[a]/(m) (number_field.h), and its real roots are isolated once and
+// every sign at them decided exactly (real_root.h).
 #include "plotter/analysis/curve_facts.h"
 
 #include <flint/fmpz_poly_factor.h>
-#include <ginac/ginac.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <exception>
-#include <sstream>
+#include <stdexcept>
 
 #include "plotter/analysis/number_field.h"
+#include "plotter/analysis/plane_polynomial.h"
 #include "plotter/analysis/real_root.h"
 
 namespace {
 
-using GiNaC::ex;
-using GiNaC::symbol;
+// The variables of PlaneVariables().
+constexpr slong kX = 0, kY = 1;
 
 // The shears x -> x - t y tried in turn until no two singular points share
 // their first coordinate; a cubic has at most three singular points off a
@@ -34,12 +35,33 @@ constexpr int kShears[] = {0, 1, -1, 2, -2, 3, -3, 5, -5, 7};
 // (bench/analysis_bench), beyond it the time grows with their square.
 constexpr std::size_t kMostDigits = 24000;
 
+// The decimal digits of |n| (1 for 0).
+std::size_t DecimalDigits(const fmpz_t n) {
+  // FLINT's count is exact or one too many.
+  std::size_t digits = fmpz_sizeinbase(n, 10);
+  fmpz_t power;
+  fmpz_init(power);
+  fmpz_set_ui(power, 10);
+  fmpz_pow_ui(power, power, digits - 1);
+  if (digits > 1 && fmpz_cmpabs(n, power) < 0) --digits;
+  fmpz_clear(power);
+  return digits;
+}
+
 std::size_t DigitsOf(const ExactCubic& cubic) {
   std::size_t digits = 0;
-  for (const ExactRational& c : cubic.coefficients) {
-    digits += c.numerator.size() + c.denominator.size() - (c.numerator[0] == '-' ? 1 : 0);
+  for (const Fraction& c : cubic.coefficients) {
+    digits += DecimalDigits(fmpq_numref(c.p)) + DecimalDigits(fmpq_denref(c.p));
   }
   return digits;
+}
+
+// FLINT's greatest common divisor, composition and discriminant return 0
+// when they decline, which FLINT leaves possible but the small exponents of
+// a cubic give no reason for; should one decline, the analysis stops and
+// says what could not be computed.
+void Require(int done, const char* what) {
+  if (!done) throw std::runtime_error(std::string("FLINT could not compute ") + what);
 }
 
 // An irreducible factor with at least one real root, its number field and
@@ -49,83 +71,72 @@ struct RootFactor {
   std::vector<RealRoot> roots;
 };
 
-std::string Text(const GiNaC::numeric& n) {
-  std::ostringstream text;
-  text << n;
-  return text.str();
-}
-
-ExactRational RationalOf(const ex& e) {
-  const GiNaC::numeric n = GiNaC::ex_to<GiNaC::numeric>(e);
-  return {Text(n.numer()), Text(n.denom())};
-}
-
-ex NumberOf(const ExactRational& r) {
-  return GiNaC::numeric(cln::cl_I(r.numerator.c_str())) /
-         GiNaC::numeric(cln::cl_I(r.denominator.c_str()));
-}
-
-ex PolynomialOf(const ExactCubic& cubic, const symbol& x, const symbol& y) {
-  ex f = 0;
+PlanePolynomial PolynomialOf(const ExactCubic& cubic) {
+  PlanePolynomial f;
   for (int k = 0; k < kCoefficientCount; ++k) {
-    f += NumberOf(cubic.coefficients[k]) * GiNaC::pow(x, kCoefficientPowers[k][0]) *
-         GiNaC::pow(y, kCoefficientPowers[k][1]);
+    const ulong powers[2] = {ulong(kCoefficientPowers[k][0]), ulong(kCoefficientPowers[k][1])};
+    fmpq_mpoly_set_coeff_fmpq_ui(f.get(), cubic.coefficients[k].p, powers, PlaneVariables());
   }
   return f;
 }
 
-// The expanded polynomial p(s) as a QPoly.
-QPoly UnivariateOf(const ex& p, const symbol& s) {
-  QPoly q;
-  const ex e = GiNaC::expand(p);
-  for (int i = 0; i <= e.degree(s); ++i) {
-    const ex c = e.coeff(s, i);
-    if (c.is_zero()) continue;
-    fmpq_poly_set_coeff_fmpq(q.p, i, FractionOf(RationalOf(c)).p);
+// The coefficient of x^i y^j of f.
+Fraction CoefficientOf(const PlanePolynomial& f, int i, int j) {
+  const ulong powers[2] = {ulong(i), ulong(j)};
+  Fraction c;
+  fmpq_mpoly_get_coeff_fmpq_ui(c.p, f.get(), powers, PlaneVariables());
+  return c;
+}
+
+// The derivative of f by the variable, `times` times over.
+PlanePolynomial Derived(const PlanePolynomial& f, slong variable, int times = 1) {
+  PlanePolynomial d = f;
+  for (int i = 0; i < times; ++i) {
+    fmpq_mpoly_derivative(d.get(), d.get(), variable, PlaneVariables());
   }
-  return q;
+  return d;
+}
+
+// f(x - t y, y).
+PlanePolynomial Sheared(const PlanePolynomial& f, int t) {
+  PlanePolynomial u, v, ty, sheared;
+  fmpq_mpoly_gen(u.get(), kX, PlaneVariables());
+  fmpq_mpoly_gen(v.get(), kY, PlaneVariables());
+  fmpq_mpoly_scalar_mul_si(ty.get(), v.get(), t, PlaneVariables());
+  fmpq_mpoly_sub(u.get(), u.get(), ty.get(), PlaneVariables());
+  fmpq_mpoly_struct* const images[2] = {u.get(), v.get()};
+  Require(fmpq_mpoly_compose_fmpq_mpoly(sheared.get(), f.get(), images, PlaneVariables(),
+                                        PlaneVariables()),
+          "a shear of the curve");
+  return sheared;
+}
+
+// The monic greatest common divisor (0 when both are 0).
+PlanePolynomial CommonDivisor(const PlanePolynomial& a, const PlanePolynomial& b) {
+  PlanePolynomial g;
+  Require(fmpq_mpoly_gcd(g.get(), a.get(), b.get(), PlaneVariables()), "a greatest common divisor");
+  return g;
 }
 
 // f as a polynomial in `second` whose coefficients are polynomials in `first`.
-QPolyPoly InSecond(const ex& f, const symbol& first, const symbol& second) {
-  const ex e = GiNaC::expand(f);
-  QPolyPoly poly;
-  for (int j = 0; j <= e.degree(second); ++j)
-    poly.push_back(UnivariateOf(e.coeff(second, j), first));
+QPolyPoly InSecond(const PlanePolynomial& f, slong first, slong second) {
+  QPolyPoly poly(std::size_t(
+      std::max<slong>(fmpq_mpoly_degree_si(f.get(), second, PlaneVariables()), -1) + 1));
+  Fraction c;
+  ulong powers[2];
+  for (slong i = 0; i < fmpq_mpoly_length(f.get(), PlaneVariables()); ++i) {
+    fmpq_mpoly_get_term_exp_ui(powers, f.get(), i, PlaneVariables());
+    fmpq_mpoly_get_term_coeff_fmpq(c.p, f.get(), i, PlaneVariables());
+    fmpq_poly_set_coeff_fmpq(poly[powers[second]].p, slong(powers[first]), c.p);
+  }
   Trim(poly);
   return poly;
 }
 
-QPoly Times(const QPoly& a, const QPoly& b) {
-  QPoly r;
-  fmpq_poly_mul(r.p, a.p, b.p);
-  return r;
-}
-
-QPoly Combination(const std::vector<std::pair<long, QPoly>>& terms) {
-  QPoly sum;
-  for (const auto& [factor, term] : terms) {
-    QPoly scaled;
-    fmpq_poly_scalar_mul_si(scaled.p, term.p, factor);
-    fmpq_poly_add(sum.p, sum.p, scaled.p);
-  }
-  return sum;
-}
-
-// The discriminant in t of sum c[j] t^j, for degrees 2 and 3 (1 otherwise).
-QPoly Discriminant(const QPolyPoly& c) {
-  if (Degree(c) == 2) {
-    return Combination({{1, Times(c[1], c[1])}, {-4, Times(c[2], c[0])}});
-  }
-  if (Degree(c) == 3) {
-    const QPoly &a = c[3], &b = c[2], &cc = c[1], &d = c[0];
-    return Combination({{1, Times(Times(b, b), Times(cc, cc))},
-                        {-4, Times(a, Times(cc, Times(cc, cc)))},
-                        {-4, Times(Times(b, Times(b, b)), d)},
-                        {-27, Times(Times(a, a), Times(d, d))},
-                        {18, Times(Times(a, b), Times(cc, d))}});
-  }
-  return ConstantPoly(1);
+// p, a polynomial in the variable alone, as a QPoly.
+QPoly UnivariateOf(const PlanePolynomial& p, slong variable) {
+  const QPolyPoly in_other = InSecond(p, variable, 1 - variable);
+  return in_other.empty() ? QPoly() : in_other[0];
 }
 
 // The distinct irreducible factors with real roots of the nonzero polynomials.
@@ -158,9 +169,16 @@ std::vector<RootFactor> FactorsWithRealRoots(const std::vector<QPoly>& polys) {
 // The polynomials whose roots are the critical values of the first
 // variable: the leading coefficient and the discriminant in the second (for
 // a polynomial free of the second variable, the polynomial itself).
-std::vector<QPoly> CriticalPolynomials(const QPolyPoly& f) {
-  if (Degree(f) <= 0) return {f.empty() ? ConstantPoly(1) : f[0]};
-  return {f.back(), Discriminant(f)};
+std::vector<QPoly> CriticalPolynomials(const PlanePolynomial& f, slong first, slong second) {
+  const slong degree = fmpq_mpoly_degree_si(f.get(), second, PlaneVariables());
+  if (degree <= 0) return {UnivariateOf(f, first)};
+  PlanePolynomial lead, discriminant;
+  const slong variables[1] = {second};
+  const ulong powers[1] = {ulong(degree)};
+  fmpq_mpoly_get_coeff_vars_ui(lead.get(), f.get(), variables, powers, 1, PlaneVariables());
+  Require(fmpq_mpoly_discriminant(discriminant.get(), f.get(), second, PlaneVariables()),
+          "a discriminant");
+  return {UnivariateOf(lead, first), UnivariateOf(discriminant, first)};
 }
 
 // A polynomial of degree at most 2 over Q(a) with the same roots as g, each
@@ -172,17 +190,20 @@ QPolyPoly DistinctRoots(const NumberField& k, const QPolyPoly& g) {
 }
 
 // lo <= root <= hi, exactly.
-bool RootInRange(RealRoot& root, const ExactRational& lo, const ExactRational& hi) {
-  return CompareWith(root, FractionOf(lo).p) >= 0 && CompareWith(root, FractionOf(hi).p) <= 0;
+bool RootInRange(RealRoot& root, const Fraction& lo, const Fraction& hi) {
+  return CompareWith(root, lo.p) >= 0 && CompareWith(root, hi.p) <= 0;
 }
 
-// The critical lines s = value of f (a polynomial in t over Q[s]) for s in [lo, hi].
-std::vector<CriticalLine> CriticalLines(const QPolyPoly& f, const ExactRational& lo,
-                                        const ExactRational& hi) {
+// The critical lines first = s of f for s in [lo, hi]: the real roots of its
+// critical polynomials, each with the points where f, a polynomial in
+// `second` over Q[s], has a multiple root on it.
+std::vector<CriticalLine> CriticalLines(const PlanePolynomial& f, slong first, slong second,
+                                        const Fraction& lo, const Fraction& hi) {
   std::vector<CriticalLine> lines;
-  for (RootFactor& factor : FactorsWithRealRoots(CriticalPolynomials(f))) {
+  const QPolyPoly in_second = InSecond(f, first, second);
+  for (RootFactor& factor : FactorsWithRealRoots(CriticalPolynomials(f, first, second))) {
     const NumberField& k = factor.k;
-    const QPolyPoly on_line = InField(k, f);
+    const QPolyPoly on_line = InField(k, in_second);
     // The multiple roots in t: the distinct roots of gcd(f, f').
     QPolyPoly g;
     if (!on_line.empty()) g = DistinctRoots(k, Gcd(k, on_line, Derivative(k, on_line)));
@@ -212,10 +233,6 @@ std::vector<CriticalLine> CriticalLines(const QPolyPoly& f, const ExactRational&
   return lines;
 }
 
-QPolyPoly Derived(const ex& f, const symbol& by, int times, const symbol& x, const symbol& y) {
-  return InSecond(GiNaC::diff(f, by, times), x, y);
-}
-
 // The derivatives of f that tell the kinds of its singular points: those
 // of second order, polynomials in x and y, and those of third order, which
 // are constants for a cubic; mixed ones as f_xy = d/dx d/dy f.
@@ -224,14 +241,15 @@ struct HigherDerivatives {
   QPoly fxxx, fxxy, fxyy, fyyy;
 };
 
-HigherDerivatives HigherDerivativesOf(const ex& f, const symbol& x, const symbol& y) {
-  const auto constant = [&](int in_x, int in_y) {
-    return ConstantPoly(RationalOf(GiNaC::diff(GiNaC::diff(f, x, in_x), y, in_y)));
+HigherDerivatives HigherDerivativesOf(const PlanePolynomial& f) {
+  const auto second = [&](int in_x, int in_y) {
+    return InSecond(Derived(Derived(f, kX, in_x), kY, in_y), kX, kY);
   };
-  return {Derived(f, x, 2, x, y), InSecond(GiNaC::diff(GiNaC::diff(f, x), y), x, y),
-          Derived(f, y, 2, x, y), constant(3, 0),
-          constant(2, 1),         constant(1, 2),
-          constant(0, 3)};
+  const auto third = [&](int in_x, int in_y) {
+    return ConstantPoly(CoefficientOf(Derived(Derived(f, kX, in_x), kY, in_y), 0, 0));
+  };
+  return {second(2, 0), second(1, 1), second(0, 2), third(3, 0),
+          third(2, 1),  third(1, 2),  third(0, 3)};
 }
 
 // The kind of the singular point (x0, y0), exact in Q(a), of a curve
@@ -267,8 +285,8 @@ SingularKind KindAt(const NumberField& k, RealRoot& root, const HigherDerivative
 }
 
 // lo <= e <= hi at the root, exactly.
-bool ElementInRange(const NumberField& k, RealRoot& root, const QPoly& e, const ExactRational& lo,
-                    const ExactRational& hi) {
+bool ElementInRange(const NumberField& k, RealRoot& root, const QPoly& e, const Fraction& lo,
+                    const Fraction& hi) {
   return SignAt(k, root, Subtract(k, e, ConstantPoly(lo))) >= 0 &&
          SignAt(k, root, Subtract(k, e, ConstantPoly(hi))) <= 0;
 }
@@ -280,19 +298,19 @@ bool ElementInRange(const NumberField& k, RealRoot& root, const QPoly& e, const 
 // points above its roots. A common divisor of degree 2 means two singular
 // points share u, and the next shear is tried; with degree 1 the point is
 // (a - t v0, v0), exact in Q(a).
-bool SingularPoints(const ex& f, const symbol& x, const symbol& y, const ExactRegion& region,
+bool SingularPoints(const PlanePolynomial& f, const ExactRegion& region,
                     std::vector<SingularPoint>& points) {
-  const HigherDerivatives derivatives = HigherDerivativesOf(f, x, y);
+  const HigherDerivatives derivatives = HigherDerivativesOf(f);
   for (int t : kShears) {
-    const ex sheared = GiNaC::expand(f.subs(x == x - t * y));
-    const QPolyPoly F = InSecond(sheared, x, y);
-    const QPolyPoly Fu = Derived(sheared, x, 1, x, y);
-    const QPolyPoly Fv = Derived(sheared, y, 1, x, y);
+    const PlanePolynomial sheared = Sheared(f, t);
+    const QPolyPoly F = InSecond(sheared, kX, kY);
+    const QPolyPoly Fu = InSecond(Derived(sheared, kX), kX, kY);
+    const QPolyPoly Fv = InSecond(Derived(sheared, kY), kX, kY);
     points.clear();
     // Free of v: parallel lines, which meet nowhere.
     if (Degree(F) <= 0) return true;
     bool separated = true;
-    for (RootFactor& factor : FactorsWithRealRoots(CriticalPolynomials(F))) {
+    for (RootFactor& factor : FactorsWithRealRoots(CriticalPolynomials(sheared, kX, kY))) {
       const NumberField& k = factor.k;
       const QPolyPoly g =
           DistinctRoots(k, Gcd(k, InField(k, F), Gcd(k, InField(k, Fu), InField(k, Fv))));
@@ -324,27 +342,28 @@ bool SingularPoints(const ex& f, const symbol& x, const symbol& y, const ExactRe
 // The double line of the curve, when it has one: the linear factor of
 // gcd(f, f_x, f_y), which is g or g^2 when f = g^2 h or g^3; and f without
 // its repeated factor, g h or g.
-bool DoubleLine(const ex& f, const symbol& x, const symbol& y, ex& line, ex& reduced) {
-  const ex common = GiNaC::gcd(f, GiNaC::gcd(GiNaC::diff(f, x), GiNaC::diff(f, y)));
-  if (common.degree(x) == 0 && common.degree(y) == 0) return false;
-  const ex repeated =
-      GiNaC::gcd(common, GiNaC::gcd(GiNaC::diff(common, x), GiNaC::diff(common, y)));
-  if (!GiNaC::divide(common, repeated, line)) line = common;
-  line = GiNaC::expand(line);
-  if (!GiNaC::divide(f, common, reduced)) reduced = f;
-  reduced = GiNaC::expand(reduced);
+bool DoubleLine(const PlanePolynomial& f, PlanePolynomial& line, PlanePolynomial& reduced) {
+  const PlanePolynomial common = CommonDivisor(f, CommonDivisor(Derived(f, kX), Derived(f, kY)));
+  if (fmpq_mpoly_total_degree_si(common.get(), PlaneVariables()) <= 0) return false;
+  const PlanePolynomial repeated =
+      CommonDivisor(common, CommonDivisor(Derived(common, kX), Derived(common, kY)));
+  // Both divisions are exact: each divisor divides its dividend.
+  fmpq_mpoly_div(line.get(), common.get(), repeated.get(), PlaneVariables());
+  fmpq_mpoly_div(reduced.get(), f.get(), common.get(), PlaneVariables());
   return true;
 }
 
 // Whether a x + b y + c takes both signs, or 0, on the region's corners.
-bool LineMeetsRegion(const ex& a, const ex& b, const ex& c, const ExactRegion& region) {
+bool LineMeetsRegion(const Fraction& a, const Fraction& b, const Fraction& c,
+                     const ExactRegion& region) {
   bool below = false, above = false;
-  for (const ExactRational* px : {&region.x_min, &region.x_max}) {
-    for (const ExactRational* py : {&region.y_min, &region.y_max}) {
-      const ex value = a * NumberOf(*px) + b * NumberOf(*py) + c;
-      const GiNaC::numeric n = GiNaC::ex_to<GiNaC::numeric>(value);
-      if (n <= 0) below = true;
-      if (n >= 0) above = true;
+  for (const Fraction* px : {&region.x_min, &region.x_max}) {
+    for (const Fraction* py : {&region.y_min, &region.y_max}) {
+      Fraction value = c;
+      fmpq_addmul(value.p, a.p, px->p);
+      fmpq_addmul(value.p, b.p, py->p);
+      if (fmpq_sgn(value.p) <= 0) below = true;
+      if (fmpq_sgn(value.p) >= 0) above = true;
     }
   }
   return below && above;
@@ -355,8 +374,7 @@ bool LineMeetsRegion(const ex& a, const ex& b, const ex& c, const ExactRegion& r
 // so that a slope beyond the doubles still gives its direction.
 std::array<double, 2> DirectionOfSlope(const NumberField& k, RealRoot& root) {
   const QPoly slope = Reduce(k, GeneratorPoly());
-  if (CompareWith(root, FractionOf(RationalOf(1)).p) <= 0 &&
-      CompareWith(root, FractionOf(RationalOf(-1)).p) >= 0) {
+  if (CompareWith(root, RationalOf(1).p) <= 0 && CompareWith(root, RationalOf(-1).p) >= 0) {
     const double s = ValueAt(k, root, slope);
     const double length = std::hypot(1.0, s);
     return {1.0 / length, s / length};
@@ -366,20 +384,16 @@ std::array<double, 2> DirectionOfSlope(const NumberField& k, RealRoot& root) {
   return {std::fabs(t) / length, std::copysign(1.0, t) / length};
 }
 
-std::vector<std::array<double, 2>> AsymptoticDirections(const ex& f, const symbol& x,
-                                                        const symbol& y) {
+std::vector<std::array<double, 2>> AsymptoticDirections(const PlanePolynomial& f) {
   std::vector<std::array<double, 2>> directions;
-  int degree = 0;
-  for (int i = 0; i <= f.degree(x); ++i) {
-    const ex c = f.coeff(x, i);
-    if (!c.is_zero()) degree = std::max(degree, i + c.degree(y));
-  }
-  if (degree == 0) return directions;
+  const slong degree = fmpq_mpoly_total_degree_si(f.get(), PlaneVariables());
+  if (degree <= 0) return directions;
   // H(1, s) for the part H of highest degree.
-  const symbol s("s");
-  ex h = 0;
-  for (int j = 0; j <= degree; ++j) h += f.coeff(x, degree - j).coeff(y, j) * GiNaC::pow(s, j);
-  for (RootFactor& factor : FactorsWithRealRoots({UnivariateOf(h, s)})) {
+  QPoly h;
+  for (int j = 0; j <= degree; ++j) {
+    fmpq_poly_set_coeff_fmpq(h.p, j, CoefficientOf(f, int(degree) - j, j).p);
+  }
+  for (RootFactor& factor : FactorsWithRealRoots({h})) {
     for (RealRoot& root : factor.roots) directions.push_back(DirectionOfSlope(factor.k, root));
   }
   // Ascending slope is ascending angle, dx being positive.
@@ -387,7 +401,7 @@ std::vector<std::array<double, 2>> AsymptoticDirections(const ex& f, const symbo
             [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
               return std::atan2(a[1], a[0]) < std::atan2(b[1], b[0]);
             });
-  if (f.coeff(y, degree).is_zero()) directions.push_back({0.0, 1.0});
+  if (Sign(CoefficientOf(f, 0, int(degree))) == 0) directions.push_back({0.0, 1.0});
   return directions;
 }
 
@@ -419,32 +433,29 @@ bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region, CurveFacts
             std::to_string(kMostDigits) + " the exact analysis takes";
     return false;
   }
-  // GiNaC and FLINT report exhausted memory and similar troubles by
-  // exceptions or aborts; the exceptions end here.
+  // The containers report exhausted memory, and FLINT a computation it
+  // declines, by exceptions, which end here.
   try {
-    const symbol x("x"), y("y");
-    const ex f = PolynomialOf(cubic, x, y);
-    facts.asymptotic_directions = AsymptoticDirections(f, x, y);
+    const PlanePolynomial f = PolynomialOf(cubic);
+    facts.asymptotic_directions = AsymptoticDirections(f);
     // A double line touches every sweep line; the critical lines are those
     // of the curve with the line counted once.
-    ex line, reduced;
-    const bool double_line = DoubleLine(f, x, y, line, reduced);
-    const ex& simple = double_line ? reduced : f;
-    facts.critical_x = CriticalLines(InSecond(simple, x, y), region.x_min, region.x_max);
-    facts.critical_y = CriticalLines(InSecond(simple, y, x), region.y_min, region.y_max);
+    PlanePolynomial line, reduced;
+    const bool double_line = DoubleLine(f, line, reduced);
+    const PlanePolynomial& simple = double_line ? reduced : f;
+    facts.critical_x = CriticalLines(simple, kX, kY, region.x_min, region.x_max);
+    facts.critical_y = CriticalLines(simple, kY, kX, region.y_min, region.y_max);
     if (double_line) {
-      ex a = line.coeff(x, 1), b = line.coeff(y, 1), c = line.coeff(x, 0).coeff(y, 0);
-      const ex scale = a.is_zero() ? b : a;
-      a = a / scale;
-      b = b / scale;
-      c = c / scale;
+      Fraction a = CoefficientOf(line, 1, 0), b = CoefficientOf(line, 0, 1),
+               c = CoefficientOf(line, 0, 0);
+      const Fraction scale = Sign(a) == 0 ? b : a;
+      for (Fraction* coefficient : {&a, &b, &c}) fmpq_div(coefficient->p, coefficient->p, scale.p);
       if (LineMeetsRegion(a, b, c, region)) {
-        facts.singular_lines.push_back({NearestDouble(RationalOf(a)), NearestDouble(RationalOf(b)),
-                                        NearestDouble(RationalOf(c))});
+        facts.singular_lines.push_back({NearestDouble(a), NearestDouble(b), NearestDouble(c)});
       }
       return true;
     }
-    if (!SingularPoints(f, x, y, region, facts.singular_points)) {
+    if (!SingularPoints(f, region, facts.singular_points)) {
       error = "no shear separates the singular points";
       return false;
     }

@@ -13,7 +13,7 @@
 
 // XMin <= x <= XMax, YMin <= y <= YMax, exactly.
 struct ExactRegion {
-  ExactRational x_min, x_max, y_min, y_max;
+  Fraction x_min, x_max, y_min, y_max;
 };
 
 // A node (two real branches crossing), a cusp, an isolated point (two
@@ -69,7 +69,6 @@ struct CurveFacts {
 // or certified by interval arithmetic; only the reported coordinates are
 // rounded, to the nearest double within 1e-15 relative. False, with the
 // reason in `error`, for coefficients of more than 24000 digits in all
-// (numerators and denominators, refused at once) and when the algebra
-// libraries fail (memory).
+// (numerators and denominators, refused at once) and when memory runs out.
 bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region, CurveFacts& facts,
                   std::string& error);

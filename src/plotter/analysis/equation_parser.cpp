@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "plotter/analysis/exact_fraction.h"
+#include "plotter/analysis/plane_polynomial.h"
 
 namespace {
 
@@ -227,38 +228,15 @@ bool Tokenize(const std::vector<Char>& chars, std::vector<Token>& tokens, Equati
   return true;
 }
 
-// The polynomials in x (variable 0) and y (variable 1), as FLINT orders them.
-const fmpq_mpoly_ctx_struct* Variables() {
-  struct Context {
-    fmpq_mpoly_ctx_t value;
-    Context() { fmpq_mpoly_ctx_init(value, 2, ORD_DEGLEX); }
-    ~Context() { fmpq_mpoly_ctx_clear(value); }
-  };
-  static Context context;
-  return context.value;
-}
-
-// A polynomial in x and y with rational coefficients that clears itself.
-class Polynomial {
- public:
-  Polynomial() { fmpq_mpoly_init(value_, Variables()); }
-  Polynomial(const Polynomial&) = delete;
-  Polynomial& operator=(const Polynomial&) = delete;
-  ~Polynomial() { fmpq_mpoly_clear(value_, Variables()); }
-  fmpq_mpoly_struct* get() { return value_; }
-  const fmpq_mpoly_struct* get() const { return value_; }
-
- private:
-  fmpq_mpoly_t value_;
-};
-
 // The total degree of p; -1 for 0.
-long Degree(const Polynomial& p) { return fmpq_mpoly_total_degree_si(p.get(), Variables()); }
+long Degree(const PlanePolynomial& p) {
+  return fmpq_mpoly_total_degree_si(p.get(), PlaneVariables());
+}
 
 // The bits of p's largest numerator or denominator once its coefficients are
 // written over their common denominator: FLINT keeps p as a rational content
 // times a polynomial with whole coefficients.
-long Bits(const Polynomial& p) {
+long Bits(const PlanePolynomial& p) {
   const fmpq* content = p.get()->content;
   const long whole_bits = FLINT_ABS(fmpz_mpoly_max_bits(p.get()->zpoly));
   return std::max(static_cast<long>(fmpz_bits(fmpq_denref(content))),
@@ -267,21 +245,20 @@ long Bits(const Polynomial& p) {
 
 // The bits of the number of terms of p: a coefficient of a product is a sum
 // of at most that many products of coefficients.
-long TermBits(const Polynomial& p) {
-  return std::bit_width(static_cast<unsigned long>(fmpq_mpoly_length(p.get(), Variables())));
+long TermBits(const PlanePolynomial& p) {
+  return std::bit_width(static_cast<unsigned long>(fmpq_mpoly_length(p.get(), PlaneVariables())));
 }
 
-void SetNumber(Polynomial& p, const ExactRational& r) {
-  const Fraction q = FractionOf(r);
-  fmpq_mpoly_set_fmpq(p.get(), q.p, Variables());
+void SetNumber(PlanePolynomial& p, const Fraction& r) {
+  fmpq_mpoly_set_fmpq(p.get(), r.p, PlaneVariables());
 }
 
 // The coefficient of x^i y^j of p.
-ExactRational CoefficientOf(const Polynomial& p, int i, int j) {
+Fraction CoefficientOf(const PlanePolynomial& p, int i, int j) {
   const ulong powers[2] = {static_cast<ulong>(i), static_cast<ulong>(j)};
   Fraction c;
-  fmpq_mpoly_get_coeff_fmpq_ui(c.p, p.get(), powers, Variables());
-  return ToExactRational(c.p);
+  fmpq_mpoly_get_coeff_fmpq_ui(c.p, p.get(), powers, PlaneVariables());
+  return c;
 }
 
 std::string TooHighMessage(const char* what, long degree) {
@@ -316,7 +293,7 @@ struct Parser {
   }
 };
 
-bool ParseSum(Parser& p, Polynomial& value);
+bool ParseSum(Parser& p, PlanePolynomial& value);
 
 std::string ExpectedOperand(const Token& token) {
   const std::string what = "expected a number, x, y or '('";
@@ -333,20 +310,22 @@ std::string ExpectedOperand(const Token& token) {
 }
 
 // A number within the drawing range: 0, or a magnitude from 1e-300 to 1e300.
-bool InDrawingRange(const ExactRational& r) {
+bool InDrawingRange(const Fraction& r) {
   if (Sign(r) == 0) return true;
-  ExactRational magnitude = r;
-  if (magnitude.numerator[0] == '-') magnitude.numerator.erase(0, 1);
-  return !Less(magnitude, ExactRational{"1", std::string("1") + std::string(300, '0')}) &&
-         !Less(ExactRational{std::string("1") + std::string(300, '0'), "1"}, magnitude);
+  Fraction magnitude, large, small;
+  fmpq_abs(magnitude.p, r.p);
+  fmpz_set_ui(fmpq_numref(large.p), 10);
+  fmpz_pow_ui(fmpq_numref(large.p), fmpq_numref(large.p), 300);
+  fmpq_inv(small.p, large.p);
+  return !Less(magnitude, small) && !Less(large, magnitude);
 }
 
 // primary: number | x | y | '(' sum ')'
-bool ParsePrimary(Parser& p, Polynomial& value) {
+bool ParsePrimary(Parser& p, PlanePolynomial& value) {
   const Token& token = p.Peek();
   switch (token.kind) {
     case Kind::Number: {
-      ExactRational r;
+      Fraction r;
       if (!ParseDecimal(token.text, r)) return p.Fails("expected a number");
       if (!InDrawingRange(r)) {
         return p.Fails("expected a number from 1e-300 to 1e300 in magnitude, or 0");
@@ -357,7 +336,7 @@ bool ParsePrimary(Parser& p, Polynomial& value) {
     }
     case Kind::X:
     case Kind::Y:
-      fmpq_mpoly_gen(value.get(), token.kind == Kind::X ? 0 : 1, Variables());
+      fmpq_mpoly_gen(value.get(), token.kind == Kind::X ? 0 : 1, PlaneVariables());
       ++p.next;
       return true;
     case Kind::Open: {
@@ -386,8 +365,8 @@ bool ParsePrimary(Parser& p, Polynomial& value) {
 // numbers are known to be within bounds. The numbers of a power of a
 // polynomial with t terms and b bits have at most exponent * (b + bits of t)
 // bits.
-bool RaiseToPower(Parser& p, Polynomial& value, int exponent, std::size_t position) {
-  if (fmpq_mpoly_is_zero(value.get(), Variables())) {
+bool RaiseToPower(Parser& p, PlanePolynomial& value, int exponent, std::size_t position) {
+  if (fmpq_mpoly_is_zero(value.get(), PlaneVariables())) {
     if (exponent == 0) {
       return Fail(position,
                   "expected a base that is not 0 before the exponent 0 (0^0 has no value)",
@@ -401,12 +380,12 @@ bool RaiseToPower(Parser& p, Polynomial& value, int exponent, std::size_t positi
   if (exponent * (Bits(value) + TermBits(value)) > kLargestBits) {
     return Fail(position, TooLargeMessage("a power"), p.error);
   }
-  fmpq_mpoly_pow_ui(value.get(), value.get(), static_cast<ulong>(exponent), Variables());
+  fmpq_mpoly_pow_ui(value.get(), value.get(), static_cast<ulong>(exponent), PlaneVariables());
   return true;
 }
 
 // power: primary ['^' whole number]
-bool ParsePower(Parser& p, Polynomial& value) {
+bool ParsePower(Parser& p, PlanePolynomial& value) {
   if (!ParsePrimary(p, value)) return false;
   if (p.Peek().kind != Kind::Power) return true;
   const std::size_t position = p.Peek().position;
@@ -429,22 +408,23 @@ bool ParsePower(Parser& p, Polynomial& value) {
 
 // signed: ('+' | '-')* power, read in a loop so that no run of signs can
 // exhaust the stack.
-bool ParseSigned(Parser& p, Polynomial& value) {
+bool ParseSigned(Parser& p, PlanePolynomial& value) {
   bool negative = false;
   for (Kind kind = p.Peek().kind; kind == Kind::Plus || kind == Kind::Minus; kind = p.Peek().kind) {
     if (kind == Kind::Minus) negative = !negative;
     ++p.next;
   }
   if (!ParsePower(p, value)) return false;
-  if (negative) fmpq_mpoly_neg(value.get(), value.get(), Variables());
+  if (negative) fmpq_mpoly_neg(value.get(), value.get(), PlaneVariables());
   return true;
 }
 
 // value * factor, the operator at `position`, once the product's degree and
 // the size of its numbers are known to be within bounds.
-bool Multiply(Parser& p, Polynomial& value, const Polynomial& factor, std::size_t position) {
-  if (!fmpq_mpoly_is_zero(value.get(), Variables()) &&
-      !fmpq_mpoly_is_zero(factor.get(), Variables())) {
+bool Multiply(Parser& p, PlanePolynomial& value, const PlanePolynomial& factor,
+              std::size_t position) {
+  if (!fmpq_mpoly_is_zero(value.get(), PlaneVariables()) &&
+      !fmpq_mpoly_is_zero(factor.get(), PlaneVariables())) {
     const long degree = Degree(value) + Degree(factor);
     if (degree > kHighestPartDegree) {
       return Fail(position, TooHighMessage("a product", degree), p.error);
@@ -453,22 +433,23 @@ bool Multiply(Parser& p, Polynomial& value, const Polynomial& factor, std::size_
       return Fail(position, TooLargeMessage("a product"), p.error);
     }
   }
-  fmpq_mpoly_mul(value.get(), value.get(), factor.get(), Variables());
+  fmpq_mpoly_mul(value.get(), value.get(), factor.get(), PlaneVariables());
   return true;
 }
 
 // value / divisor, the '/' at `position`.
-bool Divide(Parser& p, Polynomial& value, const Polynomial& divisor, std::size_t position) {
-  if (!fmpq_mpoly_is_fmpq(divisor.get(), Variables())) {
+bool Divide(Parser& p, PlanePolynomial& value, const PlanePolynomial& divisor,
+            std::size_t position) {
+  if (!fmpq_mpoly_is_fmpq(divisor.get(), PlaneVariables())) {
     return Fail(position, "expected a divisor without x or y (the equation must be a polynomial)",
                 p.error);
   }
-  if (fmpq_mpoly_is_zero(divisor.get(), Variables())) {
+  if (fmpq_mpoly_is_zero(divisor.get(), PlaneVariables())) {
     return Fail(position, "expected a divisor that is not 0", p.error);
   }
   Fraction constant;
-  fmpq_mpoly_get_fmpq(constant.p, divisor.get(), Variables());
-  fmpq_mpoly_scalar_div_fmpq(value.get(), value.get(), constant.p, Variables());
+  fmpq_mpoly_get_fmpq(constant.p, divisor.get(), PlaneVariables());
+  fmpq_mpoly_scalar_div_fmpq(value.get(), value.get(), constant.p, PlaneVariables());
   if (Bits(value) > kLargestBits) return Fail(position, TooLargeMessage("a quotient"), p.error);
   return true;
 }
@@ -476,12 +457,12 @@ bool Divide(Parser& p, Polynomial& value, const Polynomial& divisor, std::size_t
 // product: signed (('*' | '/') signed | operand without a sign)*, where an
 // operand written right after another (3xy, 2(x+1)) multiplies it, unless it
 // is a number.
-bool ParseProduct(Parser& p, Polynomial& value) {
+bool ParseProduct(Parser& p, PlanePolynomial& value) {
   if (!ParseSigned(p, value)) return false;
   for (;;) {
     const Token& token = p.Peek();
     const std::size_t position = token.position;
-    Polynomial factor;
+    PlanePolynomial factor;
     if (token.kind == Kind::Times) {
       ++p.next;
       if (!ParseSigned(p, factor) || !Multiply(p, value, factor, position)) return false;
@@ -501,26 +482,26 @@ bool ParseProduct(Parser& p, Polynomial& value) {
 // value + term or value - term, the operator at `position`. The bits of a
 // sum's numbers are at most those of its two parts together, plus one, so it
 // is computed before it is measured.
-bool Add(Parser& p, Polynomial& value, const Polynomial& term, bool subtract, std::size_t position,
-         const char* what) {
+bool Add(Parser& p, PlanePolynomial& value, const PlanePolynomial& term, bool subtract,
+         std::size_t position, const char* what) {
   if (subtract) {
-    fmpq_mpoly_sub(value.get(), value.get(), term.get(), Variables());
+    fmpq_mpoly_sub(value.get(), value.get(), term.get(), PlaneVariables());
   } else {
-    fmpq_mpoly_add(value.get(), value.get(), term.get(), Variables());
+    fmpq_mpoly_add(value.get(), value.get(), term.get(), PlaneVariables());
   }
   if (Bits(value) > kLargestBits) return Fail(position, TooLargeMessage(what), p.error);
   return true;
 }
 
 // Notes a term of either side outside brackets, at `position`.
-void NoteTerm(Parser& p, const Polynomial& term, std::size_t position) {
+void NoteTerm(Parser& p, const PlanePolynomial& term, std::size_t position) {
   if (p.depth == 0 && p.first_high_term == 0 && Degree(term) > kHighestDegree) {
     p.first_high_term = position;
   }
 }
 
 // sum: product (('+' | '-') product)*
-bool ParseSum(Parser& p, Polynomial& value) {
+bool ParseSum(Parser& p, PlanePolynomial& value) {
   std::size_t position = p.Peek().position;
   if (!ParseProduct(p, value)) return false;
   NoteTerm(p, value, position);
@@ -531,7 +512,7 @@ bool ParseSum(Parser& p, Polynomial& value) {
     const bool subtract = sign.kind == Kind::Minus;
     ++p.next;
     position = p.Peek().position;
-    Polynomial term;
+    PlanePolynomial term;
     if (!ParseProduct(p, term)) return false;
     NoteTerm(p, term, position);
     if (!Add(p, value, term, subtract, sign_position, "a sum")) return false;
@@ -547,7 +528,7 @@ std::string TermName(int i, int j) {
 
 bool ParseTokens(const std::vector<Token>& tokens, ExactCubic& cubic, EquationError& error) {
   Parser p{tokens, error};
-  Polynomial left, right;
+  PlanePolynomial left, right;
   if (!ParseSum(p, left)) return false;
   const std::size_t equals_position = p.Peek().position;
   if (p.Peek().kind == Kind::Equals) {
@@ -561,7 +542,7 @@ bool ParseTokens(const std::vector<Token>& tokens, ExactCubic& cubic, EquationEr
                                                  : "expected an operator");
   }
 
-  Polynomial& f = left;
+  PlanePolynomial& f = left;
   if (!Add(p, f, right, true, equals_position, "an equation")) return false;
   const long degree = Degree(f);
   // The degree of a sum is at most that of its highest term, so some term
@@ -578,7 +559,7 @@ bool ParseTokens(const std::vector<Token>& tokens, ExactCubic& cubic, EquationEr
   }
   for (int k = 0; k < kCoefficientCount; ++k) {
     const auto [i, j] = kCoefficientPowers[k];
-    const ExactRational r = CoefficientOf(f, i, j);
+    const Fraction r = CoefficientOf(f, i, j);
     if (!InDrawingRange(r)) {
       return Fail(1, "expected " + TermName(i, j) + " from 1e-300 to 1e300 in magnitude", error);
     }

@@ -10,37 +10,20 @@
 
 #include "plotter/analysis/exact_fraction.h"
 
-namespace {
-
-std::string DigitsOf(const fmpz_t n) {
+std::string DecimalText(const fmpz_t n) {
   char* text = fmpz_get_str(nullptr, 10, n);
   std::string digits(text);
   flint_free(text);
   return digits;
 }
 
-}  // namespace
-
-Fraction FractionOf(const ExactRational& value) {
-  Fraction q;
-  fmpz_set_str(fmpq_numref(q.p), value.numerator.c_str(), 10);
-  fmpz_set_str(fmpq_denref(q.p), value.denominator.c_str(), 10);
-  fmpq_canonicalise(q.p);
-  return q;
-}
-
-ExactRational ToExactRational(const fmpq_t q) {
-  return {DigitsOf(fmpq_numref(q)), DigitsOf(fmpq_denref(q))};
-}
-
 namespace {
 
 // q rounded to nearest with a significand of `bits` bits, as a double.
-double Rounded(const ExactRational& value, slong bits) {
-  const Fraction q = FractionOf(value);
+double Rounded(const Fraction& value, slong bits) {
   arf_t a;
   arf_init(a);
-  arf_fmpz_div_fmpz(a, fmpq_numref(q.p), fmpq_denref(q.p), bits, ARF_RND_NEAR);
+  arf_fmpz_div_fmpz(a, fmpq_numref(value.p), fmpq_denref(value.p), bits, ARF_RND_NEAR);
   const double d = arf_get_d(a, ARF_RND_NEAR);
   arf_clear(a);
   return d;
@@ -50,9 +33,13 @@ bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 
 }  // namespace
 
-ExactRational RationalOf(long value) { return {std::to_string(value), "1"}; }
+Fraction RationalOf(long numerator, unsigned long denominator) {
+  Fraction q;
+  fmpq_set_si(q.p, numerator, denominator);
+  return q;
+}
 
-bool ParseDecimal(const std::string& text, ExactRational& value) {
+bool ParseDecimal(const std::string& text, Fraction& value) {
   size_t pos = 0;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
@@ -93,38 +80,30 @@ bool ParseDecimal(const std::string& text, ExactRational& value) {
   fmpz_clear(power);
   if (negative) fmpz_neg(fmpq_numref(q.p), fmpq_numref(q.p));
   fmpq_canonicalise(q.p);
-  value = ToExactRational(q.p);
+  value = q;
   return true;
 }
 
-double NearestDouble(const ExactRational& value) { return Rounded(value, 53); }
+double NearestDouble(const Fraction& value) { return Rounded(value, 53); }
 
-Real NearestReal(const ExactRational& value) {
+Real NearestReal(const Fraction& value) {
   // A Real has a 40-bit significand; rounding to 40 bits first makes the
   // conversion of the double to Real exact (or out of range).
   return Real(Rounded(value, 40));
 }
 
-int Sign(const ExactRational& value) {
-  if (value.numerator == "0") return 0;
-  return value.numerator[0] == '-' ? -1 : 1;
-}
+int Sign(const Fraction& value) { return fmpq_sgn(value.p); }
 
-ExactRational Difference(const ExactRational& a, const ExactRational& b) {
-  const Fraction p = FractionOf(a), q = FractionOf(b);
+Fraction Difference(const Fraction& a, const Fraction& b) {
   Fraction r;
-  fmpq_sub(r.p, p.p, q.p);
-  return ToExactRational(r.p);
+  fmpq_sub(r.p, a.p, b.p);
+  return r;
 }
 
-ExactRational Sum(const ExactRational& a, const ExactRational& b) {
-  const Fraction p = FractionOf(a), q = FractionOf(b);
+Fraction Sum(const Fraction& a, const Fraction& b) {
   Fraction r;
-  fmpq_add(r.p, p.p, q.p);
-  return ToExactRational(r.p);
+  fmpq_add(r.p, a.p, b.p);
+  return r;
 }
 
-bool Less(const ExactRational& a, const ExactRational& b) {
-  const Fraction p = FractionOf(a), q = FractionOf(b);
-  return fmpq_cmp(p.p, q.p) < 0;
-}
+bool Less(const Fraction& a, const Fraction& b) { return fmpq_cmp(a.p, b.p) < 0; }

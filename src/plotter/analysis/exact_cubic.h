@@ -1,21 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Exact rational numbers and cubics for the command-line plotter: the ten
-// coefficients as fractions, and their roundings to double and to Real.
-// Leans on FLINT for the big-integer arithmetic (kept out of this header).
+// coefficients as FLINT fractions (exact_fraction.h), decimal text read into
+// fractions, and their roundings to double and to Real.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "numeric/real.h"
-
-// numerator / denominator in lowest terms, denominator > 0, both as decimal
-// digit strings (the numerator with a leading '-' when negative).
-struct ExactRational {
-  std::string numerator = "0";
-  std::string denominator = "1";
-  bool operator==(const ExactRational&) const = default;
-};
+#include "plotter/analysis/exact_fraction.h"
 
 // The positions of the ten coefficients, in the order of CubicEquation.
 enum CoefficientIndex { kX3, kXY2, kX2Y, kY3, kX2, kXY, kY2, kX1, kY1, kConst, kCoefficientCount };
@@ -26,23 +19,23 @@ constexpr std::array<std::array<int, 2>, kCoefficientCount> kCoefficientPowers =
 
 // f(x, y) = sum of coefficients[k] x^i y^j with (i, j) = kCoefficientPowers[k].
 struct ExactCubic {
-  std::array<ExactRational, kCoefficientCount> coefficients;
+  std::array<Fraction, kCoefficientCount> coefficients;
   bool operator==(const ExactCubic&) const = default;
 };
 
-// The rational of an integer.
-ExactRational RationalOf(long value);
+// The fraction numerator / denominator (denominator above 0), in lowest terms.
+Fraction RationalOf(long numerator, unsigned long denominator = 1);
 // A decimal number as typed: optional sign, digits with an optional point
 // (at least one digit), an optional exponent (e or E, optional sign, at most
 // three digits). False, value untouched, for any other text.
-bool ParseDecimal(const std::string& text, ExactRational& value);
+bool ParseDecimal(const std::string& text, Fraction& value);
 // The double nearest to value (ties to even); +-inf beyond the double range.
-double NearestDouble(const ExactRational& value);
+double NearestDouble(const Fraction& value);
 // The Real nearest to value; the out-of-range marker beyond the Real range.
-Real NearestReal(const ExactRational& value);
+Real NearestReal(const Fraction& value);
 // The sign of value: -1, 0 or 1.
-int Sign(const ExactRational& value);
+int Sign(const Fraction& value);
 // a - b, a + b and a < b, exactly.
-ExactRational Difference(const ExactRational& a, const ExactRational& b);
-ExactRational Sum(const ExactRational& a, const ExactRational& b);
-bool Less(const ExactRational& a, const ExactRational& b);
+Fraction Difference(const Fraction& a, const Fraction& b);
+Fraction Sum(const Fraction& a, const Fraction& b);
+bool Less(const Fraction& a, const Fraction& b);

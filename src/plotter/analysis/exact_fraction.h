@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// FLINT and Arb values that own themselves, and ExactRational beside FLINT's
-// fmpq: the exact steps of the analysis and of the figures pass their
-// fractions through here, so that exact_cubic.h stays free of FLINT.
+// FLINT and Arb values that own themselves, and the exact fraction of the
+// analysis and of the figures, FLINT's fmpq: the coefficients of a cubic,
+// the ends of a region and every rational of the exact steps are Fractions.
 #pragma once
 
 #include <flint/fmpq.h>
 
-#include "plotter/analysis/exact_cubic.h"
+#include <string>
 
 // A FLINT or Arb value that initialises and clears itself and copies by
 // value; `p` is passed to the library's functions as its _t type.
@@ -32,9 +32,11 @@ inline void InitFraction(fmpq* x) { fmpq_init(x); }
 inline void ClearFraction(fmpq* x) { fmpq_clear(x); }
 inline void SetFraction(fmpq* x, const fmpq* y) { fmpq_set(x, y); }
 
+// A rational number in lowest terms with a positive denominator, as FLINT
+// keeps every fmpq that its arithmetic returns.
 using Fraction = Owned<fmpq, InitFraction, ClearFraction, SetFraction>;
 
-// value as an fmpq (in lowest terms, as every ExactRational is).
-Fraction FractionOf(const ExactRational& value);
-// q as an ExactRational.
-ExactRational ToExactRational(const fmpq_t q);
+inline bool operator==(const Fraction& a, const Fraction& b) { return fmpq_equal(a.p, b.p) != 0; }
+
+// The integer n in decimal, with a leading '-' when negative.
+std::string DecimalText(const fmpz_t n);

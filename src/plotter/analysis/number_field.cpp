@@ -6,9 +6,9 @@
 
 #include <flint/fmpq.h>
 
-QPoly ConstantPoly(const ExactRational& value) {
+QPoly ConstantPoly(const Fraction& value) {
   QPoly c;
-  fmpq_poly_set_fmpq(c.p, FractionOf(value).p);
+  fmpq_poly_set_fmpq(c.p, value.p);
   return c;
 }
 

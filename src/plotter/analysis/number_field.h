@@ -23,7 +23,7 @@
 using QPoly = Owned<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;
 using ZPoly = Owned<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear, fmpz_poly_set>;
 
-QPoly ConstantPoly(const ExactRational& value);
+QPoly ConstantPoly(const Fraction& value);
 QPoly ConstantPoly(long value);
 // The polynomial a (the generator: a^1).
 QPoly GeneratorPoly();

@@ -9,6 +9,7 @@
 #include <arb_poly.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "plotter/analysis/root_isolation.h"
@@ -22,6 +23,8 @@ constexpr slong kBallBits = 1 << 12;
 constexpr slong kMostBits = 1 << 20;
 // A value smaller than this power of two rounds to the double 0.
 constexpr slong kBelowDoubles = -1080;
+// A value larger than this power of two rounds to an infinity.
+constexpr slong kBeyondDoubles = 1025;
 
 using ArbPoly = Owned<arb_poly_struct, arb_poly_init, arb_poly_clear, arb_poly_set>;
 
@@ -296,17 +299,26 @@ double ValueAt(const NumberField& k, RealRoot& root, const QPoly& element) {
     return NearestDoubleOf(constant.p) + 0.0;
   }
   RealBall value;
-  mag_t bound;
+  mag_t bound, lower;
   mag_init(bound);
-  bool below_doubles = false;
+  mag_init(lower);
+  bool below_doubles = false, beyond_doubles = false;
   for (slong bits = 64; bits <= kMostBits; bits *= 2) {
     Narrow(root, bits);
     ElementBall(value.p, e, root, bits + 64);
     arb_get_mag(bound, value.p);
+    arb_get_mag_lower(lower, value.p);
     below_doubles = mag_cmp_2exp_si(bound, kBelowDoubles) < 0;
-    if (below_doubles || arb_rel_accuracy_bits(value.p) >= 60) break;
+    // A value certainly past the largest double is an infinity however
+    // many of its bits would follow.
+    beyond_doubles = mag_cmp_2exp_si(lower, kBeyondDoubles) > 0;
+    if (below_doubles || beyond_doubles || arb_rel_accuracy_bits(value.p) >= 60) break;
   }
   mag_clear(bound);
+  mag_clear(lower);
+  if (beyond_doubles) {
+    return arf_sgn(arb_midref(value.p)) > 0 ? HUGE_VAL : -HUGE_VAL;
+  }
   const double result = below_doubles ? 0.0 : arf_get_d(arb_midref(value.p), ARF_RND_NEAR);
   return result + 0.0;  // never -0
 }

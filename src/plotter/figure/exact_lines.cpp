@@ -111,7 +111,7 @@ ExactLines::ExactLines(const ExactCubic& g) : c_(new Coefficients) {
   }
   for (int term = 0; term < kCoefficientCount; ++term) {
     const auto [p, q] = kCoefficientPowers[term];
-    fmpq_set(c_->c[p][q], FractionOf(g.coefficients[term]).p);
+    fmpq_set(c_->c[p][q], g.coefficients[term].p);
   }
 }
 

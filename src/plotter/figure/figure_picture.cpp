@@ -6,7 +6,9 @@
 // double line and the singular points of the exact analysis of that cubic.
 // A line whose roots the rounding of the cubic cannot decide is solved
 // exactly instead (figure/exact_lines.h). The sweeps run on a small pool
-// of threads (std::jthread), which take blocks of lines in turn.
+// of threads (std::jthread), which take blocks of lines in turn. What is
+// drawn is kept as lists of pixels and whole lines, from which the rows of
+// the picture are made one by one as they are written.
 #include "plotter/figure/figure_picture.h"
 
 #include <flint/flint.h>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "plotter/figure/exact_lines.h"
@@ -33,30 +36,36 @@ constexpr int kRing[][2] = {{-2, -1}, {-2, 0}, {-2, 1}, {2, -1}, {2, 0}, {2, 1},
 // The roots on a line are asked to a quarter of a pixel.
 constexpr long double kRootTolerance = 0.25L;
 
-struct Canvas {
-  PalettePicture& picture;
-  // The curve along the columns (t = r) and along the rows (t = k), made
-  // ready once.
+// The curve along the columns (t = r) and along the rows (t = k), made
+// ready once, and the exact curve for the lines the rounded one cannot
+// decide; shared by the threads of a sweep, which only read it.
+struct Curve {
+  int width_px, height_px;
   PreparedLineFamily columns, rows;
-  // The exact curve, for the lines the rounded one cannot decide.
   const ExactLines* exact;
+};
+
+// What one thread draws of the figure, on the shared curve.
+struct Canvas {
+  const Curve& curve;
+  std::vector<FigurePixels::Drawn>& drawn;
 
   // The pixel nearest to a position in pixel units; far outside as -1.
   static long Pixel(long double u, int size) {
     if (!(u > -1 && u < size)) return -1;
     return std::lround(u);
   }
-  long Column(long double k) const { return Pixel(k, picture.width_px); }
-  long Row(long double r) const { return Pixel(r, picture.height_px); }
+  long Column(long double k) const { return Pixel(k, curve.width_px); }
+  long Row(long double r) const { return Pixel(r, curve.height_px); }
   void Set(long column, long row, uint8_t color) {
-    if (column < 0 || row < 0 || column >= picture.width_px || row >= picture.height_px) return;
-    picture.At(int(column), int(row)) = color;
+    if (column < 0 || row < 0 || column >= curve.width_px || row >= curve.height_px) return;
+    drawn.push_back({int32_t(column), int32_t(row), color});
   }
   void FillColumn(long column, uint8_t color) {
-    for (long r = 0; r < picture.height_px; ++r) Set(column, r, color);
+    if (column >= 0 && column < curve.width_px) drawn.push_back({int32_t(column), -1, color});
   }
   void FillRow(long row, uint8_t color) {
-    for (long k = 0; k < picture.width_px; ++k) Set(k, row, color);
+    if (row >= 0 && row < curve.height_px) drawn.push_back({-1, int32_t(row), color});
   }
 };
 
@@ -64,11 +73,11 @@ struct Canvas {
 // `line`: a black pixel at each real root, the whole line when the curve
 // contains it.
 void SweepLineAt(Canvas& c, bool column, long double v, long line) {
-  const PreparedLineFamily& family = column ? c.columns : c.rows;
-  const int pixels = column ? c.picture.height_px : c.picture.width_px;
-  if (c.exact && NeedsExactLine(family.Family, v, -1, pixels)) {
+  const PreparedLineFamily& family = column ? c.curve.columns : c.curve.rows;
+  const int pixels = column ? c.curve.height_px : c.curve.width_px;
+  if (c.curve.exact && NeedsExactLine(family.Family, v, -1, pixels)) {
     bool whole = false;
-    const std::vector<double> roots = c.exact->Roots(column, family, double(v), whole);
+    const std::vector<double> roots = c.curve.exact->Roots(column, family, double(v), whole);
     if (whole) column ? c.FillColumn(line, kFigureBlack) : c.FillRow(line, kFigureBlack);
     for (double t : roots) {
       column ? c.Set(line, c.Row(t), kFigureBlack) : c.Set(c.Column(t), line, kFigureBlack);
@@ -95,34 +104,40 @@ constexpr int kBlockLines = 64;
 constexpr int kMostSweepThreads = 8;
 
 // The column (or row) sweep of lines 0 to lines - 1 on up to `threads`
-// threads. A line writes only pixels of its own column (or row), and only
-// black ones over what was drawn before the sweep, so the picture is the
-// same whichever thread draws which line, in whatever order. A thread that
-// cannot be started leaves its share to the others.
-void SweepLines(Canvas& c, bool column, int lines, int threads) {
+// threads, each drawing into a list of its own (appended to `drawings`).
+// A line draws only black, which shows over every other colour, so the
+// figure is the same whichever thread draws which line, in whatever order.
+// A thread that cannot be started leaves its share to the others.
+void SweepLines(const Curve& curve, bool column, int lines, int threads,
+                std::vector<std::vector<FigurePixels::Drawn>>& drawings) {
+  const int blocks = (lines + kBlockLines - 1) / kBlockLines;
+  const size_t first_drawing = drawings.size();
+  drawings.resize(first_drawing + size_t(std::max(1, std::min(threads, blocks))));
   std::atomic<int> next{0};
-  const auto sweep = [&] {
+  const auto sweep = [&](std::vector<FigurePixels::Drawn>& drawn) {
+    Canvas c{curve, drawn};
     for (int first = next.fetch_add(kBlockLines, std::memory_order_relaxed); first < lines;
          first = next.fetch_add(kBlockLines, std::memory_order_relaxed)) {
       const int end = std::min(lines, first + kBlockLines);
       for (int line = first; line < end; ++line) SweepLineAt(c, column, line, line);
     }
   };
-  const int blocks = (lines + kBlockLines - 1) / kBlockLines;
-  std::vector<std::jthread> helpers;
-  for (int i = 1; i < std::min(threads, blocks); ++i) {
-    try {
-      // The exact lines use FLINT, which keeps a cache of big integers for
-      // each thread; a thread that ends frees its own.
-      helpers.emplace_back([&] {
-        sweep();
-        flint_cleanup();
-      });
-    } catch (const std::system_error&) {
-      break;
+  {
+    std::vector<std::jthread> helpers;
+    for (size_t i = first_drawing + 1; i < drawings.size(); ++i) {
+      try {
+        // The exact lines use FLINT, which keeps a cache of big integers
+        // for each thread; a thread that ends frees its own.
+        helpers.emplace_back([&, i] {
+          sweep(drawings[i]);
+          flint_cleanup();
+        });
+      } catch (const std::system_error&) {
+        break;
+      }
     }
+    sweep(drawings[first_drawing]);
   }
-  sweep();
 }
 
 void DrawAxes(Canvas& c, const PixelGrid& grid) {
@@ -164,12 +179,12 @@ void DrawFacts(Canvas& c, bool rows, const CurveFacts& facts) {
   for (const SingularLine& line : facts.singular_lines) {
     // a k + b r + c = 0 on every column it is not parallel to, and on every row.
     if (line.b != 0) {
-      for (int k = 0; k < c.picture.width_px; ++k) {
+      for (int k = 0; k < c.curve.width_px; ++k) {
         c.Set(k, c.Row((-line.c - line.a * k) / line.b), kFigureBlack);
       }
     }
     if (line.a != 0 && rows) {
-      for (int r = 0; r < c.picture.height_px; ++r) {
+      for (int r = 0; r < c.curve.height_px; ++r) {
         c.Set(c.Column((-line.c - line.b * r) / line.a), r, kFigureBlack);
       }
     }
@@ -180,29 +195,100 @@ void DrawFacts(Canvas& c, bool rows, const CurveFacts& facts) {
   }
 }
 
-}  // namespace
+// Which colour shows where several are drawn on one pixel: the higher
+// here, in the order the figure draws them (axes, rings, curve).
+constexpr uint8_t kStrength[] = {0, 3, 1, 2};  // white, black, grey, red
+static_assert(kFigureWhite == 0 && kFigureBlack == 1 && kFigureGrey == 2 && kFigureRed == 3);
 
-PalettePicture DrawFigure(const FigureRequest& request) {
-  const int cores = int(std::thread::hardware_concurrency());
-  return DrawFigure(request, std::clamp(cores, 1, kMostSweepThreads));
+uint8_t Stronger(uint8_t shown, uint8_t drawn) {
+  return kStrength[drawn] > kStrength[shown] ? drawn : shown;
 }
 
-PalettePicture DrawFigure(const FigureRequest& request, int threads) {
-  PalettePicture picture =
-      BlankPalettePicture(request.grid.width_px, request.grid.height_px, kFigureWhite,
-                          std::vector<vpc::Rgb>(std::begin(kPalette), std::end(kPalette)));
+}  // namespace
+
+FigurePixels::FigurePixels(int width_px, int height_px,
+                           const std::vector<std::vector<Drawn>>& drawings)
+    : width_px_(width_px),
+      height_px_(height_px),
+      row_fill_(size_t(height_px), kFigureWhite),
+      row_start_(size_t(height_px) + 1, 0) {
+  // The lines drawn whole; and the pixels counted by row, then placed.
+  std::vector<uint8_t> column_fill(size_t(width_px), kFigureWhite);
+  for (const std::vector<Drawn>& drawn : drawings) {
+    for (const Drawn& d : drawn) {
+      if (d.column < 0) {
+        row_fill_[size_t(d.row)] = Stronger(row_fill_[size_t(d.row)], d.color);
+      } else if (d.row < 0) {
+        column_fill[size_t(d.column)] = Stronger(column_fill[size_t(d.column)], d.color);
+      } else {
+        ++row_start_[size_t(d.row) + 1];
+      }
+    }
+  }
+  for (int k = 0; k < width_px; ++k) {
+    if (column_fill[size_t(k)] != kFigureWhite)
+      whole_columns_.push_back({k, column_fill[size_t(k)]});
+  }
+  for (size_t r = 0; r < size_t(height_px); ++r) row_start_[r + 1] += row_start_[r];
+  pixels_.resize(row_start_.back());
+  std::vector<uint32_t> placed(row_start_.begin(), row_start_.end() - 1);
+  for (const std::vector<Drawn>& drawn : drawings) {
+    for (const Drawn& d : drawn) {
+      if (d.column >= 0 && d.row >= 0) pixels_[placed[size_t(d.row)]++] = {d.column, d.color};
+    }
+  }
+}
+
+std::vector<vpc::Rgb> FigurePixels::Palette() {
+  return std::vector<vpc::Rgb>(std::begin(kPalette), std::end(kPalette));
+}
+
+void FigurePixels::Row(int row, uint8_t* out) const {
+  std::fill(out, out + width_px_, row_fill_[size_t(row)]);
+  for (const auto& [column, color] : whole_columns_) out[column] = Stronger(out[column], color);
+  for (uint32_t i = row_start_[size_t(row)]; i < row_start_[size_t(row) + 1]; ++i) {
+    const auto& [column, color] = pixels_[i];
+    out[column] = Stronger(out[column], color);
+  }
+}
+
+PalettePicture FigurePixels::Picture() const {
+  PalettePicture picture = BlankPalettePicture(width_px_, height_px_, kFigureWhite, Palette());
+  for (int r = 0; r < height_px_; ++r) Row(r, &picture.At(0, r));
+  return picture;
+}
+
+FigurePixels DrawFigurePixels(const FigureRequest& request) {
+  const int cores = int(std::thread::hardware_concurrency());
+  return DrawFigurePixels(request, std::clamp(cores, 1, kMostSweepThreads));
+}
+
+FigurePixels DrawFigurePixels(const FigureRequest& request, int threads) {
   std::optional<ExactLines> exact;
   if (request.exact_curve) exact.emplace(*request.exact_curve);
-  Canvas c{picture, {}, {}, exact ? &*exact : nullptr};
-  PrepareLineFamily(ColumnFamily(request.curve), c.columns);
-  PrepareLineFamily(RowFamily(request.curve), c.rows);
+  Curve curve{request.grid.width_px, request.grid.height_px, {}, {}, exact ? &*exact : nullptr};
+  PrepareLineFamily(ColumnFamily(request.curve), curve.columns);
+  PrepareLineFamily(RowFamily(request.curve), curve.rows);
 
+  // What this thread draws before and after the sweeps, and the sweeps'
+  // lists.
+  std::vector<FigurePixels::Drawn> own;
+  Canvas c{curve, own};
   if (request.axes) DrawAxes(c, request.grid);
   const bool facts = request.facts && request.curve_facts;
   if (facts) DrawRings(c, *request.curve_facts);
-
-  SweepLines(c, true, picture.width_px, threads);
-  if (request.rows) SweepLines(c, false, picture.height_px, threads);
+  std::vector<std::vector<FigurePixels::Drawn>> drawings;
+  SweepLines(curve, true, curve.width_px, threads, drawings);
+  if (request.rows) SweepLines(curve, false, curve.height_px, threads, drawings);
   if (facts) DrawFacts(c, request.rows, *request.curve_facts);
-  return picture;
+  drawings.push_back(std::move(own));
+  return FigurePixels(curve.width_px, curve.height_px, drawings);
+}
+
+PalettePicture DrawFigure(const FigureRequest& request) {
+  return DrawFigurePixels(request).Picture();
+}
+
+PalettePicture DrawFigure(const FigureRequest& request, int threads) {
+  return DrawFigurePixels(request, threads).Picture();
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "plotter/figure/figure_picture.h"
 #include "plotter/figure/palette_picture.h"
 
 // Writes the picture as a palette PNG of the fewest bits a pixel (1, 2, 4
@@ -16,3 +17,11 @@
 // exists under the name (a device, a pipe) is written directly. False with a
 // one-line reason when it cannot be written.
 bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error);
+
+// The same for a figure, whose rows are made as they are written: the file
+// is that of its Picture(), without the picture ever being whole in memory.
+bool WriteFigureFile(const std::string& path, const FigurePixels& figure, std::string& error);
+
+// Writes the bytes of a figure's file in the same way: to standard output
+// for "-", otherwise whole.
+bool WriteFigureBytes(const std::string& path, const std::string& bytes, std::string& error);

@@ -45,9 +45,8 @@ struct BinomialPowers {
 };
 
 // x0 and a of one axis: position = origin + step * pixel.
-void Axis(const ExactRational& from, const ExactRational& to, int pixels, bool downwards,
-          fmpq_t origin, fmpq_t step) {
-  const Fraction low = FractionOf(from), high = FractionOf(to);
+void Axis(const Fraction& low, const Fraction& high, int pixels, bool downwards, fmpq_t origin,
+          fmpq_t step) {
   fmpq_sub(step, high.p, low.p);
   Fraction intervals;
   fmpq_set_si(intervals.p, pixels - 1, 1);
@@ -65,11 +64,7 @@ double PixelOfZero(const fmpq_t origin, const fmpq_t step) {
   Fraction t;
   fmpq_div(t.p, origin, step);
   fmpq_neg(t.p, t.p);
-  return NearestDouble(ToExactRational(t.p));
-}
-
-ExactRational Rational(long numerator, long denominator) {
-  return {std::to_string(numerator), std::to_string(denominator)};
+  return NearestDouble(t);
 }
 
 }  // namespace
@@ -81,7 +76,7 @@ ExactCubic PixelCubic(const ExactCubic& f, const PixelGrid& grid) {
   const BinomialPowers xs(x0.p, a.p), ys(y0.p, b.p);
   Fraction g[4][4];  // g[p][q]: the coefficient of k^p r^q
   for (int term = 0; term < kCoefficientCount; ++term) {
-    const Fraction c = FractionOf(f.coefficients[term]);
+    const Fraction& c = f.coefficients[term];
     if (fmpq_is_zero(c.p)) continue;
     const auto [i, j] = kCoefficientPowers[term];
     for (int p = 0; p <= i; ++p) {
@@ -95,14 +90,14 @@ ExactCubic PixelCubic(const ExactCubic& f, const PixelGrid& grid) {
   ExactCubic pixel;
   for (int term = 0; term < kCoefficientCount; ++term) {
     const auto [p, q] = kCoefficientPowers[term];
-    pixel.coefficients[term] = ToExactRational(g[p][q].p);
+    pixel.coefficients[term] = g[p][q];
   }
   return pixel;
 }
 
 ExactRegion PixelRegion(const PixelGrid& grid) {
-  return {Rational(-1, 2), Rational(2 * grid.width_px - 1, 2), Rational(-1, 2),
-          Rational(2 * grid.height_px - 1, 2)};
+  return {RationalOf(-1, 2), RationalOf(2 * grid.width_px - 1, 2), RationalOf(-1, 2),
+          RationalOf(2 * grid.height_px - 1, 2)};
 }
 
 double ColumnOfZero(const PixelGrid& grid) {
@@ -126,7 +121,7 @@ bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::strin
   for (int k = 0; k < kCoefficientCount; ++k) {
     fmpz_init(mantissas[k]);
     fmpz_init(exponents[k]);
-    const Fraction c = FractionOf(g.coefficients[k]);
+    const Fraction& c = g.coefficients[k];
     arf_t rounded;
     arf_init(rounded);
     arf_fmpz_div_fmpz(rounded, fmpq_numref(c.p), fmpq_denref(c.p), 64, ARF_RND_NEAR);

@@ -6,6 +6,7 @@
 
 #include <flint/fmpq.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/command_line_grammar.h"
@@ -44,9 +45,13 @@ const char* const kHelp =
     "                           menu (on vga 0-2 are the CGA and MCGA emulations,\n"
     "                           3-5 the VGA modes; default the mode velmora\n"
     "                           starts in)\n"
-    "  --size WxH               a plain figure W by H pixels (2 to 16384 each):\n"
-    "                           white, the curve black, axes grey, a red ring\n"
-    "                           around each singular point; column k is\n"
+    "  --size WxH               a figure W by H (2 to 16384 each; pixels of a PNG,\n"
+    "                           points of an SVG or PDF): the curve traced along\n"
+    "                           its exact graph, anti-aliased, with ticks and\n"
+    "                           labels; SVG, PDF or PNG by the name of -o\n"
+    "  --pixels                 with --size, the exact bitmap instead: white, the\n"
+    "                           curve black, axes grey, a red ring around each\n"
+    "                           singular point; column k is\n"
     "                           x = XMIN + k(XMAX-XMIN)/(W-1), row r is\n"
     "                           y = YMAX - r(YMAX-YMIN)/(H-1)\n"
     "  --no-axes                no axis lines\n"
@@ -54,9 +59,25 @@ const char* const kHelp =
     "                           critical y)\n"
     "  --plain                  only what velmora's sweeps draw: no critical\n"
     "                           lines, double line or singular points\n"
-    "  -o OUT.png               the palette PNG to write, 1 to 8 bits a pixel\n"
-    "                           (default plot.png); -o - writes it to standard\n"
-    "                           output\n"
+    "  -o OUT.png               the picture to write (default plot.png); -o -\n"
+    "                           writes it to standard output; .svg, .pdf or .png\n"
+    "                           gives the format, no extension is PNG, another\n"
+    "                           is refused; --screen and --pixels write a\n"
+    "                           palette PNG, 1 to 8 bits a pixel\n"
+    "  --format svg|pdf|png     the format, whatever the name\n"
+    "\n"
+    "Figure (--size without --pixels, or an SVG or PDF; EQUATION may be given\n"
+    "more than once, each curve in its own colour, with a legend):\n"
+    "  --title, --xlabel, --ylabel TEXT   a title and the axes' labels\n"
+    "  --line-width PX          the curves' width (0.05 to 100, default 1.5)\n"
+    "  --colour C               the next curve's colour: #rrggbb, black, white,\n"
+    "                           red, green, blue, grey, orange or purple\n"
+    "  --background B           transparent (an RGBA PNG), white or #rrggbb\n"
+    "  --font FAMILY            the labels' font (default DejaVu Sans)\n"
+    "  --dpi N                  an SVG or PDF of W by H pixels at N dots an inch\n"
+    "  --aspect equal|auto      equal units on both axes (default with --centre)\n"
+    "  --grid                   grid lines at the ticks\n"
+    "  --legend                 a legend naming each equation\n"
     "\n"
     "  --report                 the facts of the curve as JSON on standard\n"
     "                           output: {\"equation\": [X3, XY2, X2Y, Y3, X2, XY,\n"
@@ -67,7 +88,13 @@ const char* const kHelp =
     "                           \"critical_y\": [...], \"asymptotic_directions\":\n"
     "                           [[dx, dy]]}, those in the region, to 12\n"
     "                           significant digits; alone (without -o, --size or\n"
-    "                           --screen) no picture is written\n"
+    "                           --screen) no picture is written; then come\n"
+    "                           \"coefficients\", \"region\" and the \"study\" of\n"
+    "                           the curve (see the manual)\n"
+    "  --describe               the study of the curve in English sentences:\n"
+    "                           its kind and factors, invariants, singular\n"
+    "                           points, flexes and points at infinity; alone no\n"
+    "                           picture is written\n"
     "  -h, --help               this text\n"
     "  --version                the version\n"
     "A value may also follow its option after '=' (--size=640x480) or, for -o,\n"
@@ -83,17 +110,24 @@ const char* const kHelp =
     "\n"
     "Examples:\n"
     "  velmora-plot \"y^2 = x^3 - x\" --region -3,3,-3,3 --size 800x800 \\\n"
+    "      --title \"An elliptic curve\" -o elliptic.svg\n"
+    "  velmora-plot \"y^2 = x^3 - x\" --region -3,3,-3,3 --size 800x800 --pixels \\\n"
     "      -o elliptic.png\n"
     "  velmora-plot \"y^2 = x^2(x - 1)\" --region -3,3,-3,3 --screen vga:5 \\\n"
     "      --no-axes -o acnode.png\n"
     "  velmora-plot \"x^3 + y^3 - 3xy\" --report\n"
+    "  velmora-plot \"y^2 = x^3 - x\" --describe\n"
     "  velmora-plot --size 400x400 -o cubic.png -- \"-y^3 = x^3 - x\"\n";
 
 struct Parser {
   PlotCommand command;
   bool output_given = false, picture_given = false, screen_given = false;
   bool region_given = false, centre_given = false, radius_given = false;
-  ExactRational centre_x, centre_y, radius;
+  bool pixels_given = false;
+  std::string format, aspect;
+  // The first option given that only the traced figure takes.
+  std::string figure_option;
+  Fraction centre_x, centre_y, radius;
 
   void Fail(const std::string& message) {
     if (command.action == PlotCommand::Action::kError) return;
@@ -120,26 +154,24 @@ std::vector<std::string> Split(const std::string& text) {
 
 // A number of the region: a decimal number, or the fraction of two (1/3,
 // 2.5/7), kept exact.
-bool ParseRegionNumber(const std::string& text, ExactRational& value) {
+bool ParseRegionNumber(const std::string& text, Fraction& value) {
   const size_t slash = text.find('/');
   if (slash == std::string::npos) return ParseDecimal(text, value);
-  ExactRational numerator, denominator;
+  Fraction numerator, denominator;
   if (!ParseDecimal(text.substr(0, slash), numerator) ||
       !ParseDecimal(text.substr(slash + 1), denominator) || Sign(denominator) == 0) {
     return false;
   }
-  Fraction p = FractionOf(numerator);
-  fmpq_div(p.p, p.p, FractionOf(denominator).p);
-  value = ToExactRational(p.p);
+  fmpq_div(value.p, numerator.p, denominator.p);
   return true;
 }
 
 // `count` numbers separated by commas.
 bool ReadNumbers(Parser& p, const std::string& option, const std::string& text, size_t count,
-                 const char* shape, std::vector<ExactRational>& values,
+                 const char* shape, std::vector<Fraction>& values,
                  std::vector<std::string>& texts) {
   texts = Split(text);
-  values.assign(texts.size(), ExactRational());
+  values.assign(texts.size(), Fraction());
   bool ok = texts.size() == count;
   for (size_t i = 0; ok && i < texts.size(); ++i) ok = ParseRegionNumber(texts[i], values[i]);
   if (!ok) {
@@ -200,21 +232,176 @@ enum OptionId : size_t {
   kColumnsOnlyOption,
   kPlainOption,
   kReportOption,
+  kDescribeOption,
+  // The figure for papers.
+  kPixelsOption,
+  kFormatOption,
+  kTitleOption,
+  kXLabelOption,
+  kYLabelOption,
+  kLineWidthOption,
+  kColourOption,
+  kBackgroundOption,
+  kFontOption,
+  kDpiOption,
+  kAspectOption,
+  kGridOption,
+  kLegendOption,
 };
 
 // In the order of OptionId.
 constexpr vpc::OptionDefinition kOptions[] = {
-    {"help", 'h', false},  {"version", 0, false},      {"", 'o', true},     {"size", 0, true},
-    {"screen", 0, true},   {"region", 0, true},        {"centre", 0, true}, {"radius", 0, true},
-    {"no-axes", 0, false}, {"columns-only", 0, false}, {"plain", 0, false}, {"report", 0, false},
+    {"help", 'h', false},       {"version", 0, false}, {"", 'o', true},
+    {"size", 0, true},          {"screen", 0, true},   {"region", 0, true},
+    {"centre", 0, true},        {"radius", 0, true},   {"no-axes", 0, false},
+    {"columns-only", 0, false}, {"plain", 0, false},   {"report", 0, false},
+    {"describe", 0, false},     {"pixels", 0, false},  {"format", 0, true},
+    {"title", 0, true},         {"xlabel", 0, true},   {"ylabel", 0, true},
+    {"line-width", 0, true},    {"colour", 0, true},   {"background", 0, true},
+    {"font", 0, true},          {"dpi", 0, true},      {"aspect", 0, true},
+    {"grid", 0, false},         {"legend", 0, false},
 };
+
+// A decimal number from `low` to `high`.
+bool ReadBoundedNumber(const std::string& text, double low, double high, double& value) {
+  Fraction exact;
+  if (!ParseDecimal(text, exact)) return false;
+  value = NearestDouble(exact);
+  return value >= low && value <= high;
+}
+
+// The options of the figure for papers; false for any other option.
+bool ReadFigureOption(Parser& p, const vpc::GivenOption& option) {
+  PlotCommand& c = p.command;
+  VectorFigureRequest& v = c.vector;
+  const std::string& value = option.value;
+  if (option.index < kPixelsOption) return false;
+  if (option.index == kPixelsOption) {
+    p.pixels_given = true;
+    return true;
+  }
+  if (option.index == kFormatOption) {
+    p.format = value;
+    if (value != "svg" && value != "pdf" && value != "png") {
+      p.Fail("--format: expected svg, pdf or png, not " + value);
+    }
+    return true;
+  }
+  if (p.figure_option.empty()) p.figure_option = option.name;
+  if (option.index == kTitleOption) {
+    v.title = value;
+  } else if (option.index == kXLabelOption) {
+    v.x_label = value;
+  } else if (option.index == kYLabelOption) {
+    v.y_label = value;
+  } else if (option.index == kLineWidthOption) {
+    if (!ReadBoundedNumber(value, 0.05, 100, v.line_width_px)) {
+      p.Fail("--line-width: expected a width in pixels from 0.05 to 100, not " + value);
+    }
+  } else if (option.index == kColourOption) {
+    FigureColour colour;
+    if (!ParseColour(value, colour)) {
+      p.Fail(
+          "--colour: expected #rrggbb or black, white, red, green, blue, grey, orange or "
+          "purple, not " +
+          value);
+    }
+    v.colours.push_back(colour);
+  } else if (option.index == kBackgroundOption) {
+    FigureColour colour;
+    if (value == "transparent") {
+      v.background.reset();
+    } else if (ParseColour(value, colour)) {
+      v.background = colour;
+    } else {
+      p.Fail("--background: expected transparent, white or #rrggbb, not " + value);
+    }
+  } else if (option.index == kFontOption) {
+    if (value.empty()) p.Fail("--font needs a font family such as \"DejaVu Sans\"");
+    v.font = value;
+  } else if (option.index == kDpiOption) {
+    if (!ReadBoundedNumber(value, 10, 10000, v.dpi)) {
+      p.Fail("--dpi: expected dots per inch from 10 to 10000, not " + value);
+    }
+  } else if (option.index == kAspectOption) {
+    if (value != "equal" && value != "auto")
+      p.Fail("--aspect: expected equal or auto, not " + value);
+    p.aspect = value;
+  } else if (option.index == kGridOption) {
+    v.grid = true;
+  } else if (option.index == kLegendOption) {
+    v.legend = true;
+  }
+  return true;
+}
+
+// The format of the output: --format, else the file name's extension (a
+// name without one, or standard output, is a PNG). False for an extension
+// that names no format.
+bool OutputFormat(Parser& p, FigureFormat& format) {
+  std::string name = p.format;
+  if (name.empty()) {
+    const std::string file = p.command.output.substr(p.command.output.find_last_of('/') + 1);
+    const size_t dot = file.find_last_of('.');
+    name = dot == std::string::npos || dot == 0 ? "png" : file.substr(dot + 1);
+    for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (name != "svg" && name != "pdf" && name != "png") {
+      p.Fail("-o " + p.command.output + ": unknown file type ." + name +
+             " (give a name ending in .svg, .pdf or .png, or --format)");
+      return false;
+    }
+  }
+  format = name == "svg"   ? FigureFormat::kSvg
+           : name == "pdf" ? FigureFormat::kPdf
+                           : FigureFormat::kPng;
+  return true;
+}
+
+// Which picture the command asks for: the screen, the exact bitmap
+// (--size --pixels) or the traced figure (--size, or any SVG or PDF).
+void FinishPicture(Parser& p) {
+  PlotCommand& c = p.command;
+  FigureFormat format = FigureFormat::kPng;
+  if (!c.output.empty() && !OutputFormat(p, format)) return;
+  if (p.pixels_given && !p.picture_given) return p.Fail("--pixels goes with --size WxH");
+  if ((p.pixels_given || p.screen_given) && format != FigureFormat::kPng) {
+    return p.Fail(std::string(p.pixels_given ? "--pixels" : "--screen") +
+                  " draws a palette PNG, not an SVG or PDF");
+  }
+  c.vector_figure = !c.output.empty() && !p.pixels_given && !p.screen_given &&
+                    (p.picture_given || format != FigureFormat::kPng);
+  if (!c.vector_figure) {
+    c.figure = c.figure && p.pixels_given;
+    if (!p.figure_option.empty()) {
+      return p.Fail(p.figure_option +
+                    " styles the traced figure (--size without --pixels, or an SVG or PDF)");
+    }
+    if (c.equations.size() > 1) {
+      return p.FailWithUsage("more than one EQUATION: " + c.equations[1] +
+                             " (quote the equation as one argument)");
+    }
+    return;
+  }
+  if (!c.choices.rows || !c.choices.facts) {
+    return p.Fail(std::string(c.choices.rows ? "--plain" : "--columns-only") +
+                  " is for the sweeps of --pixels and --screen, not the traced figure");
+  }
+  c.figure = false;
+  c.vector.format = format;
+  if (p.picture_given) {
+    c.vector.width_px = c.width_px;
+    c.vector.height_px = c.height_px;
+  }
+  c.vector.equal_aspect = p.aspect.empty() ? c.centred : p.aspect == "equal";
+}
 
 void ReadOption(Parser& p, const vpc::GivenOption& option) {
   const std::string& arg = option.name;
   const std::string& value = option.value;
   PlotCommand& c = p.command;
-  std::vector<ExactRational> numbers;
+  std::vector<Fraction> numbers;
   std::vector<std::string> texts;
+  if (ReadFigureOption(p, option)) return;
   if (option.index == kHelpOption) {
     c.action = PlotCommand::Action::kHelp;
   } else if (option.index == kVersionOption) {
@@ -264,6 +451,8 @@ void ReadOption(Parser& p, const vpc::GivenOption& option) {
     c.choices.facts = false;
   } else if (option.index == kReportOption) {
     c.report = true;
+  } else if (option.index == kDescribeOption) {
+    c.describe = true;
   }
 }
 
@@ -282,10 +471,16 @@ void Finish(Parser& p) {
                 Difference(p.centre_y, p.radius), Sum(p.centre_y, p.radius)};
     c.centred = true;
   }
-  if (c.report && !p.output_given && !p.picture_given && !p.screen_given) c.output.clear();
-  if (c.report && c.output == "-") {
-    return p.Fail("--report and -o - would both write to standard output");
+  if (c.report && c.describe) {
+    return p.Fail("--report and --describe would both write to standard output; give one");
   }
+  const bool text = c.report || c.describe;
+  if (text && !p.output_given && !p.picture_given && !p.screen_given) c.output.clear();
+  if (text && c.output == "-") {
+    return p.Fail(std::string(c.report ? "--report" : "--describe") +
+                  " and -o - would both write to standard output");
+  }
+  FinishPicture(p);
 }
 
 }  // namespace
@@ -304,13 +499,12 @@ PlotCommand ParsePlotCommand(const std::vector<std::string>& args) {
     p.FailWithUsage(parsed.error + " (see --help)");
   } else if (parsed.operands.empty()) {
     p.FailWithUsage("no EQUATION given (see --help)");
-  } else if (parsed.operands.size() > 1) {
-    p.FailWithUsage("more than one EQUATION: " + parsed.operands[1] +
-                    " (quote the equation as one argument)");
-  } else if (parsed.operands.front().empty()) {
+  } else if (std::find(parsed.operands.begin(), parsed.operands.end(), "") !=
+             parsed.operands.end()) {
     p.Fail("EQUATION is empty (see --help)");
   } else {
     p.command.equation = parsed.operands.front();
+    p.command.equations = parsed.operands;
     Finish(p);
   }
   return p.command;

@@ -10,6 +10,7 @@
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/exact_cubic.h"
 #include "plotter/figure/picture_choices.h"
+#include "plotter/figure/vector_figure.h"
 
 struct PlotCommand {
   enum class Action { kRun, kHelp, kVersion, kError };
@@ -28,8 +29,14 @@ struct PlotCommand {
   // --region: XMIN, XMAX, YMIN, YMAX; --centre and --radius: X, Y, R.
   std::vector<std::string> region_texts{"-5", "5", "-5", "5"};
 
-  // The picture: --size gives the plain figure, otherwise the screen.
+  // The picture: --size --pixels gives the plain figure, otherwise the screen.
   bool figure = false;
+  // The figure traced along the curve's graph (--size without --pixels, or
+  // an SVG or PDF): every EQUATION in `equations`, drawn with the style in
+  // `vector` (its curves and region are filled in from the equations).
+  bool vector_figure = false;
+  std::vector<std::string> equations;
+  VectorFigureRequest vector;
   int width_px = 0, height_px = 0;
   vpc::Adapter adapter = vpc::Adapter::Vga;
   int resolution_entry = -1;  // -1: the adapter's start-up mode
@@ -37,6 +44,8 @@ struct PlotCommand {
   // --no-axes, --columns-only, --plain.
   PictureChoices choices;
   bool report = false;
+  // --describe: the study in sentences on standard output.
+  bool describe = false;
   // Empty when only the report is asked for; "-" is standard output.
   std::string output = "plot.png";
 };

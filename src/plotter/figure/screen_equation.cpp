@@ -10,6 +10,7 @@
 #include <flint/fmpq.h>
 
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -18,11 +19,14 @@
 #include "plotter/figure/figure_picture.h"
 #include "plotter/figure/pixel_cubic.h"
 #include "program/plot/plot_frame.h"
+#include "program/state/program_state.h"
 
 namespace {
 
 constexpr const char* kTermNames[kCoefficientCount] = {"x^3", "xy^2", "x^2y", "y^3", "x^2",
                                                        "xy",  "y^2",  "x",    "y",   "constant"};
+// The exact cubic and the program's equation number their terms alike.
+static_assert(std::size(kEquationTerms) == kCoefficientCount);
 
 // Velmora's range as powers of two, with a bit to spare at each end: the
 // zero threshold 1e-10 lies between 2^-34 and 2^-33, the largest six-byte
@@ -36,43 +40,29 @@ constexpr long kHighestExponent = 125;
 constexpr int kLineOffsetBits = 36;
 
 // |q| lies in [2^(e - 1), 2^(e + 1)) for e = bits(numerator) - bits(denominator).
-long RoughExponent(const ExactRational& value) {
-  const auto digits = [](const std::string& text) {
-    fmpz_t n;
-    fmpz_init(n);
-    fmpz_set_str(n, text.c_str(), 10);
-    const long bits = long(fmpz_bits(n));
-    fmpz_clear(n);
-    return bits;
-  };
-  return digits(value.numerator) - digits(value.denominator);
+long RoughExponent(const Fraction& value) {
+  return long(fmpz_bits(fmpq_numref(value.p))) - long(fmpz_bits(fmpq_denref(value.p)));
 }
 
-ExactRational ScaledBy(const ExactRational& value, long exponent) {
-  Fraction q = FractionOf(value);
+Fraction ScaledBy(const Fraction& value, long exponent) {
+  Fraction q = value;
   if (exponent >= 0) {
     fmpq_mul_2exp(q.p, q.p, ulong(exponent));
   } else {
     fmpq_div_2exp(q.p, q.p, ulong(-exponent));
   }
-  return ToExactRational(q.p);
+  return q;
 }
 
 // The exact value of a double.
-ExactRational ExactOf(double d) {
+Fraction ExactOf(double d) {
   arf_t a;
   arf_init(a);
   arf_set_d(a, d);
   Fraction q;
   arf_get_fmpq(q.p, a);
   arf_clear(a);
-  return ToExactRational(q.p);
-}
-
-Real* Field(CubicEquation& q, int k) {
-  Real* fields[kCoefficientCount] = {&q.X3, &q.XY2, &q.X2Y, &q.Y3, &q.X2,
-                                     &q.XY, &q.Y2,  &q.X1,  &q.Y1, &q.Const};
-  return fields[k];
+  return q;
 }
 
 using Pixels = std::set<std::pair<int, int>>;
@@ -138,28 +128,30 @@ bool ScreenEquation(const ExactCubic& f, CubicEquation& equation, std::string& e
     }
   }
   for (int k = 0; k < kCoefficientCount; ++k) {
-    *Field(equation, k) = FlushedToZero(NearestReal(ScaledBy(f.coefficients[k], scale)));
+    equation.*kEquationTerms[k] = FlushedToZero(NearestReal(ScaledBy(f.coefficients[k], scale)));
   }
   return true;
 }
 
 bool ScreenCurveIsTrue(const ExactCubic& f, const CubicEquation& equation, std::string& error) {
-  const PlotWindowRecord& w = PlotWindow;
-  if (!LinesPlaced(XMin, w.XPerPixel, w.LastColumn) || !LinesPlaced(YMin, w.YPerPixel, w.LastRow)) {
+  const PlotWindowRecord& w = State().PlotWindow;
+  const PlotRegion& region = State().Region;
+  if (!LinesPlaced(region.XMin, w.XPerPixel, w.LastColumn) ||
+      !LinesPlaced(region.YMin, w.YPerPixel, w.LastRow)) {
     error =
         "the region is too narrow for its distance from 0 for velmora's 40-bit numbers, which "
         "would misplace its pixels; use --size";
     return false;
   }
-  const ExactRational x_min = ExactOf(XMin.ToDouble()), y_min = ExactOf(YMin.ToDouble());
-  const ExactRational x_max =
-      ExactOf(XMin.ToDouble() + double(w.LastColumn) * w.XPerPixel.ToDouble());
-  const ExactRational y_max = ExactOf(YMin.ToDouble() + double(w.LastRow) * w.YPerPixel.ToDouble());
+  const double x_low = region.XMin.ToDouble(), y_low = region.YMin.ToDouble();
+  const Fraction x_min = ExactOf(x_low), y_min = ExactOf(y_low);
+  const Fraction x_max = ExactOf(x_low + double(w.LastColumn) * w.XPerPixel.ToDouble());
+  const Fraction y_max = ExactOf(y_low + double(w.LastRow) * w.YPerPixel.ToDouble());
   const PixelGrid grid{{x_min, x_max, y_min, y_max}, w.LastColumn + 1, w.LastRow + 1};
   CubicEquation stored = equation;
   ExactCubic rounded;
   for (int k = 0; k < kCoefficientCount; ++k) {
-    rounded.coefficients[k] = ExactOf(Field(stored, k)->ToDouble());
+    rounded.coefficients[k] = ExactOf((stored.*kEquationTerms[k]).ToDouble());
   }
   bool exact_ok = false, rounded_ok = false;
   const Pixels exact = SweptPixels(f, grid, error, exact_ok);

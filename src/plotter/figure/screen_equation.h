@@ -8,7 +8,7 @@
 #include <string>
 
 #include "plotter/analysis/exact_cubic.h"
-#include "program/shell/equation.h"
+#include "program/state/cubic_equation.h"
 
 // f times the power of two that brings every nonzero coefficient into
 // velmora's range (none when they are all there already, so that what the
@@ -17,7 +17,7 @@
 bool ScreenEquation(const ExactCubic& f, CubicEquation& equation, std::string& error);
 
 // After the plot frame is set up for the region: whether the curve of the
-// rounded equation on velmora's pixel grid (PlotWindow, XMin, YMin) lies
+// rounded equation on velmora's pixel grid (PlotWindow, and the region's XMin and YMin) lies
 // within a pixel of the exact curve of f and covers it within a pixel, and
 // whether velmora's numbers place the pixel lines within a sixteenth of a
 // pixel. False, with the reason, when not.

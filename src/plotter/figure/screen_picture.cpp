@@ -19,6 +19,7 @@
 #include "program/plot/plot_screen.h"
 #include "program/screen/screen_kit.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -31,9 +32,10 @@ struct RunOutcome {
 };
 
 std::string ResolutionList() {
+  const GraphicsSettings& graphics = State().Graphics;
   std::string list;
-  for (int16_t entry = 0; entry <= LastEntry; ++entry) {
-    list += (entry ? ", " : "") + std::to_string(entry) + " " + ModeNames[entry];
+  for (int16_t entry = 0; entry <= graphics.LastEntry; ++entry) {
+    list += (entry ? ", " : "") + std::to_string(entry) + " " + graphics.ModeNames[entry];
   }
   return list;
 }
@@ -48,33 +50,36 @@ void DrainKeyScript() {
 // The program from its start to the plot screen; ends when the plot screen
 // waits for its next key.
 void RunProgram(const ScreenRequest& request, RunOutcome& outcome) {
+  const GraphicsSettings& graphics = State().Graphics;
   InitScreenKit();
   InitNumericConstants();
   RegisterLinkedDrivers();
   RegisterLinkedFont();
   TitleSequence();
   if (request.resolution_entry >= 0) {
-    if (request.resolution_entry > LastEntry) {
+    if (request.resolution_entry > graphics.LastEntry) {
       outcome.error = "this adapter offers the resolutions " + ResolutionList();
       DrainKeyScript();
       return;
     }
     // Hercules offers its one resolution without a menu.
-    if (DetectedDriver != HercMono) ResolutionMenu();
+    if (graphics.DetectedDriver != HercMono) ResolutionMenu();
   }
-  Equation = request.equation;
-  XMin = request.x_min;
-  XMax = request.x_max;
-  YMin = request.y_min;
-  YMax = request.y_max;
-  DrawAxes = request.axes;
+  ProgramState& state = State();
+  state.Equation = request.equation;
+  state.Region.XMin = request.x_min;
+  state.Region.XMax = request.x_max;
+  state.Region.YMin = request.y_min;
+  state.Region.YMax = request.y_max;
+  state.DrawAxes = request.axes;
   SetUpPlotFrame();
-  if (OverflowFlag) {
+  if (state.OverflowFlag) {
     outcome.error = "the program's scale overflows for this region (no picture)";
     DrainKeyScript();
     return;
   }
-  if (request.exact_curve && !ScreenCurveIsTrue(*request.exact_curve, Equation, outcome.error)) {
+  if (request.exact_curve &&
+      !ScreenCurveIsTrue(*request.exact_curve, state.Equation, outcome.error)) {
     DrainKeyScript();
     return;
   }
@@ -97,7 +102,7 @@ std::string KeysFor(const ScreenRequest& request) {
 struct Viewport {
   PalettePicture& picture;
   void Set(int64_t column, int64_t row) {
-    const PlotWindowRecord& w = PlotWindow;
+    const PlotWindowRecord& w = State().PlotWindow;
     if (column < 0 || row < 0 || column > w.LastColumn || row > w.LastRow) return;
     const auto color = static_cast<uint8_t>(kCurveColor & (picture.palette.size() - 1));
     picture.At(int(w.PlotLeft + column), int(w.PlotTop + row)) = color;
@@ -107,18 +112,13 @@ struct Viewport {
 int64_t ColumnAt(long double x) { return ColumnOf(Real(double(x))); }
 int64_t RowAt(long double y) { return RowOf(Real(double(y))); }
 
-CurveCoefficients CoefficientsOf(const CubicEquation& q) {
-  return {q.X3.ToDouble(), q.XY2.ToDouble(), q.X2Y.ToDouble(), q.Y3.ToDouble(), q.X2.ToDouble(),
-          q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
-}
-
 }  // namespace
 
 void AddScreenFacts(const ScreenRequest& request, PalettePicture& picture) {
   const CurveFacts& facts = *request.curve_facts;
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   Viewport view{picture};
-  const CurveCoefficients curve = CoefficientsOf(request.equation);
+  const CurveCoefficients curve = CurveOf(request.equation);
   LineRoots roots;
   for (const CriticalLine& line : facts.critical_x) {
     const int64_t column = ColumnAt(line.value);
@@ -145,11 +145,11 @@ void AddScreenFacts(const ScreenRequest& request, PalettePicture& picture) {
   for (const SingularLine& line : facts.singular_lines) {
     // a x + b y + c = 0 on the sweeps' own columns and rows.
     for (int32_t n = 0; line.b != 0 && n <= w.LastColumn; ++n) {
-      const double x = (Real(n) * w.XPerPixel + XMin).ToDouble();
+      const double x = (Real(n) * w.XPerPixel + State().Region.XMin).ToDouble();
       view.Set(n, RowAt((-line.c - line.a * x) / line.b));
     }
     for (int32_t m = 0; request.rows && line.a != 0 && m <= w.LastRow; ++m) {
-      const double y = (Real(m) * w.YPerPixel + YMin).ToDouble();
+      const double y = (Real(m) * w.YPerPixel + State().Region.YMin).ToDouble();
       view.Set(ColumnAt((-line.c - line.b * y) / line.a), w.PlotBottom - m);
     }
     const int64_t column = line.b == 0 ? ColumnAt(-line.c / line.a) : -1;
@@ -179,7 +179,7 @@ bool DrawScreenPicture(const ScreenRequest& request, PalettePicture& picture, st
 
   // The side menu's area, cleared as the plot screen clears it before a print.
   for (int32_t y = outcome.menu_top; y <= outcome.menu_bottom && y < picture.height_px; ++y) {
-    for (int32_t x = 0; x <= PlotWindow.PlotLeft - 2; ++x) picture.At(x, y) = 0;
+    for (int32_t x = 0; x <= State().PlotWindow.PlotLeft - 2; ++x) picture.At(x, y) = 0;
   }
   if (request.facts && request.curve_facts) AddScreenFacts(request, picture);
   return true;

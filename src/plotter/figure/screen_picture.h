@@ -13,7 +13,7 @@
 #include "plotter/analysis/exact_cubic.h"
 #include "plotter/figure/palette_picture.h"
 #include "plotter/figure/picture_choices.h"
-#include "program/shell/equation.h"
+#include "program/state/cubic_equation.h"
 
 struct ScreenRequest : PictureChoices {
   vpc::Adapter adapter = vpc::Adapter::Vga;

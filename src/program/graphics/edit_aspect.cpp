@@ -10,6 +10,7 @@
 #include "program/graphics/graphic_options.h"
 #include "program/screen/real_io.h"
 #include "program/screen/screen_kit.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ bool GivesUsablePlotWidth(Real aspect) {
 }  // namespace
 
 void EditAspect() {
+  GraphicsSettings& graphics = State().Graphics;
   GotoXY(1, 20);
   Write("Valore attuale di \"ASPECT\" : ");
-  WriteReal(ASPECT);
+  WriteReal(graphics.ASPECT);
   GotoXY(1, 21);
   SetCursorVisible(true);
   for (;;) {
@@ -40,7 +42,7 @@ void EditAspect() {
     if (line.empty()) break;
     Real value;
     if (TextToReal(line, value) && GivesUsablePlotWidth(value)) {
-      ASPECT = value;
+      graphics.ASPECT = value;
       break;
     }
   }

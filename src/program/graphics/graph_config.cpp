@@ -7,17 +7,7 @@
 
 #include "platform/graph/graph.h"
 #include "program/graphics/graph_error.h"
-
-int16_t DetectedDriver = Detect;
-int16_t GraphDriver = Detect;
-int16_t GraphMode = 0;
-int16_t LoMode = 0, HiMode = 0;
-int16_t LastEntry = 0;
-int16_t TextScaleX = 0, TextScaleY = 0;
-Real ASPECT = 1.0;
-std::array<std::string, 9> ModeNames;
-uint16_t FrameColor = 0;
-uint16_t DrawColor = 0;
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -48,42 +38,48 @@ void RegisterLinkedDrivers() {
 void RegisterLinkedFont() { RegisterBGIfont(&LinkedTriplexFont); }
 
 void SetUpGraphics() {
-  DetectedDriver = Detect;
+  GraphicsSettings& graphics = State().Graphics;
+  graphics.DetectedDriver = Detect;
   GraphResult();  // an error left by an earlier call is not this start's
-  InitGraph(DetectedDriver, GraphMode, "");
+  InitGraph(graphics.DetectedDriver, graphics.GraphMode, "");
   StopOnGraphError();
-  GraphDriver = DetectedDriver;
-  GetModeRange(DetectedDriver, LoMode, HiMode);
-  SelectMode(HiMode);
-  for (int16_t mode = LoMode; mode <= HiMode; ++mode) ModeNames[mode] = ModeNameOf(mode);
-  if (OffersEmulation(DetectedDriver)) {
-    ModeNames[0] = "320 x 200 CGA C1";
-    ModeNames[1] = "640 x 200 CGA Hi";
-    ModeNames[2] = "640 x 480 MCGA Hi";
-    for (int16_t mode = LoMode; mode <= HiMode; ++mode) ModeNames[mode + 3] = ModeNameOf(mode);
+  graphics.GraphDriver = graphics.DetectedDriver;
+  GetModeRange(graphics.DetectedDriver, graphics.LoMode, graphics.HiMode);
+  SelectMode(graphics.HiMode);
+  for (int16_t mode = graphics.LoMode; mode <= graphics.HiMode; ++mode)
+    graphics.ModeNames[mode] = ModeNameOf(mode);
+  if (OffersEmulation(graphics.DetectedDriver)) {
+    graphics.ModeNames[0] = "320 x 200 CGA C1";
+    graphics.ModeNames[1] = "640 x 200 CGA Hi";
+    graphics.ModeNames[2] = "640 x 480 MCGA Hi";
+    for (int16_t mode = graphics.LoMode; mode <= graphics.HiMode; ++mode)
+      graphics.ModeNames[mode + 3] = ModeNameOf(mode);
   }
-  LastEntry = HiMode;
-  if (ShiftsOwnModes(DetectedDriver)) LastEntry += 3;
+  graphics.LastEntry = graphics.HiMode;
+  if (ShiftsOwnModes(graphics.DetectedDriver)) graphics.LastEntry += 3;
 }
 
 void SelectMode(int16_t mode) {
-  GraphMode = mode;
-  SetGraphMode(GraphMode);
-  ASPECT = DefaultAspect();
-  TextScaleX = static_cast<int16_t>(Round(Real(GetMaxX() + 1) / Real(10.0)));
-  TextScaleY = static_cast<int16_t>(Round(Real(GetMaxY() + 1) / Real(10.0)));
+  GraphicsSettings& graphics = State().Graphics;
+  graphics.GraphMode = mode;
+  SetGraphMode(graphics.GraphMode);
+  graphics.ASPECT = DefaultAspect();
+  graphics.TextScaleX = static_cast<int16_t>(Round(Real(GetMaxX() + 1) / Real(10.0)));
+  graphics.TextScaleY = static_cast<int16_t>(Round(Real(GetMaxY() + 1) / Real(10.0)));
   ChooseColors();
 }
 
 void StartDriver(int16_t driver) {
-  GraphDriver = driver;
+  GraphicsSettings& graphics = State().Graphics;
+  graphics.GraphDriver = driver;
   // The driver starts in the recorded mode when it has that mode. It may not
   // (MCGA mode 5 has no CGA counterpart, monochrome EGA knows only mode 3):
   // then it starts in its highest mode, which the caller's SelectMode
   // replaces at once.
-  GetModeRange(GraphDriver, LoMode, HiMode);
-  if (GraphMode < LoMode || GraphMode > HiMode) GraphMode = HiMode;
+  GetModeRange(graphics.GraphDriver, graphics.LoMode, graphics.HiMode);
+  if (graphics.GraphMode < graphics.LoMode || graphics.GraphMode > graphics.HiMode)
+    graphics.GraphMode = graphics.HiMode;
   GraphResult();  // an error left by an earlier call is not this start's
-  InitGraph(GraphDriver, GraphMode, "");
+  InitGraph(graphics.GraphDriver, graphics.GraphMode, "");
   StopOnGraphError();
 }

@@ -1,34 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the program knows of the display: detected adapter, current driver
-// and mode, the offered resolutions, ASPECT, text scale and frame colours.
+// The configuration of the display: the linked drivers and font, the
+// start-up of the graphics library, entering a mode or another driver, and
+// what each mode calls for. The settings themselves are State().Graphics.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
 
 #include "numeric/real.h"
-
-// Adapter found at start-up; never changes afterwards.
-extern int16_t DetectedDriver;
-// Driver now initialised (DetectedDriver unless an emulation was chosen) and
-// its mode.
-extern int16_t GraphDriver;
-extern int16_t GraphMode;
-// Mode range of the driver last initialised.
-extern int16_t LoMode, HiMode;
-// Number of the resolution menu's last entry (entries count from 0).
-extern int16_t LastEntry;
-// Numerators of the triplex text magnification: screen width and height / 10.
-extern int16_t TextScaleX, TextScaleY;
-// Displayed width of a pixel over its height; the plot is Round((GetMaxY - 1)
-// / ASPECT) pixels wide.
-extern Real ASPECT;
-// Names of the resolution menu's entries, at most 25 characters each.
-extern std::array<std::string, 9> ModeNames;
-// Colour of the plot's frame, and of the axes, marks and menus drawn after it.
-extern uint16_t FrameColor;
-extern uint16_t DrawColor;
 
 // Once at start-up, before any graphics call: the linked CGA, Hercules,
 // EGA/VGA and 3270 PC drivers, then the IBM 8514 and AT&T drivers.
@@ -54,6 +32,9 @@ void ChooseColors();
 // Text style of all graphics text: the 8x8 font up to 200 lines, else the
 // triplex font scaled by TextScaleX / 96 and TextScaleY / 60.
 void SetPlotTextStyle();
+// TH: the height of "A" in the current graphics text style; the label column
+// of the plot frame and the questions of a save count their rows in it.
+int32_t PlotTextHeight();
 
 // Whether the adapter runs the CGA and MCGA drivers as well as its own, so
 // that the resolution menu offers those emulations (EGA, EGA 64 KB,

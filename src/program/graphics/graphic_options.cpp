@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "OPZIONI GRAFICHE" menu: leads to the resolution menu and to the ASPECT
 // dialogue, and switches the drawing of the cartesian axes. Leans on the
-// screen kit, the text console and the DrawAxes flag of the shell.
+// screen kit, the text console and the DrawAxes flag of the program state.
 #include "program/graphics/graphic_options.h"
 
 #include "platform/console/crt.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -16,14 +16,16 @@ void DrawGraphicOptionsMenu() {
   GotoXY(5, 10);
   Write("1   cambiare la risoluzione grafica");
   GotoXY(5, 13);
-  Write(DrawAxes ? "2   non disegnare gli assi cartesiani" : "2   disegnare gli assi cartesiani");
+  Write(State().DrawAxes ? "2   non disegnare gli assi cartesiani"
+                         : "2   disegnare gli assi cartesiani");
   GotoXY(5, 16);
   Write("3   cambiare il valore del parametro \"ASPECT\"");
 }
 
 void ToggleAxes() {
-  DrawAxes = !DrawAxes;
-  if (DrawAxes) {
+  bool& draw_axes = State().DrawAxes;
+  draw_axes = !draw_axes;
+  if (draw_axes) {
     GotoXY(17, 20);
     Write("Opzione scelta: disegnare gli assi cartesiani");
   } else {

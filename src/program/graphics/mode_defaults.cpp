@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each driver and mode calls for: the ASPECT that keeps the plot square,
-// the frame and drawing colours, and the text style of graphics text.
+// the frame and drawing colours, and the text style of graphics text and
+// its row height.
 // Leans on the BGI library (aspect ratio, screen size, colours, text style).
 #include "platform/graph/graph.h"
 #include "program/graphics/graph_config.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -26,10 +28,11 @@ constexpr AspectOverride kAspectOverrides[] = {
 }  // namespace
 
 Real DefaultAspect() {
+  const GraphicsSettings& graphics = State().Graphics;
   for (const AspectOverride& row : kAspectOverrides) {
-    if (DetectedDriver == row.detected_driver && GraphDriver >= row.first_driver &&
-        GraphDriver <= row.last_driver && GraphMode >= row.first_mode &&
-        GraphMode <= row.last_mode) {
+    if (graphics.DetectedDriver == row.detected_driver &&
+        graphics.GraphDriver >= row.first_driver && graphics.GraphDriver <= row.last_driver &&
+        graphics.GraphMode >= row.first_mode && graphics.GraphMode <= row.last_mode) {
       return row.aspect;
     }
   }
@@ -39,33 +42,38 @@ Real DefaultAspect() {
 }
 
 void ChooseColors() {
-  switch (GraphDriver) {
+  GraphicsSettings& graphics = State().Graphics;
+  switch (graphics.GraphDriver) {
     case CGA:
     case MCGA:
     case ATT400:
       // Four-colour modes draw in colour 3 inside a frame of colour 1; the
       // two-colour modes (4 and 5) have only colour 1 to draw with.
-      FrameColor = 1;
-      DrawColor = GraphMode <= 3 ? 3 : 1;
+      graphics.FrameColor = 1;
+      graphics.DrawColor = graphics.GraphMode <= 3 ? 3 : 1;
       break;
     case EGA:
     case EGA64:
     case VGA:
-      FrameColor = 11;  // light cyan
-      DrawColor = 15;   // white
+      graphics.FrameColor = 11;  // light cyan
+      graphics.DrawColor = 15;   // white
       break;
     default:
-      FrameColor = GetMaxColor();
-      DrawColor = GetMaxColor();
+      graphics.FrameColor = GetMaxColor();
+      graphics.DrawColor = GetMaxColor();
       break;
   }
 }
 
 void SetPlotTextStyle() {
+  const GraphicsSettings& graphics = State().Graphics;
   if (GetMaxY() <= 200) {
     SetTextStyle(DefaultFont, HorizDir, 1);
     return;
   }
   SetTextStyle(TriplexFont, HorizDir, 1);
-  SetUserCharSize(static_cast<uint16_t>(TextScaleX), 96, static_cast<uint16_t>(TextScaleY), 60);
+  SetUserCharSize(static_cast<uint16_t>(graphics.TextScaleX), 96,
+                  static_cast<uint16_t>(graphics.TextScaleY), 60);
 }
+
+int32_t PlotTextHeight() { return TextHeight("A"); }

@@ -11,6 +11,7 @@
 #include "program/graphics/graph_config.h"
 #include "program/graphics/graphic_options.h"
 #include "program/screen/screen_kit.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -22,18 +23,21 @@ void ShowHerculesMessage() {
 }
 
 std::string CurrentResolutionName() {
-  if (!OffersEmulation(DetectedDriver)) return ModeNames[GraphMode];
-  if (GraphDriver == CGA) return GraphMode == 1 ? "320 x 200 Cga C1" : "640 x 200 Cga Hi";
-  if (GraphDriver == MCGA) return "640 x 480 Mcga Hi";
-  return ModeNames[GraphMode + 3];
+  const GraphicsSettings& graphics = State().Graphics;
+  if (!OffersEmulation(graphics.DetectedDriver)) return graphics.ModeNames[graphics.GraphMode];
+  if (graphics.GraphDriver == CGA)
+    return graphics.GraphMode == 1 ? "320 x 200 Cga C1" : "640 x 200 Cga Hi";
+  if (graphics.GraphDriver == MCGA) return "640 x 480 Mcga Hi";
+  return graphics.ModeNames[graphics.GraphMode + 3];
 }
 
 void DrawResolutionMenu() {
+  const GraphicsSettings& graphics = State().Graphics;
   WriteCentered(1, "La risoluzione attuale \x8A " + CurrentResolutionName());
   WriteCentered(5, "SCEGLI");
-  for (int16_t entry = 0; entry <= LastEntry; ++entry) {
+  for (int16_t entry = 0; entry <= graphics.LastEntry; ++entry) {
     GotoXY(25, 7 + entry);
-    Write(std::to_string(entry) + "   " + ModeNames[entry]);
+    Write(std::to_string(entry) + "   " + graphics.ModeNames[entry]);
   }
 }
 
@@ -42,7 +46,8 @@ int16_t ReadEntry() {
   for (;;) {
     const unsigned char ch = ReadKey();
     if (ch == kEnterChar || ch == kEscChar) return -1;
-    if (ch >= '0' && ch <= '9' && ch - '0' <= LastEntry) return static_cast<int16_t>(ch - '0');
+    if (ch >= '0' && ch <= '9' && ch - '0' <= State().Graphics.LastEntry)
+      return static_cast<int16_t>(ch - '0');
   }
 }
 
@@ -50,9 +55,10 @@ int16_t ReadEntry() {
 // modes. The graphics system is closed before another driver starts; an
 // emulation in use is first taken back to CGA mode 1 and closed.
 void SwitchOnEmulationAdapter(int16_t entry) {
+  const GraphicsSettings& graphics = State().Graphics;
   SetGraphMode(GetGraphMode());
   CloseGraph();
-  if (GraphDriver == CGA || GraphDriver == MCGA) {
+  if (graphics.GraphDriver == CGA || graphics.GraphDriver == MCGA) {
     StartDriver(CGA);
     SelectMode(1);
     CloseGraph();
@@ -71,8 +77,8 @@ void SwitchOnEmulationAdapter(int16_t entry) {
       SelectMode(5);
       break;
     default:
-      StartDriver(DetectedDriver);
-      SelectMode(DetectedDriver == EGAMono ? 3 : entry - 3);
+      StartDriver(graphics.DetectedDriver);
+      SelectMode(graphics.DetectedDriver == EGAMono ? 3 : entry - 3);
       break;
   }
 }
@@ -80,15 +86,16 @@ void SwitchOnEmulationAdapter(int16_t entry) {
 }  // namespace
 
 void ResolutionMenu() {
+  const GraphicsSettings& graphics = State().Graphics;
   ClrScr();
-  if (DetectedDriver == HercMono) {
+  if (graphics.DetectedDriver == HercMono) {
     ShowHerculesMessage();
     return;
   }
   DrawResolutionMenu();
   const int16_t entry = ReadEntry();
   if (entry < 0) return;
-  if (OffersEmulation(DetectedDriver)) {
+  if (OffersEmulation(graphics.DetectedDriver)) {
     SwitchOnEmulationAdapter(entry);
   } else {
     SelectMode(entry);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the plot screen: the refusal for screens that one image block
 // cannot hold, the picture file, the names list and the error screens.
-// Leans on the graphics library, the DOS file services, the plot screen's
-// side menu and window, the current driver and mode, and WaitKey.
+// Leans on the graphics library, the DOS file services, the current driver
+// and mode, the graphics text height, and WaitKey.
 #include "program/output/save_picture.h"
 
 #include <vector>
@@ -13,9 +13,8 @@
 #include "program/graphics/graph_config.h"
 #include "program/output/field_cut.h"
 #include "program/output/screen_rows.h"
-#include "program/plot/plot_frame.h"
-#include "program/plot/plot_screen.h"
 #include "program/screen/screen_kit.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -53,24 +52,18 @@ void ShowFileError(uint16_t dos_error) {
 }  // namespace
 
 void SavePicture(const std::string& ext) {
-  const int32_t th = PlotTextHeight();
+  const GraphicsSettings& graphics = State().Graphics;
   SaveContext save;
   save.Ext = Cut(ext, kExtChars);
-  const int32_t menu_right = PlotWindow.PlotLeft - 2;
-  SetViewPort(0, th * 9, menu_right, th * 15, false);
-  ClearViewPort();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
   save.ImageBytes = ImageSize(0, 0, GetMaxX(), GetMaxY());
   const bool size_failed = GraphResult() != grOk;
-  if (size_failed || save.ImageBytes == 0 || IsRefusedMode(GraphDriver, GraphMode)) {
+  if (size_failed || save.ImageBytes == 0 ||
+      IsRefusedMode(graphics.GraphDriver, graphics.GraphMode)) {
     ShowSaveRefused(save);
   } else {
     WritePictureFile(save);
   }
-  SetViewPort(0, th * 9, menu_right, th * 16, false);
-  ClearViewPort();
-  DrawSideMenu();
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
 }
 
 void ShowSaveRefused(SaveContext& save) {

@@ -17,10 +17,10 @@ struct SaveContext {
   bool DirRefused = false;
 };
 
-// Saves the plot screen (without its side menu) under the answers to three
-// questions, or shows why this screen cannot be saved. Failures are shown on
-// the screen and lose no file. On return the picture and the side menu are
-// back and the viewport is the whole screen, unclipped.
+// Saves the whole graphics screen as it is (the plot screen clears its side
+// menu first) under the answers to three questions, or shows why this screen
+// cannot be saved. Failures are shown on the screen and lose no file. On
+// return the screen is back as it was.
 void SavePicture(const std::string& ext);
 // Why this screen cannot be saved, in a band over the picture; after one key
 // press the band is put back as it was.

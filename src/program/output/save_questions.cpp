@@ -2,7 +2,7 @@
 // The three questions of a save, asked in bands over the picture: drive or
 // directory, picture name (or the next default name from "Default.NM"), and
 // names list. Leans on the graphics library, the DOS file services, the
-// current driver and mode, and the remembered answers of the shell.
+// current driver and mode, and the remembered answers in the program state.
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -10,8 +10,7 @@
 #include "program/graphics/graph_config.h"
 #include "program/output/field_cut.h"
 #include "program/output/save_picture.h"
-#include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -44,8 +43,8 @@ void AskDrive(SaveContext& save) {
   ClearArea(0, th * 9, GetMaxX(), th * 10);
   OutTextXY(0, th * 9, kDrivePrompt);
   ReadGraphText(TextWidth(kDrivePrompt), th * 9, save.Dir);
-  if (save.Dir.empty()) save.Dir = SaveDir;
-  SaveDir = save.Dir;
+  if (save.Dir.empty()) save.Dir = State().SaveDir;
+  State().SaveDir = save.Dir;
   // A full field may have lost what was typed beyond it, and a cut would
   // lose the closing "\\": either way the picture would land elsewhere.
   if (save.Dir.size() >= kDirChars) {
@@ -62,6 +61,7 @@ void AskDrive(SaveContext& save) {
 }
 
 void AskPictureName(SaveContext& save) {
+  const GraphicsSettings& graphics = State().Graphics;
   const std::string answer = AskInBand(11, "Con che nome? ");
   const std::string name = answer.empty() ? NextDefaultName() : Cut(answer, kNameChars);
   // No default name could be taken: the save cannot go on.
@@ -70,7 +70,8 @@ void AskPictureName(SaveContext& save) {
     return;
   }
   save.PictureName =
-      Cut(name + save.Ext + FirstDigit(GraphDriver) + FirstDigit(GraphMode), kFileNameChars);
+      Cut(name + save.Ext + FirstDigit(graphics.GraphDriver) + FirstDigit(graphics.GraphMode),
+          kFileNameChars);
 }
 
 namespace {
@@ -116,7 +117,7 @@ std::string NextDefaultName() {
 
 void AskNamesFile(SaveContext& save) {
   std::string base = AskInBand(15, "Nome del FILE dei nomi?");
-  if (base.empty()) base = NamesFileBase;
-  NamesFileBase = base;
+  if (base.empty()) base = State().NamesFileBase;
+  State().NamesFileBase = base;
   save.NamesFile = Cut(base + ".fil", kFileNameChars);
 }

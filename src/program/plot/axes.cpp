@@ -8,9 +8,10 @@
 #include <string>
 
 #include "platform/graph/graph.h"
+#include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
 #include "program/screen/real_io.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ Real StepLabelValue(Real step) { return step > Real(1) ? Real(Round(step)) : ste
 
 // Reports numeric trouble in the scale; false for the caller to return.
 bool Fail() {
-  OverflowFlag = true;
+  State().OverflowFlag = true;
   return false;
 }
 
@@ -89,14 +90,15 @@ void WriteStepLabel(const std::string& name, Real step, int32_t right, int32_t b
 
 // Horizontal axis, x marks and the "ux =" label; false on numeric trouble.
 bool DrawXScale(int32_t th) {
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
+  const PlotRegion& region = State().Region;
   int32_t axis_row = w.PlotBottom + 1;
-  if (YMin < Real(0) && YMax > Real(0) && DrawAxes) {
+  if (region.YMin < Real(0) && region.YMax > Real(0) && State().DrawAxes) {
     axis_row = static_cast<int32_t>(RowOf(Real(0)));
     Line(0, axis_row, w.LastColumn, axis_row);
   }
   AxisScale scale;
-  if (!LayOutScale(XMin, XMax, w.XPerPixel, scale)) return false;
+  if (!LayOutScale(region.XMin, region.XMax, w.XPerPixel, scale)) return false;
   for (int k = 0; k <= scale.n; ++k) {
     int32_t column = 0;
     if (MarkOffset(scale, k, column)) Line(column, axis_row - 1, column, axis_row - 2);
@@ -107,14 +109,15 @@ bool DrawXScale(int32_t th) {
 
 // Vertical axis, y marks and the "uy =" label; false on numeric trouble.
 bool DrawYScale(int32_t th) {
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
+  const PlotRegion& region = State().Region;
   int32_t axis_column = -1;
-  if (XMin < Real(0) && XMax > Real(0) && DrawAxes) {
+  if (region.XMin < Real(0) && region.XMax > Real(0) && State().DrawAxes) {
     axis_column = static_cast<int32_t>(ColumnOf(Real(0)));
     Line(axis_column, 0, axis_column, w.LastRow);
   }
   AxisScale scale;
-  if (!LayOutScale(YMin, YMax, w.YPerPixel, scale)) return false;
+  if (!LayOutScale(region.YMin, region.YMax, w.YPerPixel, scale)) return false;
   for (int k = 0; k <= scale.n; ++k) {
     int32_t up = 0;
     if (MarkOffset(scale, k, up)) {
@@ -147,11 +150,12 @@ void ChooseScaleStep(Real range, Real& step, int16_t& n) {
 }
 
 void DrawAxesAndScale() {
+  const PlotWindowRecord& w = State().PlotWindow;
   SetPlotViewPort();
   const int32_t th = PlotTextHeight();
   // A region whose width or height has left the Real range, or whose pixels
   // have no size, cannot be scaled.
-  if (PixelSizeUnusable(PlotWindow.XPerPixel) || PixelSizeUnusable(PlotWindow.YPerPixel)) {
+  if (PixelSizeUnusable(w.XPerPixel) || PixelSizeUnusable(w.YPerPixel)) {
     Fail();
     return;
   }

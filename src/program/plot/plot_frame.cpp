@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plot frame: the label column with the chosen ranges, the square plot
-// rectangle at the right of the screen, and the mapping from plane
-// coordinates to pixels of the plot viewport. Leans on the graphics library,
-// the graphics settings (ASPECT, colours, text style) and the axes module.
+// The plot frame: the label column with the chosen ranges and the side menu
+// below them, the square plot rectangle at the right of the screen, and the
+// mapping from plane coordinates to pixels of the plot viewport. Leans on the
+// graphics library, the graphics settings (ASPECT, colours, text style), the
+// axes module and the region and flags of the program state.
 #include "program/plot/plot_frame.h"
 
 #include <string>
@@ -11,9 +12,7 @@
 #include "program/graphics/graph_config.h"
 #include "program/plot/axes.h"
 #include "program/screen/real_io.h"
-#include "program/shell/equation.h"
-
-PlotWindowRecord PlotWindow{};
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -22,37 +21,58 @@ namespace {
 // not at least 2 (ASPECT zero, negative or beyond the Real range) gives 2.
 uint16_t SquarePlotWidth(uint16_t height_px) {
   const int32_t widest_px = GetMaxX() - 2;
-  const Real width_px = Real(height_px) / ASPECT;
+  const Real width_px = Real(height_px) / State().Graphics.ASPECT;
   if (!(width_px >= Real(2))) return 2;
   if (width_px > Real(widest_px)) return static_cast<uint16_t>(widest_px);
   return static_cast<uint16_t>(Round(width_px));
 }
 
-void WriteLabelColumn(int32_t th) {
+void WriteLabelColumn(const PlotRegion& region, int32_t th) {
   OutTextXY(0, 0, "ascisse");
-  OutTextXY(0, th, "da " + RealToText(XMin));
-  OutTextXY(0, 2 * th, "a " + RealToText(XMax));
+  OutTextXY(0, th, "da " + RealToText(region.XMin));
+  OutTextXY(0, 2 * th, "a " + RealToText(region.XMax));
   OutTextXY(0, 4 * th, "ordinate");
-  OutTextXY(0, 5 * th, "da " + RealToText(YMin));
-  OutTextXY(0, 6 * th, "a " + RealToText(YMax));
+  OutTextXY(0, 5 * th, "da " + RealToText(region.YMin));
+  OutTextXY(0, 6 * th, "a " + RealToText(region.YMax));
   OutTextXY(0, 9 * th, "<ESC>=STOP");
 }
 
 }  // namespace
 
-int32_t PlotTextHeight() { return TextHeight("A"); }
-
 void SetPlotViewPort() {
-  SetViewPort(PlotWindow.PlotLeft, PlotWindow.PlotTop, PlotWindow.PlotRight, PlotWindow.PlotBottom,
-              true);
+  const PlotWindowRecord& w = State().PlotWindow;
+  SetViewPort(w.PlotLeft, w.PlotTop, w.PlotRight, w.PlotBottom, true);
+}
+
+void DrawSideMenu() {
+  const int32_t th = PlotTextHeight();
+  SetViewPort(0, 9 * th, State().PlotWindow.PlotLeft - 2, 15 * th, false);
+  OutTextXY(1, 1, "1=CANCELLA");
+  OutTextXY(1, 1 + th, "2=SAVE    ");
+  OutTextXY(1, 1 + 2 * th, "3=STAMPA  ");
+  if (State().RowSweepDone) {
+    State().MenuEntryCount = 3;
+  } else {
+    OutTextXY(1, 1 + 3 * th, "4=COMPLETA");
+    State().MenuEntryCount = 4;
+  }
+  SetPlotViewPort();
+}
+
+void ClearMenuLines(int32_t last_line) {
+  const int32_t th = PlotTextHeight();
+  SetViewPort(0, 9 * th, State().PlotWindow.PlotLeft - 2, last_line * th, false);
+  ClearViewPort();
 }
 
 void SetUpPlotFrame() {
+  const GraphicsSettings& graphics = State().Graphics;
   SetGraphMode(GetGraphMode());
   SetPlotTextStyle();
-  WriteLabelColumn(PlotTextHeight());
+  const PlotRegion& region = State().Region;
+  WriteLabelColumn(region, PlotTextHeight());
 
-  PlotWindowRecord& w = PlotWindow;
+  PlotWindowRecord& w = State().PlotWindow;
   w.PlotRight = GetMaxX() - 1;
   w.PlotTop = 1;
   w.PlotBottom = GetMaxY() - 1;
@@ -60,22 +80,23 @@ void SetUpPlotFrame() {
   w.PlotWidth = SquarePlotWidth(w.PlotHeight);
   w.PlotLeft = w.PlotRight + 1 - w.PlotWidth;
 
-  SetColor(FrameColor);
+  SetColor(graphics.FrameColor);
   Rectangle(w.PlotLeft - 1, w.PlotTop - 1, w.PlotRight + 1, w.PlotBottom + 1);
-  SetColor(DrawColor);
+  SetColor(graphics.DrawColor);
 
   w.LastColumn = static_cast<uint16_t>(w.PlotWidth - 1);
   w.LastRow = static_cast<uint16_t>(w.PlotHeight - 1);
-  w.XPerPixel = (XMax - XMin) / Real(static_cast<int>(w.LastColumn));
-  w.YPerPixel = (YMax - YMin) / Real(static_cast<int>(w.LastRow));
+  w.XPerPixel = (region.XMax - region.XMin) / Real(static_cast<int>(w.LastColumn));
+  w.YPerPixel = (region.YMax - region.YMin) / Real(static_cast<int>(w.LastRow));
 
   DrawAxesAndScale();
 }
 
-int64_t ColumnOf(Real x) { return Round((x - XMin) / PlotWindow.XPerPixel); }
+int64_t ColumnOf(Real x) { return Round((x - State().Region.XMin) / State().PlotWindow.XPerPixel); }
 
 int64_t RowOf(Real y) {
-  const int64_t rows_up = Round((y - YMin) / PlotWindow.YPerPixel);
+  const PlotWindowRecord& w = State().PlotWindow;
+  const int64_t rows_up = Round((y - State().Region.YMin) / w.YPerPixel);
   if (!FitsInt32(rows_up)) return kNoInteger;
-  return PlotWindow.PlotBottom - rows_up;
+  return w.PlotBottom - rows_up;
 }

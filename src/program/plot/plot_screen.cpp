@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plot screen: draws the curve with the column sweep, shows the side
-// menu in the label column and obeys its keys (leave, save, print,
-// complete with the row sweep). Leans on the sweeps, the plot frame, the
-// picture saving, the screen kit (key codes, cursor, print screen) and the
-// graphics library.
+// The plot screen: draws the curve with the column sweep, shows the plot
+// frame's side menu and obeys its keys (leave, save, print, complete with
+// the row sweep). Leans on the sweeps, the plot frame, the picture saving,
+// the screen kit (key codes, cursor, print screen), the graphics library and
+// the flags of the program state.
 #include "program/plot/plot_screen.h"
 
 #include "platform/graph/graph.h"
@@ -11,19 +11,9 @@
 #include "program/plot/plot_frame.h"
 #include "program/plot/sweeps.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
-
-uint8_t MenuEntryCount = 3;
+#include "program/state/program_state.h"
 
 namespace {
-
-// The menu area is the label column from 9 TH down to 15 TH; this clears its
-// lines from 9 TH to last_line TH.
-void ClearMenuLines(int32_t last_line) {
-  const int32_t th = PlotTextHeight();
-  SetViewPort(0, 9 * th, PlotWindow.PlotLeft - 2, last_line * th, false);
-  ClearViewPort();
-}
 
 // Key 4: the row sweep over the picture, with "<ESC>=STOP" shown meanwhile.
 void CompletePicture() {
@@ -35,22 +25,17 @@ void CompletePicture() {
   DrawSideMenu();
 }
 
-}  // namespace
-
-void DrawSideMenu() {
-  const int32_t th = PlotTextHeight();
-  SetViewPort(0, 9 * th, PlotWindow.PlotLeft - 2, 15 * th, false);
-  OutTextXY(1, 1, "1=CANCELLA");
-  OutTextXY(1, 1 + th, "2=SAVE    ");
-  OutTextXY(1, 1 + 2 * th, "3=STAMPA  ");
-  if (RowSweepDone) {
-    MenuEntryCount = 3;
-  } else {
-    OutTextXY(1, 1 + 3 * th, "4=COMPLETA");
-    MenuEntryCount = 4;
-  }
-  SetPlotViewPort();
+// Key 2 or F2: the picture is saved without the side menu, which comes back
+// afterwards; the whole screen, unclipped, is the viewport then.
+void SaveShownPicture() {
+  ClearMenuLines(15);
+  SavePicture(".b");
+  ClearMenuLines(16);
+  DrawSideMenu();
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
 }
+
+}  // namespace
 
 void PrintPlot() {
   ClearMenuLines(15);
@@ -59,7 +44,7 @@ void PrintPlot() {
 }
 
 void RunPlotScreen() {
-  RowSweepDone = false;
+  State().RowSweepDone = false;
   SweepColumns();
   ClearMenuLines(10);
   DrawSideMenu();
@@ -68,10 +53,10 @@ void RunPlotScreen() {
     const KeyCode key = ReadKeyCode();
     if (key == Key1 || key == KeyEsc) break;
     if (key == Key2 || key == KeyF2) {
-      SavePicture(".b");
+      SaveShownPicture();
     } else if (key == Key3) {
       PrintPlot();
-    } else if (key == Key4 && MenuEntryCount == 4) {
+    } else if (key == Key4 && State().MenuEntryCount == 4) {
       CompletePicture();
     }
   }

@@ -9,7 +9,7 @@
 #include "program/plot/plot_frame.h"
 #include "program/screen/real_io.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -64,33 +64,35 @@ void AskRange(int row, Real& low, Real& high) {
 }  // namespace
 
 void ChooseNeighbourhood() {
+  PlotRegion& region = State().Region;
   do {
     StartDialog();
     WriteAt(5, 5, "Scegli le coordinate del centro della regione che vuoi studiare:");
     WriteAt(10, 6, "ascissa: ");
-    EditRealInPlace(CentreX);
+    EditRealInPlace(region.CentreX);
     WriteAt(10, 7, "ordinata: ");
-    EditRealInPlace(CentreY);
+    EditRealInPlace(region.CentreY);
     WriteAt(5, 9, "Scegli il raggio dell'intorno: ");
     Real r;
-    EditReal(r, Radius);
+    EditReal(r, region.Radius);
     // A refused radius is asked again where the entry left the cursor: the
     // start of row 25.
-    while (r <= Real(0)) EditReal(r, Radius);
-    Radius = r;
+    while (r <= Real(0)) EditReal(r, region.Radius);
+    region.Radius = r;
   } while (!DataConfirmed());
-  XMin = CentreX - Radius;
-  XMax = CentreX + Radius;
-  YMin = CentreY - Radius;
-  YMax = CentreY + Radius;
+  region.XMin = region.CentreX - region.Radius;
+  region.XMax = region.CentreX + region.Radius;
+  region.YMin = region.CentreY - region.Radius;
+  region.YMax = region.CentreY + region.Radius;
 }
 
 void ChooseRanges() {
+  PlotRegion& region = State().Region;
   do {
     StartDialog();
     WriteAt(5, 5, "Valori della X :");
-    AskRange(6, XMin, XMax);
+    AskRange(6, region.XMin, region.XMax);
     WriteAt(5, 9, "Valori della Y :");
-    AskRange(10, YMin, YMax);
+    AskRange(10, region.YMin, region.YMax);
   } while (!DataConfirmed());
 }

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include "numeric/line_roots.h"
 #include "numeric/poly.h"
@@ -26,7 +25,7 @@
 #include "platform/graph/graph.h"
 #include "platform/keyboard/pc_keys.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ using CoefficientsAt = void (*)(Real v, Real v2, Real v3, Real c[4]);
 
 // The cubic in y on the column at x.
 void ColumnCoefficients(Real x, Real x2, Real x3, Real c[4]) {
-  const CubicEquation& q = Equation;
+  const CubicEquation& q = State().Equation;
   c[0] = q.Y3;
   c[1] = q.XY2 * x + q.Y2;
   c[2] = (q.X2Y * x2 + q.XY * x) + q.Y1;
@@ -56,7 +55,7 @@ void ColumnCoefficients(Real x, Real x2, Real x3, Real c[4]) {
 
 // The cubic in x on the row at y.
 void RowCoefficients(Real y, Real y2, Real y3, Real c[4]) {
-  const CubicEquation& q = Equation;
+  const CubicEquation& q = State().Equation;
   c[0] = q.X3;
   c[1] = q.X2Y * y + q.X2;
   c[2] = (q.XY2 * y2 + q.XY * y) + q.X1;
@@ -71,7 +70,7 @@ void RowCoefficients(Real y, Real y2, Real y3, Real c[4]) {
 bool ClosedFormRowsUp(Real y, int64_t& up) {
   const int64_t row = RowOf(y);
   if (!FitsInt32(row)) return false;
-  up = int64_t{PlotWindow.PlotBottom} - row;
+  up = int64_t{State().PlotWindow.PlotBottom} - row;
   return true;
 }
 
@@ -81,11 +80,11 @@ bool ClosedFormColumn(Real x, int64_t& column) {
 }
 
 long double SoundRowsUp(long double y) {
-  return (y - YMin.ToDouble()) / PlotWindow.YPerPixel.ToDouble();
+  return (y - State().Region.YMin.ToDouble()) / State().PlotWindow.YPerPixel.ToDouble();
 }
 
 long double SoundColumn(long double x) {
-  return (x - XMin.ToDouble()) / PlotWindow.XPerPixel.ToDouble();
+  return (x - State().Region.XMin.ToDouble()) / State().PlotWindow.XPerPixel.ToDouble();
 }
 
 // Whether a sound root at position u has a 32-bit pixel.
@@ -100,64 +99,60 @@ bool WithinOnePixel(long double u, int64_t pixel) {
   return std::fabs(std::round(u) - static_cast<long double>(pixel)) <= 1;
 }
 
-// The pixels of the viewport that the sweeps have set since the last column
-// sweep began, one bit each, row by row.
-struct CurvePixelRecord {
-  int32_t Width = 0, Height = 0;
-  std::vector<uint64_t> Bits;
-};
-CurvePixelRecord CurvePixels;
-
 void ClearCurvePixels() {
-  CurvePixelRecord& r = CurvePixels;
-  r.Width = PlotWindow.LastColumn + 1;
-  r.Height = PlotWindow.LastRow + 1;
+  const PlotWindowRecord& w = State().PlotWindow;
+  CurvePixelRecord& r = State().CurvePixels;
+  r.Width = w.LastColumn + 1;
+  r.Height = w.LastRow + 1;
   r.Bits.assign((static_cast<size_t>(r.Width) * static_cast<size_t>(r.Height) + 63) / 64, 0);
 }
 
 bool InViewport(int64_t column, int64_t row) {
-  return column >= 0 && column < CurvePixels.Width && row >= 0 && row < CurvePixels.Height;
+  const CurvePixelRecord& r = State().CurvePixels;
+  return column >= 0 && column < r.Width && row >= 0 && row < r.Height;
 }
 
 size_t BitIndex(int64_t column, int64_t row) {
-  return static_cast<size_t>(row) * static_cast<size_t>(CurvePixels.Width) +
+  return static_cast<size_t>(row) * static_cast<size_t>(State().CurvePixels.Width) +
          static_cast<size_t>(column);
 }
 
 bool IsCurvePixel(int64_t column, int64_t row) {
   if (!InViewport(column, row)) return false;
   const size_t i = BitIndex(column, row);
-  return (CurvePixels.Bits[i / 64] >> (i % 64)) & 1;
+  return (State().CurvePixels.Bits[i / 64] >> (i % 64)) & 1;
 }
 
 void SetCurvePixel(int32_t column, int32_t row) {
   PutPixel(column, row, kCurveColor);
   if (!InViewport(column, row)) return;
   const size_t i = BitIndex(column, row);
-  CurvePixels.Bits[i / 64] |= uint64_t{1} << (i % 64);
+  State().CurvePixels.Bits[i / 64] |= uint64_t{1} << (i % 64);
 }
 
 // The pixel of a root on line k of a sweep, from its position along the
 // other axis (as above).
 void PlotColumnRoot(uint32_t n, int64_t up) {
-  const int64_t row = int64_t{PlotWindow.PlotBottom} - up;
+  const int64_t row = int64_t{State().PlotWindow.PlotBottom} - up;
   if (FitsInt32(row)) SetCurvePixel(static_cast<int32_t>(n), static_cast<int32_t>(row));
 }
 
 void PlotRowRoot(uint32_t m, int64_t column) {
-  SetCurvePixel(static_cast<int32_t>(column), PlotWindow.PlotBottom - static_cast<int32_t>(m));
+  SetCurvePixel(static_cast<int32_t>(column),
+                State().PlotWindow.PlotBottom - static_cast<int32_t>(m));
 }
 
 // The whole line inside the plot, for a cubic that vanishes identically.
 void PlotWholeColumn(uint32_t n) {
-  for (int32_t row = 0; row <= PlotWindow.LastRow; ++row) {
+  for (int32_t row = 0; row <= State().PlotWindow.LastRow; ++row) {
     SetCurvePixel(static_cast<int32_t>(n), row);
   }
 }
 
 void PlotWholeRow(uint32_t m) {
-  for (int32_t column = 0; column <= PlotWindow.LastColumn; ++column) {
-    SetCurvePixel(column, PlotWindow.PlotBottom - static_cast<int32_t>(m));
+  const PlotWindowRecord& w = State().PlotWindow;
+  for (int32_t column = 0; column <= w.LastColumn; ++column) {
+    SetCurvePixel(column, w.PlotBottom - static_cast<int32_t>(m));
   }
 }
 
@@ -177,12 +172,6 @@ const LineKind kColumns = {ColumnCoefficients, ColumnFamily,   ClosedFormRowsUp,
                            SoundRowsUp,        PlotColumnRoot, PlotWholeColumn};
 const LineKind kRows = {RowCoefficients, RowFamily,   ClosedFormColumn,
                         SoundColumn,     PlotRowRoot, PlotWholeRow};
-
-CurveCoefficients CurveOfEquation() {
-  const CubicEquation& q = Equation;
-  return {q.X3.ToDouble(), q.XY2.ToDouble(), q.X2Y.ToDouble(), q.Y3.ToDouble(), q.X2.ToDouble(),
-          q.XY.ToDouble(), q.Y2.ToDouble(),  q.X1.ToDouble(),  q.Y1.ToDouble(), q.Const.ToDouble()};
-}
 
 // The sound roots are asked to a sixteenth of a pixel.
 constexpr double kSoundTolerancePixels = 1.0 / 16;
@@ -206,7 +195,7 @@ bool SolveLine(const Real c[4], CubicPoly& p) {
 // most one apart. False when Esc stopped the sweep.
 bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_per_pixel, const LineKind& kind) {
   PreparedLineFamily family;
-  PrepareLineFamily(kind.family_of(CurveOfEquation()), family);
+  PrepareLineFamily(kind.family_of(CurveOf(State().Equation)), family);
   const double tolerance = root_per_pixel.ToDouble() * kSoundTolerancePixels;
   CubicPoly p;
   for (uint32_t k = 0; k <= last; ++k) {
@@ -278,14 +267,15 @@ bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_per_pixel, const L
 // the lines of both sweeps (smaller than a pixel) is shown all the same;
 // elsewhere the sweeps' pixels are already there and nothing changes.
 void ShowComponentsBetweenLines() {
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
+  const PlotRegion& region = State().Region;
   const double x_pixel = w.XPerPixel.ToDouble(), y_pixel = w.YPerPixel.ToDouble();
   // The strip of the plot's columns, half a pixel beyond the outer ones;
   // each point to within 1/128 pixel.
   CurvePoint points[kMaxVerticalTangentPoints];
-  const int count = FindVerticalTangentPoints(CurveOfEquation(), XMin.ToDouble() - x_pixel / 2,
-                                              XMax.ToDouble() + x_pixel / 2, x_pixel / 128,
-                                              y_pixel / 128, points);
+  const int count = FindVerticalTangentPoints(
+      CurveOf(State().Equation), region.XMin.ToDouble() - x_pixel / 2,
+      region.XMax.ToDouble() + x_pixel / 2, x_pixel / 128, y_pixel / 128, points);
   for (int i = 0; i < count; ++i) {
     const long double u = SoundColumn(points[i].X), up = SoundRowsUp(points[i].Y);
     if (!HasPixel(u) || !HasPixel(up)) continue;
@@ -305,18 +295,20 @@ void ShowComponentsBetweenLines() {
 }  // namespace
 
 void SweepColumns() {
+  const PlotWindowRecord& w = State().PlotWindow;
   ClearCurvePixels();
-  Sweep(PlotWindow.LastColumn, PlotWindow.XPerPixel, XMin, PlotWindow.YPerPixel, kColumns);
+  Sweep(w.LastColumn, w.XPerPixel, State().Region.XMin, w.YPerPixel, kColumns);
 }
 
 void SweepRows() {
+  const PlotWindowRecord& w = State().PlotWindow;
   // A row sweep without a column sweep of its own frame before it starts the
   // record afresh.
-  if (CurvePixels.Width != PlotWindow.LastColumn + 1 ||
-      CurvePixels.Height != PlotWindow.LastRow + 1) {
+  const CurvePixelRecord& pixels = State().CurvePixels;
+  if (pixels.Width != w.LastColumn + 1 || pixels.Height != w.LastRow + 1) {
     ClearCurvePixels();
   }
-  if (!Sweep(PlotWindow.LastRow, PlotWindow.YPerPixel, YMin, PlotWindow.XPerPixel, kRows)) return;
+  if (!Sweep(w.LastRow, w.YPerPixel, State().Region.YMin, w.XPerPixel, kRows)) return;
   ShowComponentsBetweenLines();
-  RowSweepDone = true;
+  State().RowSweepDone = true;
 }

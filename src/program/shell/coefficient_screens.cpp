@@ -2,10 +2,12 @@
 // The coefficient entry and view screens. Both share one layout: each label
 // at its column, the value (or the entry field) right after it, and the
 // exponent digits on the row above, over the blank after their letter.
+#include "program/shell/coefficient_screens.h"
+
 #include "platform/console/crt.h"
 #include "program/screen/real_io.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ void DrawCoefficientScreen(bool entry_screen) {
     }
     GotoXY(line.column, line.row);
     Write(line.label);
-    Real& value = Equation.*line.field;
+    Real& value = State().Equation.*line.field;
     if (entry_screen && line.entered) {
       EditRealInPlace(value);
     } else {

@@ -5,8 +5,9 @@
 #include "program/plot/plot_frame.h"
 #include "program/plot/plot_screen.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
+#include "program/shell/coefficient_screens.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ KeyCode ReadMenuKey() {
 // laying out the scale set OverflowFlag.
 void DrawChosenRegion() {
   SetUpPlotFrame();
-  if (!OverflowFlag) RunPlotScreen();
+  if (!State().OverflowFlag) RunPlotScreen();
 }
 
 }  // namespace
@@ -94,9 +95,9 @@ void OptionsMenu() {
         break;
       case Key6:
       case KeyEsc:
-        QuitFlag = true;
+        State().QuitFlag = true;
         break;
     }
     // After an overflow the menu is left at once, for the overflow notice.
-  } while (!AnotherCubic && !QuitFlag && !OverflowFlag);
+  } while (!AnotherCubic && !State().QuitFlag && !State().OverflowFlag);
 }

@@ -3,8 +3,8 @@
 // numbers too large for it.
 #include "platform/graph/graph.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 
 void OverflowNotice() {
   // The plot frame left the display in graphics mode; the text screen comes
@@ -14,5 +14,5 @@ void OverflowNotice() {
   WriteCentered(10, "OVERFLOW !");
   WriteCentered(12, "Per favore, riprova con altri dati!");
   PressAnyKeyAt(20);
-  OverflowFlag = false;
+  State().OverflowFlag = false;
 }

@@ -7,11 +7,12 @@
 #include "platform/graph/graph.h"
 #include "program/graphics/graph_config.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
+#include "program/shell/coefficient_screens.h"
+#include "program/state/program_state.h"
 
 void TitleSequence() {
   SetUpGraphics();
-  if (DetectedDriver == CGA) SelectMode(1);
+  if (State().Graphics.DetectedDriver == CGA) SelectMode(1);
   SetColor(GetMaxColor());
   SetBkColor(0);
   RestoreCrtMode();
@@ -25,7 +26,7 @@ void TitleSequence() {
 void StudyCubic() {
   EnterCoefficients();
   OptionsMenu();
-  if (OverflowFlag) OverflowNotice();
+  if (State().OverflowFlag) OverflowNotice();
 }
 
 void RunVelmora() {
@@ -36,7 +37,7 @@ void RunVelmora() {
   TitleSequence();
   do {
     StudyCubic();
-  } while (!QuitFlag);
+  } while (!State().QuitFlag);
   CloseGraph();
   ClrScr();
   SetCursorVisible(true);

@@ -3,8 +3,9 @@
 // comes back with the same colours at the same places and is stored as a
 // palette picture; a table of palettes and sizes comes back the same from
 // libpng and from an independent decoder (tests/support/png_pixels.py,
-// Python's zlib) at the bits a pixel its palette needs; pictures that
-// cannot be written are refused with a reason and write nothing.
+// Python's zlib) at the bits a pixel its palette needs, and so do large
+// ones, which are deflated in bands, written whole or row by row; pictures
+// that cannot be written are refused with a reason and write nothing.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -158,6 +159,103 @@ TEST(PalettePng, EveryPaletteAndWidthDecodesToItsColoursAtTheFewestBits) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
+}
+
+// Pictures of several hundred kilobytes a bit depth, which the writer
+// deflates in bands on several threads: written whole and row by row (rows
+// in the picture and rows made into the writer's room), each decodes by
+// libpng to its pixels, and its IDAT chunks are one zlib stream that
+// Python's zlib inflates whole (the adler32 of all rows checked) to the
+// size of the filtered rows.
+TEST(PalettePng, LargePicturesInBandsDecodeToTheirPixels) {
+  testing_vpc::TempWorkDir work;
+  struct Large {
+    int palette_size, width, height;
+  };
+  const Large cases[] = {{2, 3001, 1500}, {4, 2001, 1600}, {16, 1001, 1600}, {256, 601, 1500}};
+  std::string streams;  // "file bytes" lines for the Python check
+  for (const Large& c : cases) {
+    SCOPED_TRACE(std::to_string(c.palette_size) + " colours, " + std::to_string(c.width) + "x" +
+                 std::to_string(c.height));
+    vpc::PaletteImage picture{c.width, c.height, {}, DistinctPalette(c.palette_size)};
+    picture.indices.resize(size_t(c.width) * size_t(c.height));
+    // Every row different, so that a band out of place shows.
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        picture.At(x, y) = uint8_t((x * x / 5 + 3 * y + x * y / 7) % c.palette_size);
+      }
+    }
+    const vpc::PaletteRows own{
+        c.width, c.height, picture.palette,
+        [&](int first_row, int, std::vector<uint8_t>&) { return &picture.At(0, first_row); }};
+    const vpc::PaletteRows made{c.width, c.height, picture.palette,
+                                [&](int first_row, int count, std::vector<uint8_t>& room) {
+                                  room.resize(size_t(count) * size_t(c.width));
+                                  std::memcpy(room.data(), &picture.At(0, first_row), room.size());
+                                  return static_cast<const uint8_t*>(room.data());
+                                }};
+    const std::string name = "l" + std::to_string(c.palette_size);
+    std::string error;
+    ASSERT_TRUE(vpc::WritePalettePng(name + "_whole.png", picture, error)) << error;
+    ASSERT_TRUE(vpc::WritePalettePng(name + "_own.png", own, error)) << error;
+    ASSERT_TRUE(vpc::WritePalettePng(name + "_made.png", made, error)) << error;
+    const int bits = c.palette_size <= 2    ? 1
+                     : c.palette_size <= 4  ? 2
+                     : c.palette_size <= 16 ? 4
+                                            : 8;
+    const size_t filtered = size_t(c.height) * (1 + (size_t(c.width) * size_t(bits) + 7) / 8);
+    const vpc::RgbImage expected = vpc::RgbOf(picture);
+    for (const char* way : {"_whole", "_own", "_made"}) {
+      SCOPED_TRACE(way);
+      const auto image = vpc::ReadPng(name + way + ".png", error);
+      ASSERT_TRUE(image) << error;
+      EXPECT_EQ(DepthAndColourType(name + way + ".png"), std::make_pair(bits, 3));
+      EXPECT_TRUE(image->pixels == expected.pixels);
+      streams += name + way + ".png " + std::to_string(filtered) + "\n";
+    }
+  }
+  std::FILE* list = std::fopen("streams.txt", "w");
+  ASSERT_NE(list, nullptr);
+  std::fputs(streams.c_str(), list);
+  std::fclose(list);
+  const std::string check =
+      "import struct, zlib\n"
+      "for line in open('streams.txt'):\n"
+      "    path, size = line.split()\n"
+      "    data, at, idat = open(path, 'rb').read(), 8, b''\n"
+      "    while at + 12 <= len(data):\n"
+      "        length, kind = struct.unpack('>I4s', data[at:at + 8])\n"
+      "        if kind == b'IDAT': idat += data[at + 8:at + 8 + length]\n"
+      "        at += 12 + length\n"
+      "    inflate = zlib.decompressobj()\n"
+      "    rows = inflate.decompress(idat)\n"
+      "    if not inflate.eof or inflate.unused_data or len(rows) != int(size):\n"
+      "        print(path, 'is not one zlib stream of', size, 'bytes')\n";
+  const testing_vpc::ProcessResult result =
+      testing_vpc::RunProcess("/usr/bin/python3", {"-c", check});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+}
+
+// Rows whose colour numbers are checked only as they are written: one
+// without a colour in a late band is named, and no file is left.
+TEST(PalettePng, RowsWithAColourNumberBeyondThePaletteAreRefused) {
+  testing_vpc::TempWorkDir work;
+  const int width = 2000, height = 1000;
+  const vpc::PaletteRows rows{width, height, kPalette,
+                              [&](int first_row, int count, std::vector<uint8_t>& room) {
+                                room.resize(size_t(count) * width);
+                                for (int y = 0; y < count; ++y) {
+                                  const uint8_t color = first_row + y == height - 2 ? 7 : 1;
+                                  std::memset(room.data() + size_t(y) * width, color, width);
+                                }
+                                return static_cast<const uint8_t*>(room.data());
+                              }};
+  std::string error;
+  EXPECT_FALSE(vpc::WritePalettePng("bad.png", rows, error));
+  EXPECT_EQ(error, "bad.png: colour number 7 is not in the palette");
+  EXPECT_FALSE(fs::exists("bad.png"));
 }
 
 struct RefusedCase {

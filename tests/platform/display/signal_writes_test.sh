@@ -27,7 +27,7 @@ mkdir source
 picture="$work/source/0.b25"
 [[ -f "$picture" ]] || fail "no picture saved"
 
-plot_run() { exec "$plot" "y^2 = x^3 - x" --size 4000x4000 -o "$1"; }
+plot_run() { exec "$plot" "y^2 = x^3 - x" --pixels --size 4000x4000 -o "$1"; }
 shot_run() { exec "$velmora" --headless --keys '{Enter}{Enter}{Enter}S2{Enter}{Enter}{Enter}S' --screenshot "$1"; }
 view_run() { exec "$view" "$picture" -o "$1"; }
 # Each run is started as "(RUN FILE) &": the subshell becomes the program

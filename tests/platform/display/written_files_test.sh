@@ -73,7 +73,7 @@ on_device "velmora --text-dump" 2 "$no_room" "$velmora" --headless --keys '{Ente
 on_device "a key script's {shot:}" 2 "$no_room" "$velmora" --headless --keys "{shot:$device}{Enter}"
 on_device "a key script's {text:}" 2 "$no_room" "$velmora" --headless --keys "{text:$device}{Enter}"
 on_device "velmora-view -o" 1 "$no_room" "$view" "$picture" -o "$device"
-on_device "velmora-plot -o" 1 "$no_room" "$plot" "y^2 = x^3 - x" --size 64x64 -o "$device"
+on_device "velmora-plot -o" 1 "$no_room" "$plot" "y^2 = x^3 - x" --pixels --size 64x64 -o "$device"
 
 # --- A full disk -------------------------------------------------------------
 [[ $VELMORA_PRIVATE_MOUNTS == yes ]] || { echo "SKIP: the full disk: $VELMORA_PRIVATE_MOUNTS"; exit 77; }
@@ -113,4 +113,4 @@ on_full_disk "print screen" 0 print-0001.png \
 on_full_disk "velmora-view -o over an old file" 1 old.png "$view" "$picture" -o old.png
 on_full_disk "velmora-view -o to a new name" 1 new.png "$view" "$picture" -o new.png
 on_full_disk "velmora-plot -o over an old file" 1 old.png \
-  "$plot" "y^2 = x^3 - x" --size 64x64 -o old.png
+  "$plot" "y^2 = x^3 - x" --pixels --size 64x64 -o old.png

@@ -21,8 +21,11 @@ namespace {
 // Coefficients as "p/q" texts in the order X3, XY2, X2Y, Y3, X2, XY, Y2, X1, Y1, Const.
 std::vector<std::string> Texts(const ExactCubic& cubic) {
   std::vector<std::string> texts;
-  for (const ExactRational& r : cubic.coefficients) {
-    texts.push_back(r.denominator == "1" ? r.numerator : r.numerator + "/" + r.denominator);
+  for (const Fraction& r : cubic.coefficients) {
+    const std::string numerator = DecimalText(fmpq_numref(r.p));
+    texts.push_back(fmpz_is_one(fmpq_denref(r.p))
+                        ? numerator
+                        : numerator + "/" + DecimalText(fmpq_denref(r.p)));
   }
   return texts;
 }
@@ -380,8 +383,9 @@ struct ExpressionMaker {
   }
 };
 
-cpp_rational RationalOf(const ExactRational& r) {
-  return cpp_rational(cpp_int(r.numerator), cpp_int(r.denominator));
+cpp_rational RationalOf(const Fraction& r) {
+  return cpp_rational(cpp_int(DecimalText(fmpq_numref(r.p))),
+                      cpp_int(DecimalText(fmpq_denref(r.p))));
 }
 
 cpp_rational ValueOf(const ExactCubic& cubic, const cpp_rational& x, const cpp_rational& y) {

@@ -259,7 +259,8 @@ TEST_P(Figure, DrawsTheWholeCurveAndReportsItsSingularPoints) {
   const std::string png = work.path() + "/figure.png";
   const auto run = testing_vpc::RunProcess(
       VELMORA_PLOT_BINARY,
-      {k.equation, "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--region",
+      {k.equation, "--pixels", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+       "--region",
        Bound(k.x_min) + "," + Bound(k.x_max) + "," + Bound(k.y_min) + "," + Bound(k.y_max),
        "--no-axes", "--report", "-o", png});
   ASSERT_EQ(run.exit_code, 0) << run.err;

@@ -4,18 +4,23 @@
 // sweep (the floating-point roots, the exact lines near a tangency or a
 // triple line, whole lines, singular points), at sizes that leave a last
 // block of lines part empty, then seeded random cubics (count scaled by
-// VELMORA_TEST_SCALE), each on 2, 3, 5 and 16 threads against 1.
+// VELMORA_TEST_SCALE), each on 2, 3, 5 and 16 threads against 1; and the
+// file written row by row from a threaded sweep shows the same picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "platform/display/png_file.h"
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/equation_parser.h"
 #include "plotter/figure/figure_picture.h"
+#include "plotter/figure/picture_file.h"
 #include "plotter/figure/pixel_cubic.h"
+#include "support/headless_run.h"
 
 namespace {
 
@@ -25,27 +30,38 @@ struct ThreadedFigure {
   bool rows;
 };
 
-// The picture of `equation` over [-5, 5]^2 on `threads` threads, drawn as
-// velmora-plot draws it (the exact curve beside its rounding, with the
-// facts); empty when the equation is refused.
-PalettePicture Draw(const ThreadedFigure& figure, int threads) {
-  ExactCubic cubic;
-  EquationError parse_error;
-  if (!ParseEquation(figure.equation, cubic, parse_error)) return {};
-  FigureRequest request;
-  request.rows = figure.rows;
-  const ExactRegion region{RationalOf(-5), RationalOf(5), RationalOf(-5), RationalOf(5)};
-  request.grid = {region, figure.width, figure.height};
-  const ExactCubic pixel_cubic = PixelCubic(cubic, request.grid);
-  std::string error;
-  CurveFacts facts;
-  if (!RoundedPixelCubic(pixel_cubic, request.curve, error) ||
-      !AnalyseCurve(pixel_cubic, PixelRegion(request.grid), facts, error)) {
-    return {};
+// The request of `equation` over [-5, 5]^2 as velmora-plot makes it (the
+// exact curve beside its rounding, with the facts); `ready` is false when
+// the equation is refused.
+struct FigureOf {
+  explicit FigureOf(const ThreadedFigure& figure) {
+    ExactCubic cubic;
+    EquationError parse_error;
+    if (!ParseEquation(figure.equation, cubic, parse_error)) return;
+    request.rows = figure.rows;
+    const ExactRegion region{RationalOf(-5), RationalOf(5), RationalOf(-5), RationalOf(5)};
+    request.grid = {region, figure.width, figure.height};
+    pixel_cubic = PixelCubic(cubic, request.grid);
+    std::string error;
+    if (!RoundedPixelCubic(pixel_cubic, request.curve, error) ||
+        !AnalyseCurve(pixel_cubic, PixelRegion(request.grid), facts, error)) {
+      return;
+    }
+    request.exact_curve = &pixel_cubic;
+    request.curve_facts = &facts;
+    ready = true;
   }
-  request.exact_curve = &pixel_cubic;
-  request.curve_facts = &facts;
-  return DrawFigure(request, threads);
+  FigureOf(const FigureOf&) = delete;
+  FigureRequest request;
+  ExactCubic pixel_cubic;
+  CurveFacts facts;
+  bool ready = false;
+};
+
+// The picture on `threads` threads; empty when the equation is refused.
+PalettePicture Draw(const ThreadedFigure& figure, int threads) {
+  const FigureOf of(figure);
+  return of.ready ? DrawFigure(of.request, threads) : PalettePicture{};
 }
 
 int Black(const PalettePicture& picture) {
@@ -65,6 +81,44 @@ void ExpectSameOnEveryThreadCount(const ThreadedFigure& figure) {
     const PalettePicture split = Draw(figure, threads);
     EXPECT_TRUE(split.indices == alone.indices) << threads << " threads";
     EXPECT_TRUE(split.palette == alone.palette) << threads << " threads";
+  }
+}
+
+// The figure drawn on `threads` threads and written row by row as the PNG
+// writer asks for its rows; the file read back.
+std::optional<vpc::RgbImage> WrittenRowByRow(const ThreadedFigure& figure, int threads) {
+  const FigureOf of(figure);
+  if (!of.ready) return std::nullopt;
+  std::string error;
+  if (!WriteFigureFile("f.png", DrawFigurePixels(of.request, threads), error)) {
+    ADD_FAILURE() << error;
+    return std::nullopt;
+  }
+  return vpc::ReadPng("f.png", error);
+}
+
+// The file written row by row shows the picture of one thread, whether the
+// rows are one band or many (the large figures) and on every number of
+// threads.
+TEST(ThreadedSweep, FiguresWrittenRowByRowShowThePictureOfOneThread) {
+  testing_vpc::TempWorkDir work;
+  const ThreadedFigure figures[] = {
+      {"x^3 + 3xy^2 - 2x^2y - y^3 + 4x^2 + 2xy - 6x + y + 0.1076", 2100, 1300, true},
+      {"(x-1)(x^2 + y^2 - 4)", 1500, 2200, false},
+      {"y^2 = x^2(x - 1)", 64, 65, true},
+  };
+  for (const ThreadedFigure& figure : figures) {
+    SCOPED_TRACE(figure.equation + " at " + std::to_string(figure.width) + "x" +
+                 std::to_string(figure.height));
+    const PalettePicture alone = Draw(figure, 1);
+    ASSERT_GT(Black(alone), 0);
+    const vpc::RgbImage expected = vpc::RgbOf(alone);
+    for (int threads : {1, 3, 8}) {
+      const std::optional<vpc::RgbImage> written = WrittenRowByRow(figure, threads);
+      ASSERT_TRUE(written) << threads << " threads";
+      EXPECT_EQ(written->width_px, figure.width);
+      EXPECT_TRUE(written->pixels == expected.pixels) << threads << " threads";
+    }
   }
 }
 

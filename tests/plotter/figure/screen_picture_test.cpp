@@ -22,6 +22,7 @@
 #include "program/plot/plot_frame.h"
 #include "program/screen/screen_kit.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/case_name.h"
 #include "support/headless_run.h"
 #include "support/plot_machine.h"
@@ -115,10 +116,10 @@ MenuArea MenuAreaOf(const ScreenCase& c) {
     RegisterLinkedDrivers();
     RegisterLinkedFont();
     TitleSequence();
-    if (c.entry >= 0 && DetectedDriver != HercMono) ResolutionMenu();
+    if (c.entry >= 0 && State().Graphics.DetectedDriver != HercMono) ResolutionMenu();
     SetUpPlotFrame();
     const int th = PlotTextHeight();
-    area = {0, 9 * th, PlotWindow.PlotLeft - 2, 15 * th};
+    area = {0, 9 * th, State().PlotWindow.PlotLeft - 2, 15 * th};
   });
   return area;
 }

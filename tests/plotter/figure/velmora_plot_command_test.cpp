@@ -110,15 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
             "position 1: expected an equation that does not hold everywhere (both sides are "
             "the same)"},
         // Options.
-        RefusalCase{"unknown_option",
-                    {"y = x", "--colour"},
-                    2,
-                    "unknown option --colour (see --help)",
-                    true},
+        RefusalCase{
+            "unknown_option", {"y = x", "--hue"}, 2, "unknown option --hue (see --help)", true},
         RefusalCase{"unknown_option_with_value",
-                    {"y = x", "--dpi=300"},
+                    {"y = x", "--zoom=300"},
                     2,
-                    "unknown option --dpi (see --help)",
+                    "unknown option --zoom (see --help)",
                     true},
         RefusalCase{"flag_with_value",
                     {"y = x", "--plain=yes"},
@@ -200,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "velmora's 40-bit numbers would draw another curve in this region (its "
                     "rounded coefficients move the curve by more than a pixel); use --size"},
         RefusalCase{"figure_beyond_long_double",
-                    {"x^3 + y^3 + y", "--size", "64x64", "--region", "-1e999,1e999,-1e-999,1e-999"},
+                    {"x^3 + y^3 + y", "--pixels", "--size", "64x64", "--region",
+                     "-1e999,1e999,-1e-999,1e-999"},
                     2,
                     "the curve's coefficients in pixel units span more than 2^16381 (about "
                     "1e4931), beyond long double; give a region whose sides are less unlike each "
@@ -265,7 +263,7 @@ bool IsPalettePng(const std::string& path) {
 
 TEST(Output, GoesToPlotPngByDefaultAsAPalettePicture) {
   testing_vpc::TempWorkDir work;
-  const auto result = Plot({"y^2 = x^3 - x", "--size", "100x80"});
+  const auto result = Plot({"y^2 = x^3 - x", "--pixels", "--size", "100x80"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "");
@@ -349,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Output, AnExistingFileIsReplacedWhole) {
   testing_vpc::TempWorkDir work;
   WriteHostFile(work.path() + "/plot.png", std::string(100000, 'x'));
-  ASSERT_EQ(Plot({"y = x", "--size", "20x10", "-o", "plot.png"}).exit_code, 0);
+  ASSERT_EQ(Plot({"y = x", "--pixels", "--size", "20x10", "-o", "plot.png"}).exit_code, 0);
   std::string error;
   const auto image = vpc::ReadPng("plot.png", error);
   ASSERT_TRUE(image) << error;
@@ -363,8 +361,11 @@ TEST(Help, NamesEveryOption) {
   const auto result = Plot({"--help"});
   ASSERT_EQ(result.exit_code, 0);
   for (const char* option :
-       {"EQUATION", "--region", "--centre", "--radius", "--screen", "--size", "--no-axes",
-        "--columns-only", "--plain", "-o OUT.png", "-o -", "--report", "--help"}) {
+       {"EQUATION",   "--region",       "--centre", "--radius",     "--screen", "--size",
+        "--no-axes",  "--columns-only", "--plain",  "-o OUT.png",   "-o -",     "--report",
+        "--describe", "--help",         "--pixels", "--format",     "--title",  "--xlabel",
+        "--ylabel",   "--line-width",   "--colour", "--background", "--font",   "--dpi",
+        "--aspect",   "--grid",         "--legend"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
 }

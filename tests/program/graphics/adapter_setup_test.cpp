@@ -12,6 +12,7 @@
 #include "platform/video/video.h"
 #include "program/graphics/graph_config.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/graph_machine.h"
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"
@@ -77,16 +78,16 @@ TEST_P(AdapterSetUp, DetectsTheAdapterAndListsItsResolutions) {
     SetUpGraphics();
     seen = {vpc::Video().graphics_mode, vpc::Video().driver, vpc::Video().mode};
   });
-  EXPECT_EQ(DetectedDriver, c.detected_driver);
-  EXPECT_EQ(GraphDriver, c.detected_driver);
-  EXPECT_EQ(HiMode, c.high_mode);
-  EXPECT_EQ(GraphMode, c.high_mode);
+  EXPECT_EQ(State().Graphics.DetectedDriver, c.detected_driver);
+  EXPECT_EQ(State().Graphics.GraphDriver, c.detected_driver);
+  EXPECT_EQ(State().Graphics.HiMode, c.high_mode);
+  EXPECT_EQ(State().Graphics.GraphMode, c.high_mode);
   EXPECT_TRUE(seen.graphics_on);
   EXPECT_EQ(seen.driver_shown, c.detected_driver);
   EXPECT_EQ(seen.mode_shown, c.high_mode);
-  ASSERT_EQ(LastEntry, static_cast<int16_t>(c.entries.size()) - 1);
+  ASSERT_EQ(State().Graphics.LastEntry, static_cast<int16_t>(c.entries.size()) - 1);
   for (std::size_t i = 0; i < c.entries.size(); ++i) {
-    EXPECT_EQ(ModeNames[i], NameOf(c, c.entries[i])) << "entry " << i;
+    EXPECT_EQ(State().Graphics.ModeNames[i], NameOf(c, c.entries[i])) << "entry " << i;
   }
 }
 
@@ -108,7 +109,7 @@ TEST_P(AdapterSetUp, TitleSequenceLeavesTheStartModeAndTextScreen) {
       },
       c.adapter);
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(GraphMode, c.title_mode);
+  EXPECT_EQ(State().Graphics.GraphMode, c.title_mode);
   EXPECT_EQ(seen.library_mode, c.title_mode);
   EXPECT_FALSE(seen.graphics_on);
   EXPECT_EQ(seen.color, seen.max_color);
@@ -123,7 +124,8 @@ TEST(AdapterSetUpEgaMono, OwnModeNameAlsoInEntrySix) {
     RegisterLinkedFont();
     SetUpGraphics();
   });
-  EXPECT_EQ(ModeNames[6], graphics_test::QueryLibraryMode(Adapter::EgaMono, EGAMono, 3).name);
+  EXPECT_EQ(State().Graphics.ModeNames[6],
+            graphics_test::QueryLibraryMode(Adapter::EgaMono, EGAMono, 3).name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, AdapterSetUp, ::testing::ValuesIn(kAdapters),

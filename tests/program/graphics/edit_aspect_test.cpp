@@ -10,6 +10,7 @@
 #include "platform/graph/graph.h"
 #include "program/graphics/graph_config.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"
 
@@ -95,13 +96,13 @@ TEST_P(AspectLine, IsTakenOrAskedAgain) {
   if (c.accepted) {
     ASSERT_EQ(run.snapshots.size(), 1u);
     EXPECT_EQ(DumpRow(run.snapshots[0], 3), RowOf({{37, "OPZIONI"}}));
-    EXPECT_EQ(ASPECT, Real(c.aspect));
+    EXPECT_EQ(State().Graphics.ASPECT, Real(c.aspect));
   } else {
     ASSERT_EQ(run.snapshots.size(), 2u);
     EXPECT_EQ(DumpRow(run.snapshots[0], 21), RowOf({{1, "Nuovo valore? "}}));
     EXPECT_EQ(DumpCursor(run.snapshots[0]), "cursor 15 21 visible");
     EXPECT_EQ(DumpRow(run.snapshots[1], 3), RowOf({{37, "OPZIONI"}}));
-    EXPECT_EQ(ASPECT, Real(1.2));
+    EXPECT_EQ(State().Graphics.ASPECT, Real(1.2));
   }
   EXPECT_EQ(DumpCursor(run.snapshots.back()).substr(DumpCursor(run.snapshots.back()).rfind(' ')),
             " hidden");
@@ -116,24 +117,26 @@ TEST(EditAspect, EmptyLineKeepsTheValue) {
         RunScripted(kToOptionsMenu + kOpenDialogue + "{Enter}{snap}", RunVelmora, adapter);
     ASSERT_EQ(kept.snapshots.size(), 1u);
     EXPECT_EQ(DumpRow(kept.snapshots[0], 3), RowOf({{37, "OPZIONI"}}));
-    EXPECT_EQ(ASPECT, QueryLibraryMode(adapter, GraphDriver, GraphMode).aspect);
+    EXPECT_EQ(
+        State().Graphics.ASPECT,
+        QueryLibraryMode(adapter, State().Graphics.GraphDriver, State().Graphics.GraphMode).aspect);
   }
   RunScripted(kToOptionsMenu + kOpenDialogue + "2.5{Enter}" + kOpenDialogue + "{Enter}",
               RunVelmora);
-  EXPECT_EQ(ASPECT, Real(2.5));
+  EXPECT_EQ(State().Graphics.ASPECT, Real(2.5));
 }
 
 // A typed ASPECT stays until a resolution is chosen; then the mode's own
 // value replaces it, even when the same resolution is chosen again.
 TEST(EditAspect, TypedValueReplacedByAResolutionChange) {
   RunScripted(kToOptionsMenu + kOpenDialogue + "1.2{Enter}" + "42 ", RunVelmora);
-  EXPECT_EQ(ASPECT, Real(1.2));
+  EXPECT_EQ(State().Graphics.ASPECT, Real(1.2));
   RunScripted(kToOptionsMenu + kOpenDialogue + "1.2{Enter}" + "415", RunVelmora);
-  EXPECT_EQ(GraphMode, 2);
-  EXPECT_EQ(ASPECT, Real(1));
+  EXPECT_EQ(State().Graphics.GraphMode, 2);
+  EXPECT_EQ(State().Graphics.ASPECT, Real(1));
   RunScripted(kToOptionsMenu + kOpenDialogue + "1.2{Enter}" + "410", RunVelmora, Adapter::Ega);
-  EXPECT_EQ(GraphDriver, CGA);
-  EXPECT_EQ(ASPECT, Real(1.0));
+  EXPECT_EQ(State().Graphics.GraphDriver, CGA);
+  EXPECT_EQ(State().Graphics.ASPECT, Real(1.0));
 }
 
 }  // namespace

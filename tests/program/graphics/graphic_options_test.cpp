@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "program/shell/equation.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"
 
@@ -39,7 +39,7 @@ TEST(GraphicOptionsMenu, LayoutAndIgnoredKeys) {
   EXPECT_EQ(DumpCursor(run.snapshots[0]).substr(DumpCursor(run.snapshots[0]).rfind(' ')),
             " hidden");
   EXPECT_EQ(run.snapshots[1], run.snapshots[0]);
-  EXPECT_TRUE(DrawAxes);
+  EXPECT_TRUE(State().DrawAxes);
 }
 
 // Each toggle shows the state it chose, and the menu then offers the other.
@@ -58,14 +58,14 @@ TEST(GraphicOptionsMenu, AxesToggleTwiceWithItsConfirmationEachTime) {
   second[23 - 1] = RowOf({{26, "PER CONTINUARE, PREMI UN TASTO"}});
   EXPECT_EQ(DumpRows(run.snapshots[2]), second);
   EXPECT_EQ(DumpRows(run.snapshots[3]), ExpectedMenu(true));
-  EXPECT_TRUE(DrawAxes);
+  EXPECT_TRUE(State().DrawAxes);
 }
 
 TEST(GraphicOptionsMenu, OneToggleLeavesTheAxesOffAndReturnsToTheOptionsMenu) {
   const auto run = RunScripted(kToOptionsMenu + "42 {snap}", RunVelmora);
   ASSERT_EQ(run.snapshots.size(), 1u);
   EXPECT_EQ(DumpRow(run.snapshots[0], 3), RowOf({{37, "OPZIONI"}}));
-  EXPECT_FALSE(DrawAxes);
+  EXPECT_FALSE(State().DrawAxes);
 }
 
 }  // namespace

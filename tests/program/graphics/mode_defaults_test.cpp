@@ -8,6 +8,7 @@
 
 #include "platform/graph/graph.h"
 #include "program/graphics/graph_config.h"
+#include "program/state/program_state.h"
 #include "support/graph_machine.h"
 #include "support/graphics_settings.h"
 
@@ -26,7 +27,7 @@ void InMode(Adapter adapter, int16_t driver, int16_t mode, const std::function<v
     RegisterLinkedDrivers();
     RegisterLinkedFont();
     SetUpGraphics();
-    if (driver != GraphDriver) {
+    if (driver != State().Graphics.GraphDriver) {
       CloseGraph();
       StartDriver(driver);
     }
@@ -192,7 +193,7 @@ TEST(PlotTextStyle, FitsTheScreenLayoutsInEveryMode) {
         EXPECT_LE(th, 26);
       }
       // The label column: columns 0 to GetMaxX - PlotWidth - 2.
-      const int plot_width = static_cast<int>(Round(Real(GetMaxY() - 1) / ASPECT));
+      const int plot_width = static_cast<int>(Round(Real(GetMaxY() - 1) / State().Graphics.ASPECT));
       const int label_width = GetMaxX() - plot_width - 1;
       for (const char* number :
            {"-1234567.1235", "0.33333333333", "-123456789012", "1234567890123"}) {

@@ -13,6 +13,7 @@
 #include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/graph_machine.h"
 #include "support/graphics_settings.h"
 #include "support/plot_machine.h"
@@ -35,13 +36,13 @@ const std::string kLeavePicture = "1";
 // Pixels of DrawColor on screen row y (or column x) within the plot viewport.
 int DrawColorPixelsOnRow(int y, uint8_t draw_color) {
   int count = 0;
-  for (int x = PlotWindow.PlotLeft; x <= PlotWindow.PlotRight; ++x)
+  for (int x = State().PlotWindow.PlotLeft; x <= State().PlotWindow.PlotRight; ++x)
     count += ScreenPixel(x, y) == draw_color;
   return count;
 }
 int DrawColorPixelsOnColumn(int x, uint8_t draw_color) {
   int count = 0;
-  for (int y = PlotWindow.PlotTop; y <= PlotWindow.PlotBottom; ++y)
+  for (int y = State().PlotWindow.PlotTop; y <= State().PlotWindow.PlotBottom; ++y)
     count += ScreenPixel(x, y) == draw_color;
   return count;
 }
@@ -89,11 +90,11 @@ TEST_P(NextPicture, IsDrawnInTheChosenModeWithItsFrameAndColours) {
 
   // The plot rectangle is as wide as ASPECT makes it, framed in FrameColor.
   const int max_x = c.width_px - 1, max_y = c.height_px - 1;
-  const int64_t plot_width = Round(Real(max_y - 1) / ASPECT);
-  EXPECT_EQ(PlotWindow.PlotWidth, plot_width);
+  const int64_t plot_width = Round(Real(max_y - 1) / State().Graphics.ASPECT);
+  EXPECT_EQ(State().PlotWindow.PlotWidth, plot_width);
   const int frame_left = max_x - static_cast<int>(plot_width) - 1;
-  const uint8_t frame_color = static_cast<uint8_t>(FrameColor & max_color);
-  const uint8_t draw_color = static_cast<uint8_t>(DrawColor & max_color);
+  const uint8_t frame_color = static_cast<uint8_t>(State().Graphics.FrameColor & max_color);
+  const uint8_t draw_color = static_cast<uint8_t>(State().Graphics.DrawColor & max_color);
   int frame_misses = 0;
   for (int y = 0; y <= max_y; ++y) {
     frame_misses += ScreenPixel(frame_left, y) != frame_color;
@@ -107,11 +108,12 @@ TEST_P(NextPicture, IsDrawnInTheChosenModeWithItsFrameAndColours) {
   EXPECT_NE(ScreenPixel(frame_left - 1, max_y), frame_color) << "the frame is one pixel wide";
 
   // Axes in DrawColor through the centre of the plot (the region is -5 to 5).
-  const int axis_row = PlotWindow.PlotTop + static_cast<int>(RowOf(Real(0)));
-  const int axis_column = PlotWindow.PlotLeft + static_cast<int>(ColumnOf(Real(0)));
-  EXPECT_GE(DrawColorPixelsOnRow(axis_row, draw_color), PlotWindow.PlotWidth * 3 / 4)
+  const int axis_row = State().PlotWindow.PlotTop + static_cast<int>(RowOf(Real(0)));
+  const int axis_column = State().PlotWindow.PlotLeft + static_cast<int>(ColumnOf(Real(0)));
+  EXPECT_GE(DrawColorPixelsOnRow(axis_row, draw_color), State().PlotWindow.PlotWidth * 3 / 4)
       << testing_vpc::SaveScreenPng(std::string("next-picture-axes-") + c.label);
-  EXPECT_GE(DrawColorPixelsOnColumn(axis_column, draw_color), PlotWindow.PlotHeight * 3 / 4);
+  EXPECT_GE(DrawColorPixelsOnColumn(axis_column, draw_color),
+            State().PlotWindow.PlotHeight * 3 / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, NextPicture, ::testing::ValuesIn(kPictures),
@@ -128,9 +130,9 @@ TEST(NextPictureAxes, OffLeavesOnlyTheMarksAndOnAgainDrawsThem) {
     SCOPED_TRACE(c.toggles);
     RunScripted(kToOptionsMenu + c.toggles + kDrawNeighbourhood, RunVelmora);
     ASSERT_TRUE(vpc::Video().graphics_mode);
-    const auto draw_color = static_cast<uint8_t>(DrawColor);
-    const int axis_row = PlotWindow.PlotTop + static_cast<int>(RowOf(Real(0)));
-    const int axis_column = PlotWindow.PlotLeft + static_cast<int>(ColumnOf(Real(0)));
+    const auto draw_color = static_cast<uint8_t>(State().Graphics.DrawColor);
+    const int axis_row = State().PlotWindow.PlotTop + static_cast<int>(RowOf(Real(0)));
+    const int axis_column = State().PlotWindow.PlotLeft + static_cast<int>(ColumnOf(Real(0)));
     const int on_row = DrawColorPixelsOnRow(axis_row, draw_color);
     const int on_column = DrawColorPixelsOnColumn(axis_column, draw_color);
     // Written only when a check fails (a failure message is built only then).
@@ -138,14 +140,14 @@ TEST(NextPictureAxes, OffLeavesOnlyTheMarksAndOnAgainDrawsThem) {
       return testing_vpc::SaveScreenPng("axes-" + std::to_string(c.toggles.size()));
     };
     if (c.axes) {
-      EXPECT_GE(on_row, PlotWindow.PlotWidth * 3 / 4) << picture();
-      EXPECT_GE(on_column, PlotWindow.PlotHeight * 3 / 4) << picture();
+      EXPECT_GE(on_row, State().PlotWindow.PlotWidth * 3 / 4) << picture();
+      EXPECT_GE(on_column, State().PlotWindow.PlotHeight * 3 / 4) << picture();
     } else {
-      EXPECT_LT(on_row, PlotWindow.PlotWidth / 4) << picture();
-      EXPECT_LT(on_column, PlotWindow.PlotHeight / 4) << picture();
+      EXPECT_LT(on_row, State().PlotWindow.PlotWidth / 4) << picture();
+      EXPECT_LT(on_column, State().PlotWindow.PlotHeight / 4) << picture();
       // Eleven x marks on the bottom row of the viewport, y marks in its first column.
-      EXPECT_GE(DrawColorPixelsOnRow(PlotWindow.PlotBottom, draw_color), 10) << picture();
-      EXPECT_GE(DrawColorPixelsOnColumn(PlotWindow.PlotLeft, draw_color), 10) << picture();
+      EXPECT_GE(DrawColorPixelsOnRow(State().PlotWindow.PlotBottom, draw_color), 10) << picture();
+      EXPECT_GE(DrawColorPixelsOnColumn(State().PlotWindow.PlotLeft, draw_color), 10) << picture();
     }
   }
 }
@@ -165,9 +167,9 @@ TEST(NextPictureAspect, TypedValueNarrowsThePlotAndSurvivesReplotting) {
     SCOPED_TRACE(c.keys);
     RunScripted(kToOptionsMenu + c.keys, RunVelmora);
     ASSERT_TRUE(vpc::Video().graphics_mode);
-    EXPECT_EQ(PlotWindow.PlotWidth, c.plot_width);
+    EXPECT_EQ(State().PlotWindow.PlotWidth, c.plot_width);
     const int frame_left = 639 - c.plot_width - 1;
-    EXPECT_EQ(ScreenPixel(frame_left, 240), FrameColor)
+    EXPECT_EQ(ScreenPixel(frame_left, 240), State().Graphics.FrameColor)
         << testing_vpc::SaveScreenPng("aspect-frame");
     EXPECT_EQ(ScreenPixel(frame_left - 1, 479), 0);
   }

@@ -17,6 +17,7 @@
 #include "program/graphics/graph_config.h"
 #include "program/screen/screen_kit.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/graph_machine.h"
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"
@@ -74,16 +75,17 @@ TEST_P(ResolutionListing, ShowsTheCurrentResolutionAndEveryEntry) {
       RunScripted(kToOptionsMenu + kOpenMenu + "{snap}{Esc}{snap}", RunVelmora, c.adapter);
   ASSERT_EQ(run.snapshots.size(), 2u);
   const std::string& menu = run.snapshots[0];
-  const std::string current = QueryLibraryMode(c.adapter, DetectedDriver, c.current_own_mode).name;
+  const std::string current =
+      QueryLibraryMode(c.adapter, State().Graphics.DetectedDriver, c.current_own_mode).name;
   EXPECT_EQ(DumpRow(menu, 1), CentredRow("La risoluzione attuale \x8A " + current));
   for (int row : {2, 3, 4, 6}) EXPECT_EQ(DumpRow(menu, row), BlankRow()) << "row " << row;
   EXPECT_EQ(DumpRow(menu, 5), RowOf({{38, "SCEGLI"}}));
-  for (int entry = 0; entry <= LastEntry; ++entry) {
+  for (int entry = 0; entry <= State().Graphics.LastEntry; ++entry) {
     EXPECT_EQ(DumpRow(menu, 7 + entry),
-              RowOf({{25, std::to_string(entry) + "   " + ModeNames[entry]}}))
+              RowOf({{25, std::to_string(entry) + "   " + State().Graphics.ModeNames[entry]}}))
         << "entry " << entry;
   }
-  EXPECT_EQ(DumpRow(menu, 8 + LastEntry), BlankRow());
+  EXPECT_EQ(DumpRow(menu, 8 + State().Graphics.LastEntry), BlankRow());
   ExpectOptionsMenuBack(run.snapshots[1]);
 }
 
@@ -114,7 +116,7 @@ TEST(ResolutionListing, CurrentResolutionNamesAfterAChoice) {
                                Adapter::Vga);
   ASSERT_EQ(run.snapshots.size(), 1u);
   EXPECT_EQ(DumpRow(run.snapshots[0], 1),
-            CentredRow("La risoluzione attuale \x8A " + ModeNames[3]));
+            CentredRow("La risoluzione attuale \x8A " + State().Graphics.ModeNames[3]));
 }
 
 TEST(ResolutionMenuHercules, ShowsItsMessageAndChangesNothing) {
@@ -129,8 +131,8 @@ TEST(ResolutionMenuHercules, ShowsItsMessageAndChangesNothing) {
   EXPECT_EQ(DumpRow(message, 11), RowOf({{1, "(peraltro molto buona: 720x348)."}}));
   EXPECT_EQ(DumpRow(message, 23), RowOf({{26, "PER CONTINUARE, PREMI UN TASTO"}}));
   ExpectOptionsMenuBack(run.snapshots[1]);
-  EXPECT_EQ(GraphDriver, HercMono);
-  EXPECT_EQ(GraphMode, 0);
+  EXPECT_EQ(State().Graphics.GraphDriver, HercMono);
+  EXPECT_EQ(State().Graphics.GraphMode, 0);
 }
 
 // Enter and Esc leave the menu: no mode is selected, so even a typed ASPECT

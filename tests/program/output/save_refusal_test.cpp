@@ -8,7 +8,9 @@
 #include <string>
 
 #include "platform/graph/graph.h"
+#include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
+#include "program/state/program_state.h"
 #include "support/case_name.h"
 #include "support/plot_machine.h"
 #include "support/save_session.h"
@@ -40,7 +42,7 @@ TEST_P(SaveRefused, ShowsTheBandThenPutsThePictureBack) {
   const vpc::RgbImage band_shown = LastScreen();
   const int th = PlotTextHeight();
   const int max_x = GetMaxX(), max_y = GetMaxY();
-  const int plot_left = PlotWindow.PlotLeft;
+  const int plot_left = State().PlotWindow.PlotLeft;
 
   const vpc::RgbImage expected_band = plot_test::ReferenceImage({c.adapter, c.mode}, [&] {
     const std::string lines[] = {"La procedura di salvataggio su disco",

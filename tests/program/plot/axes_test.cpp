@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "platform/graph/graph.h"
+#include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/plot_machine.h"
 
 namespace {
@@ -28,31 +29,36 @@ struct Region {
 };
 
 void SetRegion(const Region& r) {
-  XMin = r.x_min;
-  XMax = r.x_max;
-  YMin = r.y_min;
-  YMax = r.y_max;
+  State().Region.XMin = r.x_min;
+  State().Region.XMax = r.x_max;
+  State().Region.YMin = r.y_min;
+  State().Region.YMax = r.y_max;
 }
 
 long double XUnits(long double x) {
-  return (x - XMin.ToDouble()) / ((XMax.ToDouble() - XMin.ToDouble()) / PlotWindow.LastColumn);
+  return (x - State().Region.XMin.ToDouble()) /
+         ((State().Region.XMax.ToDouble() - State().Region.XMin.ToDouble()) /
+          State().PlotWindow.LastColumn);
 }
 long double YUnits(long double y) {
-  return (y - YMin.ToDouble()) / ((YMax.ToDouble() - YMin.ToDouble()) / PlotWindow.LastRow);
+  return (y - State().Region.YMin.ToDouble()) /
+         ((State().Region.YMax.ToDouble() - State().Region.YMin.ToDouble()) /
+          State().PlotWindow.LastRow);
 }
 
 // Viewport rows that RowOf may give for y.
 std::vector<int64_t> RowCandidates(long double y) {
   std::vector<int64_t> rows;
   for (int64_t up : RoundingCandidates(YUnits(y), kMargin))
-    rows.push_back(PlotWindow.PlotBottom - up);
+    rows.push_back(State().PlotWindow.PlotBottom - up);
   return rows;
 }
 
 // The one candidate on which a whole viewport line is set: the drawn axis.
 int64_t DrawnLine(const plot_test::PixelSet& pixels, const std::vector<int64_t>& candidates,
                   bool horizontal) {
-  const int length = horizontal ? PlotWindow.LastColumn + 1 : PlotWindow.LastRow + 1;
+  const int length =
+      horizontal ? State().PlotWindow.LastColumn + 1 : State().PlotWindow.LastRow + 1;
   for (int64_t at : candidates) {
     int set = 0;
     for (int i = 0; i < length; ++i) {
@@ -87,11 +93,11 @@ TEST_P(AxesAndMarks, StandAtThePixelsOfTheirValues) {
   ExpectedPixels expected;
   plot_test::RunInGraphics(kVga640x480, "", [&] {
     SetRegion(c.region);
-    DrawAxes = c.draw_axes;
+    State().DrawAxes = c.draw_axes;
     SetUpPlotFrame();
-    ASSERT_FALSE(OverflowFlag);
+    ASSERT_FALSE(State().OverflowFlag);
     pixels = plot_test::ViewportPixels();
-    const PlotWindowRecord& w = PlotWindow;
+    const PlotWindowRecord& w = State().PlotWindow;
 
     axis_row = w.PlotBottom + 1;
     if (c.horizontal_axis) {
@@ -192,7 +198,7 @@ TEST_P(StepLabels, AreWrittenAtTheFootOfTheLabelColumn) {
     SetRegion(c.region);
     SetUpPlotFrame();
     th = PlotTextHeight();
-    label_right = PlotWindow.PlotLeft - 2;
+    label_right = State().PlotWindow.PlotLeft - 2;
   });
   const vpc::RgbImage actual = plot_test::ScreenImage();
   const vpc::RgbImage expected = plot_test::ReferenceImage(kVga640x480, [&] {
@@ -234,11 +240,11 @@ TEST_P(ScaleOverflow, SetsTheFlagAndStopsDrawing) {
   plot_test::RunInGraphics(kVga640x480, "", [&] {
     SetRegion(c.region);
     SetUpPlotFrame();
-    overflow = OverflowFlag;
+    overflow = State().OverflowFlag;
     th = PlotTextHeight();
     ViewPortType v;
     GetViewSettings(v);
-    const PlotWindowRecord& w = PlotWindow;
+    const PlotWindowRecord& w = State().PlotWindow;
     plot_viewport_current = v.x1 == w.PlotLeft && v.y1 == w.PlotTop && v.x2 == w.PlotRight &&
                             v.y2 == w.PlotBottom && v.Clip;
     returned = true;
@@ -247,7 +253,7 @@ TEST_P(ScaleOverflow, SetsTheFlagAndStopsDrawing) {
   EXPECT_EQ(overflow, c.overflow);
   EXPECT_TRUE(plot_viewport_current);
   const vpc::RgbImage screen = plot_test::ScreenImage();
-  const int label_right = PlotWindow.PlotLeft - 2;
+  const int label_right = State().PlotWindow.PlotLeft - 2;
   EXPECT_EQ(plot_test::AreaIsBlank(screen, 0, 479 - 3 * th, label_right, 479 - 2 * th - 2),
             !c.x_label_drawn);
   EXPECT_EQ(plot_test::AreaIsBlank(screen, 0, 479 - 2 * th, label_right, 479), c.overflow);
@@ -278,7 +284,7 @@ TEST(ScaleOverflow, XOverflowLeavesOnlyTheHorizontalAxis) {
   });
   ASSERT_NE(axis_row, -100);
   ExpectedPixels expected;
-  for (int col = 0; col <= PlotWindow.LastColumn; ++col) expected.Add({col}, {axis_row});
+  for (int col = 0; col <= State().PlotWindow.LastColumn; ++col) expected.Add({col}, {axis_row});
   EXPECT_TRUE(plot_test::MatchesExpected(pixels, expected, "x-overflow"));
 }
 

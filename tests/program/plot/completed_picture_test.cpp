@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "program/shell/equation.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/case_name.h"
 #include "support/plot_machine.h"
 #include "support/reference_curve.h"
@@ -57,8 +57,8 @@ Picture DrawByKeys(const PictureCase& c) {
     if (!frame.count(pixel)) p.drawn.insert(pixel);
   }
   // The program's globals keep the equation and the plot's geometry.
-  p.exact =
-      plot_test::ExactCurvePixels(Equation, plot_test::GeometryNow(), c.reference_lines_per_pixel);
+  p.exact = plot_test::ExactCurvePixels(State().Equation, plot_test::GeometryNow(),
+                                        c.reference_lines_per_pixel);
   return p;
 }
 

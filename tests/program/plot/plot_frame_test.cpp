@@ -14,7 +14,7 @@
 #include "platform/graph/graph.h"
 #include "program/graphics/graph_config.h"
 #include "program/plot/sweeps.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/plot_machine.h"
 
 // Failure lines show the adapter and mode of a LabelColumn row in place of
@@ -56,18 +56,18 @@ TEST_P(FrameGeometry, FillsPlotWindowAndDrawsTheFrame) {
   uint16_t frame_color = 0;
   double aspect = 0;
   plot_test::RunInGraphics(c.mode, "", [&] {
-    if (!std::isnan(c.aspect)) ASPECT = c.aspect;
-    aspect = ASPECT.ToDouble();
+    if (!std::isnan(c.aspect)) State().Graphics.ASPECT = c.aspect;
+    aspect = State().Graphics.ASPECT.ToDouble();
     SetUpPlotFrame();
     max_x = GetMaxX();
     max_y = GetMaxY();
-    frame_color = FrameColor;
+    frame_color = State().Graphics.FrameColor;
     th = PlotTextHeight();
   });
   if (std::isnan(c.aspect)) {
     EXPECT_EQ(aspect, 1.0) << "640x480 VGA has square pixels";
   }
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   EXPECT_EQ(w.PlotWidth, c.plot_width);
   EXPECT_EQ(w.PlotHeight, c.plot_height);
   EXPECT_EQ(w.PlotLeft, c.plot_left);
@@ -130,13 +130,13 @@ TEST_P(LabelColumn, ShowsTheRangesAndTheStopHint) {
   int32_t th = 0;
   int right = 0;
   plot_test::RunInGraphics(GetParam(), "", [&] {
-    XMin = -1.5;
-    XMax = 2.25;
-    YMin = 10;
-    YMax = 20;
+    State().Region.XMin = -1.5;
+    State().Region.XMax = 2.25;
+    State().Region.YMin = 10;
+    State().Region.YMax = 20;
     SetUpPlotFrame();
     th = PlotTextHeight();
-    right = PlotWindow.PlotLeft - 2;
+    right = State().PlotWindow.PlotLeft - 2;
   });
   const vpc::RgbImage actual = plot_test::ScreenImage();
   const vpc::RgbImage expected = plot_test::ReferenceImage(GetParam(), [&] {
@@ -178,7 +178,7 @@ TEST_P(Mapping, PlacesValuesOnThe640x480Viewport) {
   int64_t got = 0;
   plot_test::RunInGraphics(kVga640x480, "", [&] {
     SetUpPlotFrame();
-    const Real per_pixel = c.column ? PlotWindow.XPerPixel : PlotWindow.YPerPixel;
+    const Real per_pixel = c.column ? State().PlotWindow.XPerPixel : State().PlotWindow.YPerPixel;
     const Real value = Real(c.value) + Real(c.per_pixel_steps) * per_pixel;
     got = c.column ? ColumnOf(value) : RowOf(value);
   });
@@ -221,15 +221,15 @@ TEST(Mapping, HorizontalLinesAtTheBoundsOfTheRegion) {
   bool frame_row_intact = true;
   auto run_line = [&](double height, plot_test::PixelSet& pixels) {
     plot_test::RunInGraphics(kVga640x480, "", [&] {
-      Equation = CubicEquation{};
-      Equation.Y1 = 1;
-      Equation.Const = -height;
+      State().Equation = CubicEquation{};
+      State().Equation.Y1 = 1;
+      State().Equation.Const = -height;
       SetUpPlotFrame();
       ClearViewPort();
       SweepColumns();
       pixels = plot_test::ViewportPixels();
-      frame_color = static_cast<uint8_t>(FrameColor);
-      for (int x = PlotWindow.PlotLeft; x <= PlotWindow.PlotRight; ++x) {
+      frame_color = static_cast<uint8_t>(State().Graphics.FrameColor);
+      for (int x = State().PlotWindow.PlotLeft; x <= State().PlotWindow.PlotRight; ++x) {
         frame_row_intact &= plot_test::ScreenPixel(x, GetMaxY()) == frame_color;
       }
     });
@@ -237,7 +237,7 @@ TEST(Mapping, HorizontalLinesAtTheBoundsOfTheRegion) {
   run_line(5, at_top);
   run_line(-5, at_bottom);
   plot_test::PixelSet row1;
-  for (int col = 0; col <= PlotWindow.LastColumn; ++col) row1.insert({col, 1});
+  for (int col = 0; col <= State().PlotWindow.LastColumn; ++col) row1.insert({col, 1});
   EXPECT_EQ(at_top, row1);
   EXPECT_TRUE(at_bottom.empty());
   EXPECT_TRUE(frame_row_intact);

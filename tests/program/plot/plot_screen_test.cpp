@@ -15,8 +15,9 @@
 #include "platform/display/png_file.h"
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
+#include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/headless_run.h"
 #include "support/plot_machine.h"
 
@@ -42,12 +43,12 @@ ScreenRun RunScreen(const std::string& keys, bool read_first_key = false,
     if (read_first_key) ReadKey();
     SetUpPlotFrame();
     run.th = PlotTextHeight();
-    RowSweepDone = row_sweep_done_before;
+    State().RowSweepDone = row_sweep_done_before;
     RunPlotScreen();
     run.returned = true;
     run.text_mode_after = !vpc::Video().graphics_mode;
     run.cursor_hidden_after = !vpc::Video().CursorVisible();
-    run.menu_entries = MenuEntryCount;
+    run.menu_entries = State().MenuEntryCount;
   });
   return run;
 }
@@ -70,19 +71,19 @@ vpc::RgbImage MenuReference(int entries) {
 
 testing::AssertionResult MenuShows(const vpc::RgbImage& shot, int entries, int32_t th,
                                    const std::string& name) {
-  return plot_test::SameArea(shot, MenuReference(entries), 0, 9 * th, PlotWindow.PlotLeft - 2,
-                             15 * th, name);
+  return plot_test::SameArea(shot, MenuReference(entries), 0, 9 * th,
+                             State().PlotWindow.PlotLeft - 2, 15 * th, name);
 }
 
 // The plot viewport of a picture.
 testing::AssertionResult SameViewport(const vpc::RgbImage& a, const vpc::RgbImage& b,
                                       const std::string& name) {
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   return plot_test::SameArea(a, b, w.PlotLeft, w.PlotTop, w.PlotRight, w.PlotBottom, name);
 }
 
 int LitViewportPixels(const vpc::RgbImage& image) {
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   int lit = 0;
   for (int y = w.PlotTop; y <= w.PlotBottom; ++y) {
     for (int x = w.PlotLeft; x <= w.PlotRight; ++x) lit += !(image.At(x, y) == vpc::Rgb{});
@@ -193,7 +194,7 @@ TEST_F(PlotScreen, PrintsWithoutTheMenuAndPutsItBack) {
   ASSERT_EQ(printed.height_px, before.height_px);
   // The printed picture is the screen with the menu area blank.
   const int32_t th = run.th;
-  const int menu_right = PlotWindow.PlotLeft - 2;
+  const int menu_right = State().PlotWindow.PlotLeft - 2;
   EXPECT_TRUE(plot_test::AreaIsBlank(printed, 0, 9 * th, menu_right, 15 * th));
   vpc::RgbImage without_menu = before;
   for (int y = 9 * th; y <= 15 * th; ++y) {

@@ -10,7 +10,7 @@
 
 #include "program/plot/plot_frame.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/scripted_screen.h"
 
 namespace {
@@ -45,7 +45,8 @@ DialogRun RunDialog(void (*dialog)(), const std::string& keys) {
     LoadDefaults();
     dialog();
     result.returned = true;
-    result.bounds = {XMin.ToDouble(), XMax.ToDouble(), YMin.ToDouble(), YMax.ToDouble()};
+    result.bounds = {State().Region.XMin.ToDouble(), State().Region.XMax.ToDouble(),
+                     State().Region.YMin.ToDouble(), State().Region.YMax.ToDouble()};
   });
   return result;
 }

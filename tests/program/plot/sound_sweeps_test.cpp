@@ -17,7 +17,7 @@
 #include "platform/graph/graph.h"
 #include "program/plot/plot_frame.h"
 #include "program/plot/sweeps.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/case_name.h"
 #include "support/plot_machine.h"
 #include "support/reference_curve.h"
@@ -62,8 +62,9 @@ struct Drawn {
 Drawn DrawBothSweeps(const CubicEquation& e, const Region& r) {
   Drawn d;
   plot_test::RunInGraphics(plot_test::kVga640x480, "", [&] {
-    Equation = e;
-    XMin = r.x_min, XMax = r.x_max, YMin = r.y_min, YMax = r.y_max;
+    State().Equation = e;
+    PlotRegion& region = State().Region;
+    region.XMin = r.x_min, region.XMax = r.x_max, region.YMin = r.y_min, region.YMax = r.y_max;
     SetUpPlotFrame();
     ClearViewPort();
     const LineRootStatistics before = LineRootCounts;
@@ -138,8 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<int> ColumnRows(const CubicEquation& e, int column) {
   std::vector<int> rows;
   plot_test::RunInGraphics(plot_test::kVga640x480, "", [&] {
-    Equation = e;
-    XMin = -4, XMax = 3.453125, YMin = -4, YMax = 6;
+    State().Equation = e;
+    PlotRegion& region = State().Region;
+    region.XMin = -4, region.XMax = 3.453125, region.YMin = -4, region.YMax = 6;
     SetUpPlotFrame();
     ClearViewPort();
     SweepColumns();

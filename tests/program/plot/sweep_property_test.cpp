@@ -21,7 +21,7 @@
 #include "program/graphics/graph_config.h"
 #include "program/plot/plot_frame.h"
 #include "program/plot/sweeps.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/plot_machine.h"
 #include "support/reference_curve.h"
 
@@ -165,13 +165,14 @@ TEST_P(CompletedSweeps, DrawTheExactCurveWithinAPixel) {
     plot_test::PlotGeometry geometry{};
     double aspect = 0;
     plot_test::RunInGraphics(GetParam(), "", [&] {
-      Equation = c.equation;
-      XMin = c.x_min, XMax = c.x_max, YMin = c.y_min, YMax = c.y_max;
+      State().Equation = c.equation;
+      PlotRegion& region = State().Region;
+      region.XMin = c.x_min, region.XMax = c.x_max, region.YMin = c.y_min, region.YMax = c.y_max;
       SetUpPlotFrame();
       ClearViewPort();
       SweepColumns();
       SweepRows();
-      aspect = ASPECT.ToDouble();
+      aspect = State().Graphics.ASPECT.ToDouble();
       drawn = plot_test::ViewportPixels();
       geometry = plot_test::GeometryNow();
       exact = plot_test::ExactCurvePixels(c.equation, geometry, 4);

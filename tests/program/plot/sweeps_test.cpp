@@ -15,7 +15,7 @@
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
 #include "program/plot/plot_frame.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/plot_machine.h"
 #include "support/reference_roots.h"
 
@@ -48,7 +48,7 @@ long double RootMargin(const long double c[4], const ReferenceRoot& root, long d
 
 // The pixels that one sweep must and may set, from the equation alone.
 ExpectedPixels ExpectedSweep(const CubicEquation& e, const Region& r, bool row_sweep) {
-  const PlotWindowRecord& w = PlotWindow;
+  const PlotWindowRecord& w = State().PlotWindow;
   const long double x_per_pixel = ((long double)r.x_max - r.x_min) / w.LastColumn;
   const long double y_per_pixel = ((long double)r.y_max - r.y_min) / w.LastRow;
   const long double a = e.X3.ToDouble(), b = e.Y3.ToDouble(), cc = e.X2Y.ToDouble(),
@@ -132,22 +132,23 @@ SweepRun RunSweep(const CubicEquation& e, const Region& r, bool row_sweep,
   SweepRun run;
   plot_test::RunInGraphics(kVga640x480, keys, [&] {
     if (!keys.empty()) ReadKey();
-    Equation = e;
-    XMin = r.x_min, XMax = r.x_max, YMin = r.y_min, YMax = r.y_max;
+    State().Equation = e;
+    PlotRegion& region = State().Region;
+    region.XMin = r.x_min, region.XMax = r.x_max, region.YMin = r.y_min, region.YMax = r.y_max;
     SetUpPlotFrame();
     ClearViewPort();
-    RowSweepDone = false;
+    State().RowSweepDone = false;
     if (row_sweep) {
       SweepRows();
     } else {
       SweepColumns();
     }
-    run.row_sweep_done = RowSweepDone;
+    run.row_sweep_done = State().RowSweepDone;
     run.key_left = KeyPressed();
     run.pixels = plot_test::ViewportPixels();
     for (const auto& [column, row] : run.pixels) {
-      run.all_colour_15 &=
-          plot_test::ScreenPixel(PlotWindow.PlotLeft + column, PlotWindow.PlotTop + row) == 15;
+      run.all_colour_15 &= plot_test::ScreenPixel(State().PlotWindow.PlotLeft + column,
+                                                  State().PlotWindow.PlotTop + row) == 15;
     }
   });
   return run;
@@ -205,7 +206,7 @@ TEST(SweepColumns, AColumnWithThreeRealRootsGetsThreePixels) {
   const SweepRun run = RunSweep(kDefaultCubic, kDefaultRegion, false);
   const ExpectedPixels expected = ExpectedSweep(kDefaultCubic, kDefaultRegion, false);
   int columns_with_three = 0;
-  for (int column = 0; column <= PlotWindow.LastColumn; ++column) {
+  for (int column = 0; column <= State().PlotWindow.LastColumn; ++column) {
     PixelSet wanted, got;
     bool open = false;
     for (const auto& p : expected.required)
@@ -240,15 +241,15 @@ TEST(SweepColumns, ColumnsWithATermBeyondTheRealRangeGetTheirRoots) {
   const Region region{-5, 5, -4, 6};
   const SweepRun run = RunSweep(huge, region, false);
   int beyond_range = 0;
-  for (int column = 0; column <= PlotWindow.LastColumn; ++column) {
+  for (int column = 0; column <= State().PlotWindow.LastColumn; ++column) {
     SCOPED_TRACE(testing::Message() << "column " << column);
     const long double x = region.x_min + column * (region.x_max - region.x_min) / 477.0L;
     // y = x lies column - 47.7 rows above YMin, well away from a half.
-    const int row = PlotWindow.PlotBottom - static_cast<int>(std::lround(column - 47.7));
+    const int row = State().PlotWindow.PlotBottom - static_cast<int>(std::lround(column - 47.7));
     std::vector<int> rows;
     for (const auto& [c, r] : run.pixels)
       if (c == column) rows.push_back(r);
-    if (row < 0 || row > PlotWindow.LastRow) {
+    if (row < 0 || row > State().PlotWindow.LastRow) {
       EXPECT_TRUE(rows.empty());
     } else if (1e37L * std::fabs(x * x * x) > 1.7015e38L) {
       ++beyond_range;
@@ -277,7 +278,7 @@ PixelSet FirstLines(const PixelSet& pixels, bool row_sweep, int lines) {
   PixelSet first;
   for (const auto& p : pixels) {
     // Row m of the row sweep is drawn on viewport row PlotBottom - m.
-    const int line = row_sweep ? PlotWindow.PlotBottom - p.second : p.first;
+    const int line = row_sweep ? State().PlotWindow.PlotBottom - p.second : p.first;
     if (line < lines) first.insert(p);
   }
   return first;

@@ -2,6 +2,8 @@
 // The coefficient entry and view screens, cell by cell against their layout:
 // labels, value columns, exponent digits, the fields of y^3 and the constant
 // term, the (S/N) question, rebuilding on N, and the view's pause line.
+#include "program/shell/coefficient_screens.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,7 +14,7 @@
 
 #include "platform/video/video.h"
 #include "program/screen/screen_kit.h"
-#include "program/shell/equation.h"
+#include "program/state/program_state.h"
 #include "support/case_name.h"
 #include "support/scripted_screen.h"
 
@@ -214,7 +216,7 @@ TEST_P(EnterCoefficientsStores, OnlyY3AndTheConstantTermChange) {
   RunScripted(row.keys, [&] {
     LoadDefaults();
     EnterCoefficients();
-    after = Equation;
+    after = State().Equation;
     returned = true;
   });
   ASSERT_TRUE(returned);
@@ -270,7 +272,8 @@ TEST(ViewCoefficients, ShowsAllTenValuesInTheEntryScreenPlaces) {
 
 TEST(ViewCoefficients, ShowsEveryValueInItsWrittenForm) {
   const auto view = RunView("", [] {
-    Equation = {5e-11, 2e13, -1234567.123456789, 1.0 / 3.0, -0.5, 1e-10, 12.5, 100, -2e13, 0};
+    State().Equation = {5e-11, 2e13, -1234567.123456789, 1.0 / 3.0, -0.5, 1e-10, 12.5, 100,
+                        -2e13, 0};
   });
   // Layout order: X3, Y3, X2Y, XY2, X2, Y2, XY, X1, Y1, Const.
   const std::array<std::string, 10> texts = {" 5.0000000000E-11",

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/video/video.h"
-#include "program/shell/equation.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/scripted_screen.h"
 
 namespace {
@@ -147,7 +147,7 @@ TEST_P(EndingKey, EndsTheProgramCleanly) {
   const auto run = RunScripted(kToMenu + GetParam(), [&] {
     RunVelmora();
     returned = true;
-    quit = QuitFlag;
+    quit = State().QuitFlag;
   });
   EXPECT_TRUE(returned);
   EXPECT_TRUE(quit);

@@ -4,8 +4,8 @@
 
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
-#include "program/shell/equation.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/scripted_screen.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST(OverflowNotice, ShowsTheMessageAndThePauseOnAnEmptyTextScreen) {
     GotoXY(1, 1);
     Write("text before the plot");
     EnterGraphicsMode();
-    OverflowFlag = true;
+    State().OverflowFlag = true;
     OverflowNotice();
   });
   const auto rows = DumpRows(run.final_dump);
@@ -46,16 +46,16 @@ TEST(OverflowNotice, ShowsTheMessageAndThePauseOnAnEmptyTextScreen) {
 
 TEST(OverflowNotice, ClearsTheFlagOnlyAfterTheKey) {
   RunScripted("", [] {
-    OverflowFlag = true;
+    State().OverflowFlag = true;
     OverflowNotice();
   });
-  EXPECT_TRUE(OverflowFlag) << "cleared before the key was pressed";
+  EXPECT_TRUE(State().OverflowFlag) << "cleared before the key was pressed";
   const auto run = RunScripted("x", [] {
-    OverflowFlag = true;
+    State().OverflowFlag = true;
     OverflowNotice();
   });
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_FALSE(OverflowFlag);
+  EXPECT_FALSE(State().OverflowFlag);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // before the first key, and the coefficient entry right after it.
 #include <gtest/gtest.h>
 
-#include "program/shell/equation.h"
 #include "program/shell/shell.h"
+#include "program/state/program_state.h"
 #include "support/scripted_screen.h"
 
 namespace {
@@ -27,15 +27,15 @@ TEST(TitleSequence, ShowsTheCreditsPageAndWaitsForAKey) {
 
 TEST(TitleSequence, LoadsTheDefaultsBeforeTheFirstKey) {
   const auto run = RunScripted("", [] {
-    Equation.Y3 = 99;
-    QuitFlag = true;
-    NamesFileBase = "altro";
+    State().Equation.Y3 = 99;
+    State().QuitFlag = true;
+    State().NamesFileBase = "altro";
     RunVelmora();
   });
-  EXPECT_EQ(Equation.Y3, Real(-1));
-  EXPECT_EQ(Equation.Const, Real(0.1076));
-  EXPECT_FALSE(QuitFlag);
-  EXPECT_EQ(NamesFileBase, "disegni");
+  EXPECT_EQ(State().Equation.Y3, Real(-1));
+  EXPECT_EQ(State().Equation.Const, Real(0.1076));
+  EXPECT_FALSE(State().QuitFlag);
+  EXPECT_EQ(State().NamesFileBase, "disegni");
 }
 
 TEST(TitleSequence, AnyKeyLeadsToTheCoefficientEntry) {

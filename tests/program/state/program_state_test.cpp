@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The start values of the equation and of every shared setting.
-#include "program/shell/equation.h"
+// The start values of the program state: the equation, the region, the flags
+// and the remembered save answers.
+#include "program/state/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,9 @@ void PrintTo(const CoefficientDefault& c, std::ostream* os) { *os << c.name << "
 class EquationDefaults : public ::testing::TestWithParam<CoefficientDefault> {};
 
 TEST_P(EquationDefaults, LoadDefaultsSetsTheCoefficient) {
-  Equation.*GetParam().field = 1234;
+  State().Equation.*GetParam().field = 1234;
   LoadDefaults();
-  EXPECT_EQ(Equation.*GetParam().field, Real(GetParam().value)) << GetParam().name;
+  EXPECT_EQ(State().Equation.*GetParam().field, Real(GetParam().value)) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Coefficients, EquationDefaults,
@@ -55,28 +56,28 @@ TEST(EquationRecord, HoldsTheTenCoefficientsInTermOrder) {
 }
 
 TEST(SharedSettings, LoadDefaultsSetsEveryStartValue) {
-  CentreX = CentreY = 9;
-  Radius = XMin = XMax = YMin = YMax = 9;
-  DrawAxes = false;
-  RowSweepDone = OverflowFlag = QuitFlag = true;
-  SaveDir = "C:\\DISEGNI";
-  NamesFileBase = "altri";
+  ProgramState& s = State();
+  s.Region = {9, 9, 9, 9, 9, 9, 9};
+  s.DrawAxes = false;
+  s.RowSweepDone = s.OverflowFlag = s.QuitFlag = true;
+  s.SaveDir = "C:\\DISEGNI";
+  s.NamesFileBase = "altri";
 
   LoadDefaults();
 
-  EXPECT_EQ(CentreX, Real(0));
-  EXPECT_EQ(CentreY, Real(0));
-  EXPECT_EQ(Radius, Real(5));
-  EXPECT_EQ(XMin, Real(-5));
-  EXPECT_EQ(XMax, Real(5));
-  EXPECT_EQ(YMin, Real(-5));
-  EXPECT_EQ(YMax, Real(5));
-  EXPECT_TRUE(DrawAxes);
-  EXPECT_FALSE(RowSweepDone);
-  EXPECT_FALSE(OverflowFlag);
-  EXPECT_FALSE(QuitFlag);
-  EXPECT_EQ(SaveDir, "");
-  EXPECT_EQ(NamesFileBase, "disegni");
+  EXPECT_EQ(s.Region.CentreX, Real(0));
+  EXPECT_EQ(s.Region.CentreY, Real(0));
+  EXPECT_EQ(s.Region.Radius, Real(5));
+  EXPECT_EQ(s.Region.XMin, Real(-5));
+  EXPECT_EQ(s.Region.XMax, Real(5));
+  EXPECT_EQ(s.Region.YMin, Real(-5));
+  EXPECT_EQ(s.Region.YMax, Real(5));
+  EXPECT_TRUE(s.DrawAxes);
+  EXPECT_FALSE(s.RowSweepDone);
+  EXPECT_FALSE(s.OverflowFlag);
+  EXPECT_FALSE(s.QuitFlag);
+  EXPECT_EQ(s.SaveDir, "");
+  EXPECT_EQ(s.NamesFileBase, "disegni");
 }
 
 }  // namespace
