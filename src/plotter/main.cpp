@@ -129,7 +129,7 @@ int main(int argc, char** argv) try {
       screen.curve_facts = &facts;
       AddScreenFacts(screen, picture);
     }
-    if (!WritePictureFile(command.output, picture, error)) {
+    if (!velmora::plotter::WritePicturePng(command.output, picture, error)) {
       return Fail(kExitFailed, "cannot write " + error);
     }
   }

@@ -35,7 +35,7 @@ ExactRational RationalOf(long value);
 // A decimal number as typed: optional sign, digits with an optional point
 // (at least one digit), an optional exponent (e or E, optional sign, at most
 // three digits). False, value untouched, for any other text.
-bool ParseDecimal(const std::string& text, ExactRational& value);
+[[nodiscard]] bool ParseDecimal(const std::string& text, ExactRational& value);
 // The double nearest to value (ties to even); +-inf beyond the double range.
 double NearestDouble(const ExactRational& value);
 // The Real nearest to value; the out-of-range marker beyond the Real range.

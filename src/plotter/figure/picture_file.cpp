@@ -5,7 +5,11 @@
 
 #include "platform/display/png_file.h"
 
-bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error) {
+namespace velmora::plotter {
+
+bool WritePicturePng(const std::string& path, const PalettePicture& picture, std::string& error) {
   if (path == "-") return vpc::WritePalettePng(stdout, "standard output", picture, error);
   return vpc::WritePalettePng(path, picture, error);
 }
+
+}  // namespace velmora::plotter

@@ -7,6 +7,8 @@
 
 #include "plotter/figure/palette_picture.h"
 
+namespace velmora::plotter {
+
 // Writes the picture as a palette PNG of the fewest bits a pixel (1, 2, 4
 // or 8) that its palette needs. "-" is standard output; any
 // other name is written whole (platform/display/whole_file.h): a regular
@@ -15,4 +17,7 @@
 // partial file and the old one, if any, as it was; anything else that
 // exists under the name (a device, a pipe) is written directly. False with a
 // one-line reason when it cannot be written.
-bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error);
+[[nodiscard]] bool WritePicturePng(const std::string& path, const PalettePicture& picture,
+                                   std::string& error);
+
+}  // namespace velmora::plotter
