@@ -32,9 +32,10 @@ struct ExactCubic {
 
 // The rational of an integer.
 ExactRational RationalOf(long value);
-// A decimal number as typed: optional sign, digits with an optional point
-// (at least one digit), an optional exponent (e or E, optional sign, at most
-// three digits). False, value untouched, for any other text.
+// A decimal number as typed: optional sign, then a number as an equation
+// takes it (decimal_number.h: digits with an optional point, at least one
+// digit, an optional exponent of e or E, optional sign, at most three
+// digits), the whole text. False, value untouched, for any other text.
 [[nodiscard]] bool ParseDecimal(const std::string& text, ExactRational& value);
 // The double nearest to value (ties to even); +-inf beyond the double range.
 double NearestDouble(const ExactRational& value);
