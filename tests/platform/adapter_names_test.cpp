@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -46,6 +47,8 @@ struct NameCase {
   std::string what;
   std::string name;
 };
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.what << ": " << Quoted(c.name); }
 
 class UnknownAdapterName : public testing::TestWithParam<NameCase> {};
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct BoundsCase {
   std::vector<std::string> args;
   double x_min, x_max, y_min, y_max;
 };
+
+void PrintTo(const BoundsCase& c, std::ostream* out) {
+  *out << c.what << ": ";
+  PrintQuotedList(c.args, out);
+}
 
 class ScreenBounds : public testing::TestWithParam<BoundsCase> {};
 
@@ -95,6 +101,11 @@ struct RefusedCase {
   std::vector<std::string> args;
   std::string error;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+  *out << c.what << ": ";
+  PrintQuotedList(c.args, out);
+}
 
 class ScreenRequestRefused : public testing::TestWithParam<RefusedCase> {};
 
