@@ -137,7 +137,7 @@ void DrawAndWriteRowByRow(benchmark::State& state) {
   const FigureRequest request = RequestFor(cubic, pixel_facts, int(state.range(0)));
   for (auto _ : state) {
     std::string error;
-    if (!WriteFigureFile("/dev/null", DrawFigurePixels(request), error)) {
+    if (!velmora::plotter::WriteFigurePng("/dev/null", DrawFigurePixels(request), error)) {
       state.SkipWithError(error.c_str());
     }
   }

@@ -323,7 +323,10 @@ void ExactFallBack(benchmark::State& state, ExactClass exact_class) {
   LineRoots roots;
   size_t i = 0;
   for (auto _ : state) {
-    FindCubicRoots(inputs[i++ & (kInputs - 1)].data(), 1e-6L, nullptr, 0, roots);
+    if (!FindCubicRoots(inputs[i++ & (kInputs - 1)].data(), 1e-6L, nullptr, 0, roots)) {
+      state.SkipWithError("a cubic was refused");
+      break;
+    }
     benchmark::DoNotOptimize(roots);
   }
   // What is measured is the exact fall-back, not a fast path.
@@ -347,7 +350,10 @@ void ExactFallBackOnTouchingRows(benchmark::State& state) {
   LineRoots roots;
   size_t i = 0;
   for (auto _ : state) {
-    FindPreparedLineRoots(rows, positions[i++ & (kInputs - 1)], 1e-3L, nullptr, 0, roots);
+    if (!FindPreparedLineRoots(rows, positions[i++ & (kInputs - 1)], 1e-3L, nullptr, 0, roots)) {
+      state.SkipWithError("a row was refused");
+      break;
+    }
     benchmark::DoNotOptimize(roots);
   }
   const uint64_t exact = LineRootCounts.Exact - before.Exact;

@@ -91,8 +91,8 @@ struct LineRoots {
 // otherwise. Never allocates on the fast path; only the rare exact fall-back
 // allocates (its big integers). Shares no mutable state: threads may solve
 // lines at the same time (each counts into its own LineRootCounts).
-bool FindLineRoots(const LineFamily& family, long double v, long double tolerance,
-                   const long double* hints, int hint_count, LineRoots& roots);
+[[nodiscard]] bool FindLineRoots(const LineFamily& family, long double v, long double tolerance,
+                                 const long double* hints, int hint_count, LineRoots& roots);
 
 // A family made ready once for many lines of it (a whole sweep): the checks
 // and conversions that do not depend on the line position, so that each line
@@ -110,18 +110,20 @@ struct PreparedLineFamily {
 void PrepareLineFamily(const LineFamily& family, PreparedLineFamily& prepared);
 
 // FindLineRoots for a prepared family: the same result, cheaper per line.
-bool FindPreparedLineRoots(const PreparedLineFamily& prepared, long double v, long double tolerance,
-                           const long double* hints, int hint_count, LineRoots& roots);
+[[nodiscard]] bool FindPreparedLineRoots(const PreparedLineFamily& prepared, long double v,
+                                         long double tolerance, const long double* hints,
+                                         int hint_count, LineRoots& roots);
 // The same for a position, tolerance and hints that are doubles (every Real
 // is one): the same result as with their long double values, without the
 // cost of passing long doubles for every line.
-bool FindPreparedLineRoots(const PreparedLineFamily& prepared, double v, double tolerance,
-                           const double* hints, int hint_count, LineRoots& roots);
+[[nodiscard]] bool FindPreparedLineRoots(const PreparedLineFamily& prepared, double v,
+                                         double tolerance, const double* hints, int hint_count,
+                                         LineRoots& roots);
 
 // The same for the cubic a[0] t^3 + a[1] t^2 + a[2] t + a[3] = 0 whose four
 // coefficients are given exactly (each long double taken at its exact value).
-bool FindCubicRoots(const long double a[4], long double tolerance, const long double* hints,
-                    int hint_count, LineRoots& roots);
+[[nodiscard]] bool FindCubicRoots(const long double a[4], long double tolerance,
+                                  const long double* hints, int hint_count, LineRoots& roots);
 
 // How many lines the calling thread has settled by the floating-point paths
 // and how many needed the exact fall-back, since it started (for benchmarks

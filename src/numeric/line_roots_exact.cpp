@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <bit>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -835,6 +836,10 @@ void AddRoots(const Polynomial& q, LineRoots& roots) {
 }  // namespace
 
 void FindLineRootsExactly(const LineFamily& family, long double v, LineRoots& roots) {
+  assert(std::isfinite(v) && std::isfinite(family.T3));
+  assert(std::all_of(family.T2, family.T2 + 2, [](long double c) { return std::isfinite(c); }));
+  assert(std::all_of(family.T1, family.T1 + 3, [](long double c) { return std::isfinite(c); }));
+  assert(std::all_of(family.T0, family.T0 + 4, [](long double c) { return std::isfinite(c); }));
   roots.IdenticallyZero = false;
   roots.Count = 0;
 

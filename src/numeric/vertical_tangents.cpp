@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -644,6 +645,9 @@ int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_low, doub
     if (!std::isfinite(v)) return 0;
   }
   if (!(x_accuracy > 0 && y_accuracy > 0 && x_low < x_high)) return 0;
+  for (int k = 0; k < 10; ++k) {
+    assert(inputs[k] == static_cast<long double>(static_cast<double>(inputs[k])));
+  }
 
   const CurveAlgebra& algebra = AlgebraOf(curve);
   if (!algebra.HasPoints) return 0;

@@ -45,8 +45,8 @@ struct ParsedArguments {
 // Reads `args` (the arguments after the program name) by the grammar above.
 // Long names are matched whole (no abbreviations). An option that takes a
 // value takes the next argument even when it begins with '-' (-o -).
-ParsedArguments ParseArguments(const std::vector<std::string>& args,
-                               std::span<const OptionDefinition> definitions);
+[[nodiscard]] ParsedArguments ParseArguments(const std::vector<std::string>& args,
+                                             std::span<const OptionDefinition> definitions);
 
 // The first line of a --help text, with its newline: the usage line that
 // follows the message of a wrong command line.
@@ -54,7 +54,7 @@ std::string UsageLine(std::string_view help);
 
 // Closes standard output at the end of a run that wrote to it; false, with
 // the reason, when the close fails (the last of the data did not get there).
-bool CloseStandardOutput(std::string& reason);
+[[nodiscard]] bool CloseStandardOutput(std::string& reason);
 
 // The text of --version: "PROGRAM (velmora) VERSION", then the copyright and
 // licence lines.
@@ -67,7 +67,7 @@ std::string VersionText(std::string_view program);
 // plain characters: nothing is expanded, run or redirected. False, with the
 // reason in `error`, for an unclosed quote, a backslash at the end or no word
 // at all.
-bool SplitCommandWords(std::string_view command, std::vector<std::string>& words,
-                       std::string& error);
+[[nodiscard]] bool SplitCommandWords(std::string_view command, std::vector<std::string>& words,
+                                     std::string& error);
 
 }  // namespace vpc

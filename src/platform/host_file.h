@@ -21,10 +21,10 @@ struct HostFileRead {
 };
 
 // Reads the file at `path` if it holds at most `max_bytes` bytes.
-HostFileRead ReadHostFileAtMost(const std::string& path, size_t max_bytes);
+[[nodiscard]] HostFileRead ReadHostFileAtMost(const std::string& path, size_t max_bytes);
 
 // Writes `text` to standard output and flushes it; false with the reason in
 // `reason` when not all of it got there.
-bool WriteStandardOutput(const std::string& text, std::string& reason);
+[[nodiscard]] bool WriteStandardOutput(const std::string& text, std::string& reason);
 
 }  // namespace vpc

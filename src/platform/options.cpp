@@ -6,20 +6,15 @@
 
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
+#include "platform/adapter_names.h"
 #include "platform/command_line_grammar.h"
 #include "platform/host_file.h"
 
 namespace vpc {
 namespace {
-
-constexpr std::pair<std::string_view, Adapter> kAdapterNames[] = {
-    {"cga", Adapter::Cga},         {"mcga", Adapter::Mcga},       {"ega", Adapter::Ega},
-    {"ega64", Adapter::Ega64},     {"egamono", Adapter::EgaMono}, {"herc", Adapter::Herc},
-    {"att400", Adapter::Att400},   {"vga", Adapter::Vga},         {"pc3270", Adapter::Pc3270},
-    {"ibm8514", Adapter::Ibm8514},
-};
 
 // The longest key script file read; a longer one is refused rather than
 // read without end (a device such as /dev/zero).
@@ -128,14 +123,11 @@ class Parser {
   }
 
   void SetAdapter(const std::string& name) {
-    for (auto [adapter_name, adapter] : kAdapterNames) {
-      if (name == adapter_name) {
-        result_.config.adapter = adapter;
-        return;
-      }
+    if (const std::optional<Adapter> adapter = AdapterNamed(name)) {
+      result_.config.adapter = *adapter;
+      return;
     }
-    Fail("--adapter: unknown adapter " + name +
-         " (cga mcga ega ega64 egamono herc att400 vga pc3270 ibm8514)");
+    Fail("--adapter: unknown adapter " + name + " (" + AdapterNameList() + ")");
   }
 
   void AddDrive(const std::string& mapping) {

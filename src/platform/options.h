@@ -25,7 +25,7 @@ struct CommandLine {
 // Parses the arguments after the program name by the shared grammar
 // (command_line_grammar.h): --keys abc or --keys=abc, -h, "--" ends the
 // options.
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+[[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The text of --help; its first line is the usage line.
 std::string HelpText();

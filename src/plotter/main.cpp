@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "numeric/complex.h"
 #include "platform/command_line_grammar.h"
 #include "platform/host_file.h"
 #include "plotter/analysis/cubic_study.h"
@@ -23,10 +22,9 @@
 #include "plotter/figure/picture_file.h"
 #include "plotter/figure/pixel_cubic.h"
 #include "plotter/figure/plot_command.h"
-#include "plotter/figure/screen_equation.h"
 #include "plotter/figure/screen_picture.h"
+#include "plotter/figure/screen_request.h"
 #include "plotter/figure/vector_figure.h"
-#include "program/screen/real_io.h"
 
 namespace {
 
@@ -46,58 +44,6 @@ int WriteOutput(const std::string& text) {
     return Fail(kExitFailed, "cannot write to standard output: " + reason);
   }
   return 0;
-}
-
-// A number as velmora's entry field stores it: the nearest Real, 0 below
-// the zero threshold.
-bool EntryReal(const std::string& text, Real& value) {
-  if (!TextToReal(text, value)) return false;
-  value = FlushedToZero(value);
-  return true;
-}
-
-// The screen picture's values of the equation and the region.
-bool ScreenValues(const PlotCommand& command, const ExactCubic& cubic, ScreenRequest& request,
-                  std::string& error) {
-  if (!ScreenEquation(cubic, request.equation, error)) return false;
-  // The exact curve's marks go only on the exact curve; with --plain the
-  // screen is velmora's own picture of the equation as it stores it.
-  if (command.choices.facts) request.exact_curve = &cubic;
-  std::vector<Real> values(command.region_texts.size());
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (command.region_texts[i].find('/') != std::string::npos) {
-      error = "velmora's entry fields take decimal numbers, not " + command.region_texts[i] +
-              "; use --size";
-      return false;
-    }
-    if (!EntryReal(command.region_texts[i], values[i])) {
-      error = "the region number " + command.region_texts[i] +
-              " lies beyond velmora's numbers (about 1.7e38); use --size";
-      return false;
-    }
-  }
-  if (command.centred) {
-    // As the neighbourhood dialog sets the bounds from centre and radius.
-    const Real cx = values[0], cy = values[1], r = values[2];
-    if (!(r > Real(0))) {
-      error = "velmora stores a radius below 1e-10 as 0; use --size";
-      return false;
-    }
-    request.x_min = cx - r;
-    request.x_max = cx + r;
-    request.y_min = cy - r;
-    request.y_max = cy + r;
-  } else {
-    request.x_min = values[0];
-    request.x_max = values[1];
-    request.y_min = values[2];
-    request.y_max = values[3];
-  }
-  if (!(request.x_max > request.x_min) || !(request.y_max > request.y_min)) {
-    error = "the region is too narrow for velmora's numbers; use --size";
-    return false;
-  }
-  return true;
 }
 
 // The plain figure: the curve in pixel units, rounded once, with the facts
@@ -145,7 +91,7 @@ int WriteTracedFigure(const PlotCommand& command) {
   }
   std::string bytes, error;
   if (!DrawVectorFigure(request, bytes, error)) return Fail(kExitFailed, error);
-  if (!WriteFigureBytes(command.output, bytes, error)) {
+  if (!velmora::plotter::WriteFigureBytes(command.output, bytes, error)) {
     return Fail(kExitFailed, "cannot write " + error);
   }
   return 0;
@@ -196,10 +142,7 @@ int main(int argc, char** argv) try {
       return Fail(kExitUsage,
                   "velmora's screen needs a current directory: " + no_current_dir.message());
     }
-    static_cast<PictureChoices&>(screen) = command.choices;
-    screen.adapter = command.adapter;
-    screen.resolution_entry = command.resolution_entry;
-    if (!ScreenValues(command, cubic, screen, error) ||
+    if (!velmora::plotter::ScreenRequestFor(command, cubic, screen, error) ||
         !DrawScreenPicture(screen, picture, error)) {
       return Fail(kExitUsage, error);
     }
@@ -223,8 +166,8 @@ int main(int argc, char** argv) try {
       screen.curve_facts = &facts;
       AddScreenFacts(screen, picture);
     }
-    if (!(figure ? WriteFigureFile(command.output, *figure, error)
-                 : WritePictureFile(command.output, picture, error))) {
+    if (!(figure ? velmora::plotter::WriteFigurePng(command.output, *figure, error)
+                 : velmora::plotter::WritePicturePng(command.output, picture, error))) {
       return Fail(kExitFailed, "cannot write " + error);
     }
   }

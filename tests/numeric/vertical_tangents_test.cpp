@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "support/case_name.h"
@@ -21,6 +22,8 @@ struct KnownCase {
   double x_low, x_high;
   std::vector<CurvePoint> points;  // by increasing x
 };
+
+void PrintTo(const KnownCase& c, std::ostream* out) { *out << c.what; }
 
 const KnownCase kCases[] = {
     {"unit_circle", {0, 0, 0, 0, 1, 0, 1, 0, 0, -1}, -2, 2, {{-1, 0}, {1, 0}}},

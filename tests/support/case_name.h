@@ -2,6 +2,8 @@
 // Readable names for the rows of value-parameterised tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstddef>
 #include <ostream>
@@ -15,6 +17,34 @@ inline std::string CaseName(std::string text) {
   }
   return text.empty() ? "_" : text;
 }
+
+// `text` as a test name that keeps different texts apart: letters and digits
+// as they are, a blank or "+" as "_", any other byte as "x" and its two hex
+// digits ("Ctrl+-" is Ctrl_x2D, "Ctrl+[" is Ctrl_x5B).
+inline std::string DistinctCaseName(const std::string& text) {
+  constexpr const char* kHexDigits = "0123456789ABCDEF";
+  std::string name;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte)) {
+      name += c;
+    } else if (c == ' ' || c == '+') {
+      name += '_';
+    } else {
+      name += {'x', kHexDigits[byte >> 4], kHexDigits[byte & 15]};
+    }
+  }
+  return name.empty() ? "_" : name;
+}
+
+// Names a row by how GoogleTest prints it (its operator<< or PrintTo), for
+// rows whose printout is short and tells them apart.
+struct NameByPrintout {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return DistinctCaseName(testing::PrintToString(info.param));
+  }
+};
 
 // Names a row by its `what` field.
 struct NameByWhat {

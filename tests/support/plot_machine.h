@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,6 +26,17 @@ struct GraphicsMode {
   vpc::Adapter adapter;
   int16_t mode;
 };
+
+// The adapter and mode as a name ("VgaMode2"), for test names and for
+// failure lines in place of the record's bytes (gtest finds PrintTo next to
+// the type).
+inline std::string ModeName(const GraphicsMode& mode) {
+  static const char* const kAdapterNames[] = {"Cga",  "Mcga",   "Ega", "Ega64",  "EgaMono",
+                                              "Herc", "Att400", "Vga", "Pc3270", "Ibm8514"};
+  return kAdapterNames[static_cast<int>(mode.adapter)] + std::string("Mode") +
+         std::to_string(mode.mode);
+}
+inline void PrintTo(const GraphicsMode& mode, std::ostream* out) { *out << ModeName(mode); }
 
 constexpr GraphicsMode kVga640x480{vpc::Adapter::Vga, 2};
 

@@ -5,6 +5,7 @@
 // their palette (what the PNG files hold), or as RGB (what a window shows).
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,9 +19,16 @@ struct RgbImage {
   int height_px = 0;
   std::vector<Rgb> pixels;  // row-major
 
-  Rgb& At(int x, int y) { return pixels[size_t(y) * width_px + x]; }
-  const Rgb& At(int x, int y) const { return pixels[size_t(y) * width_px + x]; }
+  // The pixel at (x, y), which lies in the image.
+  Rgb& At(int x, int y) { return pixels[Offset(x, y)]; }
+  const Rgb& At(int x, int y) const { return pixels[Offset(x, y)]; }
   bool operator==(const RgbImage&) const = default;
+
+ private:
+  size_t Offset(int x, int y) const {
+    assert(x >= 0 && x < width_px && y >= 0 && y < height_px);
+    return size_t(y) * size_t(width_px) + size_t(x);
+  }
 };
 
 // A picture of colour numbers with the colours they stand for.
@@ -31,8 +39,15 @@ struct PaletteImage {
   std::vector<uint8_t> indices;
   std::vector<Rgb> palette;
 
-  uint8_t& At(int x, int y) { return indices[size_t(y) * size_t(width_px) + size_t(x)]; }
-  uint8_t At(int x, int y) const { return indices[size_t(y) * size_t(width_px) + size_t(x)]; }
+  // The pixel at (x, y), which lies in the picture.
+  uint8_t& At(int x, int y) { return indices[Offset(x, y)]; }
+  uint8_t At(int x, int y) const { return indices[Offset(x, y)]; }
+
+ private:
+  size_t Offset(int x, int y) const {
+    assert(x >= 0 && x < width_px && y >= 0 && y < height_px);
+    return size_t(y) * size_t(width_px) + size_t(x);
+  }
 };
 
 constexpr int kTextScreenWidthPx = 640;

@@ -43,9 +43,8 @@ size_t SavedPictureBytes(const GraphModeInfo& mode);
 // driver 1 or 10, told apart by the block's size). Empty, with a one-line
 // reason in `error`, when the bytes are not one image block of that mode's
 // whole screen.
-std::optional<PaletteImage> DecodeSavedPicture(const std::vector<uint8_t>& bytes,
-                                               const std::string& file_name,
-                                               const std::optional<PictureMode>& given,
-                                               std::string& error);
+[[nodiscard]] std::optional<PaletteImage> DecodeSavedPicture(
+    const std::vector<uint8_t>& bytes, const std::string& file_name,
+    const std::optional<PictureMode>& given, std::string& error);
 
 }  // namespace vpc

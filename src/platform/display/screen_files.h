@@ -18,7 +18,7 @@ inline constexpr const char* kStandardOutputPath = "-";
 
 // Both return false, with a one-line reason in `error`, when the file cannot
 // be written; the path "-" writes to standard output.
-bool WriteTextDumpFile(const std::string& path, std::string& error);
-bool WriteScreenshotFile(const std::string& path, std::string& error);
+[[nodiscard]] bool WriteTextDumpFile(const std::string& path, std::string& error);
+[[nodiscard]] bool WriteScreenshotFile(const std::string& path, std::string& error);
 
 }  // namespace vpc

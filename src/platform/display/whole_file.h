@@ -24,6 +24,7 @@ using FileContents = std::function<bool(std::FILE* file, std::string& error)>;
 // replaced. Anything else that exists under the name (a device, a pipe) is
 // written directly, never replaced or removed. False, with a one-line
 // reason starting with the path in `error`, when the file cannot be written.
-bool WriteWholeFile(const std::string& path, const FileContents& contents, std::string& error);
+[[nodiscard]] bool WriteWholeFile(const std::string& path, const FileContents& contents,
+                                  std::string& error);
 
 }  // namespace vpc

@@ -68,34 +68,34 @@ struct SearchRec {
 // leads outside its drive, or the path holds a name DOS could not hold (a
 // control character, one of " * + , : ; < = > ? [ ] |, more than one ".", or
 // nothing but blanks before the "."), another number for other failures.
-uint16_t FindFirst(const std::string& path, uint8_t attr, SearchRec& found);
+[[nodiscard]] uint16_t FindFirst(const std::string& path, uint8_t attr, SearchRec& found);
 
 // Creates the file, or replaces the file of that name, with exactly
 // `size_bytes` bytes. On failure the old file, if any, is left unchanged;
 // a read-only file (ReadOnly in its search record) is not replaced, nor is a
 // directory, a device or a pipe of that name: dosAccessDenied.
-uint16_t CreateFile(const std::string& path, const void* data, size_t size_bytes);
+[[nodiscard]] uint16_t CreateFile(const std::string& path, const void* data, size_t size_bytes);
 
 // The line ending of DOS text files.
 inline constexpr const char* kDosLineEnd = "\r\n";
 
 // Creates or replaces a text file holding the one line `line`.
-uint16_t CreateTextFile(const std::string& path, const std::string& line);
+[[nodiscard]] uint16_t CreateTextFile(const std::string& path, const std::string& line);
 
 // Creates a text file holding the one line `line` only if no file of that
 // name exists (DOS's "create new file"): dosFileExists when one does, also
 // when another program has created it meanwhile.
-uint16_t CreateNewTextFile(const std::string& path, const std::string& line);
+[[nodiscard]] uint16_t CreateNewTextFile(const std::string& path, const std::string& line);
 
 // Appends `line` and a line ending to an existing text file in one write.
 // dosFileNotFound when the file does not exist, dosAccessDenied when it is
 // read-only or no ordinary file (a device, a pipe). On failure the file is
 // left as it was.
-uint16_t AppendToTextFile(const std::string& path, const std::string& line);
+[[nodiscard]] uint16_t AppendToTextFile(const std::string& path, const std::string& line);
 
 // Reads the first `record_bytes` bytes of the file into `record`.
 // dosHandleEof when the file is shorter than one record.
-uint16_t ReadFirstRecord(const std::string& path, void* record, size_t record_bytes);
+[[nodiscard]] uint16_t ReadFirstRecord(const std::string& path, void* record, size_t record_bytes);
 
 // Exclusive use of one file among all the programs on the host, as DOS's file
 // sharing lock gives it: LockFile waits until no other program holds the lock
@@ -109,7 +109,7 @@ struct FileLock {
   bool created = false;   // the file was created to carry the lock
   std::string host_path;  // where the locked file is on the host
 };
-uint16_t LockFile(const std::string& path, FileLock& lock);
+[[nodiscard]] uint16_t LockFile(const std::string& path, FileLock& lock);
 void UnlockFile(FileLock& lock);
 
 namespace vpc {

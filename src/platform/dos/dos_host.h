@@ -35,7 +35,8 @@ struct HostPath {
 
 // The host directories of a drive's root and of its current directory;
 // false when the drive does not exist.
-bool DriveDirectories(char drive, std::filesystem::path& root, std::filesystem::path& current);
+[[nodiscard]] bool DriveDirectories(char drive, std::filesystem::path& root,
+                                    std::filesystem::path& current);
 
 // Resolves `dos_path` through the drive table. On dosOk, `dir` exists and
 // `name` is a valid DOS name (its entry may be absent), and the real

@@ -33,6 +33,7 @@ using FileBytes = std::function<int(int fd)>;
 // process has its id, and no one holds its lock): those of programs killed
 // outright. Returns 0, or the errno value of what failed (EEXIST for
 // kOnlyIfFree when the name is taken).
-int WriteThroughTemporary(const std::string& target, Placing placing, const FileBytes& bytes);
+[[nodiscard]] int WriteThroughTemporary(const std::string& target, Placing placing,
+                                        const FileBytes& bytes);
 
 }  // namespace vpc

@@ -5,6 +5,7 @@
 // configuration for the adapter (machine.h) and on the mode table
 // (graph_modes.h).
 
+#include <cassert>
 #include <cstdint>
 
 #include "platform/graph/graph_state.h"
@@ -169,7 +170,9 @@ void InitGraph(int16_t& driver, int16_t& mode, const std::string& /*driver_path*
   if (wanted == Detect) {
     wanted = adapter.driver;
     int16_t lo = 0;
-    vpc::GraphModeRange(wanted, lo, wanted_mode);
+    // Detection finds one of the drivers of the mode table.
+    [[maybe_unused]] const bool known = vpc::GraphModeRange(wanted, lo, wanted_mode);
+    assert(known);
   }
   int16_t error = grOk;
   const vpc::GraphModeInfo* info = nullptr;

@@ -39,7 +39,7 @@ const GraphModeInfo* FindGraphMode(int driver, int mode);
 
 // The lowest and highest mode of the driver; false (both left alone) for a
 // number that is not a driver.
-bool GraphModeRange(int driver, int16_t& lo_mode, int16_t& hi_mode);
+[[nodiscard]] bool GraphModeRange(int driver, int16_t& lo_mode, int16_t& hi_mode);
 
 // The colour of every colour number of the mode when the background is
 // colour 0 (black); numbers beyond the mode's colours are black.

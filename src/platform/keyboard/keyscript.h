@@ -47,11 +47,11 @@ struct KeyScript {
 };
 
 // Parses a whole script; on a fault `error` is set and `steps` is empty.
-KeyScript ParseKeyScript(std::string_view script);
+[[nodiscard]] KeyScript ParseKeyScript(std::string_view script);
 
 // The characters of a named key ("Enter", "Alt+F3", "Ctrl+Enter", ...), if the
 // name is known and the key delivers characters.
-std::optional<std::string> NamedKeyChars(std::string_view name);
+[[nodiscard]] std::optional<std::string> NamedKeyChars(std::string_view name);
 
 // One line for the user: "key script, character N: MESSAGE", where N counts the
 // characters from 1 (the fault is the Nth character).

@@ -15,7 +15,7 @@ namespace vpc {
 extern const char32_t kCp437ToUnicode[256];
 
 // The code page 437 byte that shows `code_point`, if there is one.
-std::optional<uint8_t> UnicodeToCp437(char32_t code_point);
+[[nodiscard]] std::optional<uint8_t> UnicodeToCp437(char32_t code_point);
 
 // Appends the UTF-8 form of `code_point` to `out`.
 void AppendUtf8(char32_t code_point, std::string& out);
@@ -25,6 +25,6 @@ std::string Cp437ToUtf8(std::string_view cp437);
 
 // Decodes the UTF-8 character that starts at `pos`, advancing `pos` past it.
 // Empty for a malformed or truncated sequence (then `pos` is unchanged).
-std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos);
+[[nodiscard]] std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos);
 
 }  // namespace vpc

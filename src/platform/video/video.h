@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -54,8 +55,12 @@ struct VideoState {
   uint64_t generation = 0;
 
   bool CursorVisible() const { return (cursor_shape & kCursorHiddenBit) == 0; }
-  TextCell& Cell(int col, int row) { return cells[(row - 1) * kTextColumns + (col - 1)]; }
+  // The cell of column col (1 to 80) and row row (1 to 25).
+  TextCell& Cell(int col, int row) {
+    return const_cast<TextCell&>(static_cast<const VideoState&>(*this).Cell(col, row));
+  }
   const TextCell& Cell(int col, int row) const {
+    assert(col >= 1 && col <= kTextColumns && row >= 1 && row <= kTextRows);
     return cells[(row - 1) * kTextColumns + (col - 1)];
   }
 };

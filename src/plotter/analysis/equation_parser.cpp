@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The equation reader: a tokenizer that decodes UTF-8 and reads numbers as
-// exact fractions, and a recursive-descent parser that multiplies out every
+// exact fractions (with the one decimal number reader, decimal_number.h,
+// which the command line's region numbers go through too), and a
+// recursive-descent parser that multiplies out every
 // part of the equation as soon as it is read, as a polynomial in x and y with
 // rational coefficients (FLINT's fmpq_mpoly). The parser is our own so that
 // every refusal can name its position and so that a sign after an operator
@@ -16,8 +18,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "plotter/analysis/decimal_number.h"
 #include "plotter/analysis/exact_fraction.h"
 #include "plotter/analysis/plane_polynomial.h"
 
@@ -30,6 +35,7 @@ struct Token {
   Kind kind;
   std::size_t position;  // 1-based, in characters
   std::string text;      // the digits of a number, as typed
+  Fraction value = {};   // a number's value
 };
 
 // One decoded character and its 1-based position.
@@ -114,50 +120,46 @@ std::string Quoted(char32_t code) {
   return buffer;
 }
 
-// A number at chars[i]: digits with an optional point, an optional exponent.
-bool ReadNumber(const std::vector<Char>& chars, std::size_t& i, std::vector<Token>& tokens,
-                EquationError& error) {
+// A number at chars[i] (codes[i] on), read by the one decimal number reader.
+bool ReadNumber(const std::vector<Char>& chars, std::u32string_view codes, std::size_t& i,
+                std::vector<Token>& tokens, EquationError& error) {
+  using velmora::plotter::DecimalScan;
   const std::size_t start = i;
-  while (i < chars.size() && IsDigit(chars[i].code)) ++i;
-  const bool has_point = i < chars.size() && chars[i].code == '.';
-  if (has_point) {
-    ++i;
-    while (i < chars.size() && IsDigit(chars[i].code)) ++i;
+  const DecimalScan scan = velmora::plotter::ScanDecimal(codes.substr(start));
+  const std::size_t at = start + scan.fault_at;
+  switch (scan.fault) {
+    case DecimalScan::Fault::kNoDigits:
+      return Fail(chars[start].position, "expected digits before or after '.'", error);
+    case DecimalScan::Fault::kSecondPoint:
+      return Fail(chars[at].position, "expected one '.' in a number", error);
+    default:
+      break;
   }
-  if (i - start == 1 && chars[start].code == '.') {
-    return Fail(chars[start].position, "expected digits before or after '.'", error);
-  }
-  if (i < chars.size() && chars[i].code == '.') {
-    return Fail(chars[i].position, "expected one '.' in a number", error);
-  }
-  if (i - start - (has_point ? 1 : 0) > kLongestNumber) {
+  if (scan.digits.size() > kLongestNumber) {
     return Fail(chars[start].position,
                 "expected a number of at most " + std::to_string(kLongestNumber) + " digits",
                 error);
   }
-  if (i < chars.size() && (chars[i].code == 'e' || chars[i].code == 'E')) {
-    std::size_t j = i + 1;
-    if (j < chars.size() && (chars[j].code == '+' || chars[j].code == '-')) ++j;
-    if (j >= chars.size() || !IsDigit(chars[j].code)) {
-      return Fail(chars[i].position, "expected the digits of the exponent after 'e'", error);
-    }
-    const std::size_t digits_from = j;
-    while (j < chars.size() && IsDigit(chars[j].code)) ++j;
-    if (j - digits_from > 3) {
-      return Fail(chars[digits_from].position, "expected an exponent of at most three digits",
-                  error);
-    }
-    i = j;
-    if (i < chars.size() && chars[i].code == '.') {
-      return Fail(chars[i].position, "expected no '.' after the exponent of a number", error);
-    }
+  switch (scan.fault) {
+    case DecimalScan::Fault::kNoExponentDigits:
+      return Fail(chars[at].position, "expected the digits of the exponent after 'e'", error);
+    case DecimalScan::Fault::kLongExponent:
+      return Fail(chars[at].position, "expected an exponent of at most three digits", error);
+    case DecimalScan::Fault::kPointAfterExponent:
+      return Fail(chars[at].position, "expected no '.' after the exponent of a number", error);
+    default:
+      break;
   }
-  tokens.push_back({Kind::Number, chars[start].position, Ascii(chars, start, i)});
+  i = start + scan.length;
+  tokens.push_back({Kind::Number, chars[start].position, Ascii(chars, start, i),
+                    velmora::plotter::DecimalValue(scan)});
   return true;
 }
 
 // Splits the text into tokens; the superscripts 2 and 3 become '^' and the digit.
 bool Tokenize(const std::vector<Char>& chars, std::vector<Token>& tokens, EquationError& error) {
+  std::u32string codes;
+  for (const Char& c : chars) codes += c.code;
   std::size_t i = 0;
   while (i < chars.size()) {
     const char32_t c = chars[i].code;
@@ -165,7 +167,7 @@ bool Tokenize(const std::vector<Char>& chars, std::vector<Token>& tokens, Equati
     if (c == ' ' || c == '\t') {
       ++i;
     } else if (IsDigit(c) || c == '.') {
-      if (!ReadNumber(chars, i, tokens, error)) return false;
+      if (!ReadNumber(chars, codes, i, tokens, error)) return false;
     } else if (IsLetter(c)) {
       std::size_t j = i;
       while (j < chars.size() && IsLetter(chars[j].code)) ++j;
@@ -183,7 +185,8 @@ bool Tokenize(const std::vector<Char>& chars, std::vector<Token>& tokens, Equati
       i += 2;
     } else if (c == 0xB2 || c == 0xB3) {
       tokens.push_back({Kind::Power, position, ""});
-      tokens.push_back({Kind::Number, position, c == 0xB2 ? "2" : "3"});
+      tokens.push_back(
+          {Kind::Number, position, c == 0xB2 ? "2" : "3", RationalOf(c == 0xB2 ? 2 : 3)});
       ++i;
     } else {
       Kind kind;
@@ -325,8 +328,7 @@ bool ParsePrimary(Parser& p, PlanePolynomial& value) {
   const Token& token = p.Peek();
   switch (token.kind) {
     case Kind::Number: {
-      Fraction r;
-      if (!ParseDecimal(token.text, r)) return p.Fails("expected a number");
+      const Fraction& r = token.value;
       if (!InDrawingRange(r)) {
         return p.Fails("expected a number from 1e-300 to 1e300 in magnitude, or 0");
       }

@@ -31,4 +31,4 @@ struct EquationError {
 // more than 1000 digits or with an exponent of more than three digits, a
 // product or power of degree above 12 (before terms cancel), and a part whose
 // numbers, written over its common denominator, could reach 2^16384.
-bool ParseEquation(const std::string& text, ExactCubic& cubic, EquationError& error);
+[[nodiscard]] bool ParseEquation(const std::string& text, ExactCubic& cubic, EquationError& error);

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Exact rationals: decimal text to fractions, and correctly rounded
-// conversions to double and to Real, through FLINT's fmpq and arf.
+// Exact rationals: signed decimal text to fractions (the number itself read
+// by decimal_number.h, as in equations), and correctly rounded conversions
+// to double and to Real, through FLINT's fmpq and arf.
 #include "plotter/analysis/exact_cubic.h"
 
 #include <arf.h>
 #include <flint/fmpq.h>
 
-#include <cctype>
+#include <string>
 
+#include "plotter/analysis/decimal_number.h"
 #include "plotter/analysis/exact_fraction.h"
 
 std::string DecimalText(const fmpz_t n) {
@@ -29,8 +31,6 @@ double Rounded(const Fraction& value, slong bits) {
   return d;
 }
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
 }  // namespace
 
 Fraction RationalOf(long numerator, unsigned long denominator) {
@@ -40,47 +40,17 @@ Fraction RationalOf(long numerator, unsigned long denominator) {
 }
 
 bool ParseDecimal(const std::string& text, Fraction& value) {
-  size_t pos = 0;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-  std::string digits;
-  int scale = 0;
-  while (pos < text.size() && IsDigit(text[pos])) digits += text[pos++];
-  if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    while (pos < text.size() && IsDigit(text[pos])) {
-      digits += text[pos++];
-      --scale;
-    }
+  const bool negative = !text.empty() && text[0] == '-';
+  const size_t from = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  // Widened byte by byte: a byte beyond ASCII is no digit, point or 'e', and
+  // makes the text no number as it would in an equation.
+  const std::u32string codes(text.begin() + from, text.end());
+  const velmora::plotter::DecimalScan scan = velmora::plotter::ScanDecimal(codes);
+  if (scan.fault != velmora::plotter::DecimalScan::Fault::kNone || scan.length != codes.size()) {
+    return false;
   }
-  if (digits.empty()) return false;
-  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-    ++pos;
-    bool negative_exponent = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-      negative_exponent = text[pos++] == '-';
-    }
-    std::string exponent;
-    while (pos < text.size() && IsDigit(text[pos])) exponent += text[pos++];
-    if (exponent.empty() || exponent.size() > 3) return false;
-    scale += negative_exponent ? -std::stoi(exponent) : std::stoi(exponent);
-  }
-  if (pos != text.size()) return false;
-
-  Fraction q;
-  fmpz_set_str(fmpq_numref(q.p), digits.c_str(), 10);
-  fmpz_t power;
-  fmpz_init(power);
-  fmpz_ui_pow_ui(power, 10, static_cast<ulong>(scale < 0 ? -scale : scale));
-  if (scale < 0) {
-    fmpz_set(fmpq_denref(q.p), power);
-  } else {
-    fmpz_mul(fmpq_numref(q.p), fmpq_numref(q.p), power);
-  }
-  fmpz_clear(power);
-  if (negative) fmpz_neg(fmpq_numref(q.p), fmpq_numref(q.p));
-  fmpq_canonicalise(q.p);
-  value = q;
+  const Fraction magnitude = velmora::plotter::DecimalValue(scan);
+  value = negative ? Difference(RationalOf(0), magnitude) : magnitude;
   return true;
 }
 

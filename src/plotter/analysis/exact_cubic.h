@@ -25,10 +25,11 @@ struct ExactCubic {
 
 // The fraction numerator / denominator (denominator above 0), in lowest terms.
 Fraction RationalOf(long numerator, unsigned long denominator = 1);
-// A decimal number as typed: optional sign, digits with an optional point
-// (at least one digit), an optional exponent (e or E, optional sign, at most
-// three digits). False, value untouched, for any other text.
-bool ParseDecimal(const std::string& text, Fraction& value);
+// A decimal number as typed: optional sign, then a number as an equation
+// takes it (decimal_number.h: digits with an optional point, at least one
+// digit, an optional exponent of e or E, optional sign, at most three
+// digits), the whole text. False, value untouched, for any other text.
+[[nodiscard]] bool ParseDecimal(const std::string& text, Fraction& value);
 // The double nearest to value (ties to even); +-inf beyond the double range.
 double NearestDouble(const Fraction& value);
 // The Real nearest to value; the out-of-range marker beyond the Real range.

@@ -11,12 +11,14 @@
 #include "platform/display/png_file.h"
 #include "platform/display/whole_file.h"
 
-bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error) {
+namespace velmora::plotter {
+
+bool WritePicturePng(const std::string& path, const PalettePicture& picture, std::string& error) {
   if (path == "-") return vpc::WritePalettePng(stdout, "standard output", picture, error);
   return vpc::WritePalettePng(path, picture, error);
 }
 
-bool WriteFigureFile(const std::string& path, const FigurePixels& figure, std::string& error) {
+bool WriteFigurePng(const std::string& path, const FigurePixels& figure, std::string& error) {
   const vpc::PaletteRows rows{figure.width_px(), figure.height_px(), FigurePixels::Palette(),
                               [&figure](int first_row, int count, std::vector<uint8_t>& room) {
                                 const size_t width = size_t(figure.width_px());
@@ -45,3 +47,5 @@ bool WriteFigureBytes(const std::string& path, const std::string& bytes, std::st
   return vpc::WriteWholeFile(
       path, [&](std::FILE* file, std::string& why) { return write(file, path, why); }, error);
 }
+
+}  // namespace velmora::plotter

@@ -8,6 +8,8 @@
 #include "plotter/figure/figure_picture.h"
 #include "plotter/figure/palette_picture.h"
 
+namespace velmora::plotter {
+
 // Writes the picture as a palette PNG of the fewest bits a pixel (1, 2, 4
 // or 8) that its palette needs. "-" is standard output; any
 // other name is written whole (platform/display/whole_file.h): a regular
@@ -16,12 +18,17 @@
 // partial file and the old one, if any, as it was; anything else that
 // exists under the name (a device, a pipe) is written directly. False with a
 // one-line reason when it cannot be written.
-bool WritePictureFile(const std::string& path, const PalettePicture& picture, std::string& error);
+[[nodiscard]] bool WritePicturePng(const std::string& path, const PalettePicture& picture,
+                                   std::string& error);
 
 // The same for a figure, whose rows are made as they are written: the file
 // is that of its Picture(), without the picture ever being whole in memory.
-bool WriteFigureFile(const std::string& path, const FigurePixels& figure, std::string& error);
+[[nodiscard]] bool WriteFigurePng(const std::string& path, const FigurePixels& figure,
+                                  std::string& error);
 
 // Writes the bytes of a figure's file in the same way: to standard output
 // for "-", otherwise whole.
-bool WriteFigureBytes(const std::string& path, const std::string& bytes, std::string& error);
+[[nodiscard]] bool WriteFigureBytes(const std::string& path, const std::string& bytes,
+                                    std::string& error);
+
+}  // namespace velmora::plotter

@@ -39,4 +39,5 @@ double RowOfZero(const PixelGrid& grid);
 // figure solves exactly (see pixel_cubic.cpp). False, with the reason,
 // when a nonzero coefficient would fall below the normal long doubles (the coefficients span more
 // than 2^16381, about 1e4931).
-bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::string& error);
+[[nodiscard]] bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve,
+                                     std::string& error);

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of velmora-plot, read by the grammar the three programs
 // share (platform/command_line_grammar.h). The adapter names are the virtual
-// PC's own (its --adapter option reads them).
+// PC's own (platform/adapter_names.h, as its --adapter option reads them).
 #include "plotter/figure/plot_command.h"
 
 #include <flint/fmpq.h>
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
+#include "platform/adapter_names.h"
 #include "platform/command_line_grammar.h"
-#include "platform/options.h"
 #include "plotter/analysis/exact_fraction.h"
 
 namespace {
@@ -201,13 +202,12 @@ void ReadSize(Parser& p, const std::string& text) {
 void ReadScreen(Parser& p, const std::string& text) {
   const size_t colon = text.find(':');
   const std::string name = text.substr(0, colon);
-  const vpc::CommandLine machine = vpc::ParseCommandLine({"--adapter", name});
-  if (machine.action == vpc::CommandLine::Action::kError || name.empty()) {
-    p.Fail("--screen: unknown adapter " + name +
-           " (cga mcga ega ega64 egamono herc att400 vga pc3270 ibm8514)");
+  const std::optional<vpc::Adapter> adapter = vpc::AdapterNamed(name);
+  if (!adapter) {
+    p.Fail("--screen: unknown adapter " + name + " (" + vpc::AdapterNameList() + ")");
     return;
   }
-  p.command.adapter = machine.config.adapter;
+  p.command.adapter = *adapter;
   if (colon == std::string::npos) return;
   const std::string mode = text.substr(colon + 1);
   if (mode.size() != 1 || !std::isdigit(static_cast<unsigned char>(mode[0]))) {

@@ -14,11 +14,12 @@
 // velmora's range (none when they are all there already, so that what the
 // user typed is what velmora stores), each the nearest Real. False, naming
 // the coefficient, when the coefficients span more than velmora's range.
-bool ScreenEquation(const ExactCubic& f, CubicEquation& equation, std::string& error);
+[[nodiscard]] bool ScreenEquation(const ExactCubic& f, CubicEquation& equation, std::string& error);
 
 // After the plot frame is set up for the region: whether the curve of the
 // rounded equation on velmora's pixel grid (PlotWindow, and the region's XMin and YMin) lies
 // within a pixel of the exact curve of f and covers it within a pixel, and
 // whether velmora's numbers place the pixel lines within a sixteenth of a
 // pixel. False, with the reason, when not.
-bool ScreenCurveIsTrue(const ExactCubic& f, const CubicEquation& equation, std::string& error);
+[[nodiscard]] bool ScreenCurveIsTrue(const ExactCubic& f, const CubicEquation& equation,
+                                     std::string& error);

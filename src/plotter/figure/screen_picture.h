@@ -36,7 +36,8 @@ struct ScreenRequest : PictureChoices {
 // adapter has no such resolution entry, the program's scale overflows for
 // the region (it would show its overflow notice instead of a picture) or
 // the curve on the screen would not be the exact curve's.
-bool DrawScreenPicture(const ScreenRequest& request, PalettePicture& picture, std::string& error);
+[[nodiscard]] bool DrawScreenPicture(const ScreenRequest& request, PalettePicture& picture,
+                                     std::string& error);
 
 // The facts of request.curve_facts added to the picture of the last
 // DrawScreenPicture, through that plot frame's mapping.

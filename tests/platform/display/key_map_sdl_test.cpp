@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "support/case_name.h"
+
 namespace {
 
 std::string Ext(int scan) { return std::string{'\0', char(scan)}; }
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{SDLK_6, KMOD_RCTRL, "\x1E"}, KeyCase{SDLK_LEFT, KMOD_LCTRL, Ext(0x73)},
         KeyCase{SDLK_KP_4, KMOD_LCTRL, Ext(0x73)}, KeyCase{SDLK_TAB, KMOD_LSHIFT, Ext(0x0F)},
         // AltGr arriving as Ctrl with right Alt types characters, as AltGr alone does.
-        KeyCase{SDLK_1, KMOD_LCTRL | KMOD_RALT, ""}));
+        KeyCase{SDLK_1, KMOD_LCTRL | KMOD_RALT, ""}),
+    NameByPrintout());
 
 // A key press decides whether the text that SDL sends after it is typed: a
 // Ctrl or left-Alt combination never types its bare character.

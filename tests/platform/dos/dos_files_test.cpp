@@ -217,8 +217,9 @@ TEST_P(DosSignalDuringWrite, EndsTheProgramWithoutATemporaryFile) {
       {
         signal(signal_number, SIG_DFL);
         vpc::SetDiskFaults('A', {.signal_during_write = signal_number});
-        CreateFile("A:OLD.b11", bytes.data(), bytes.size());
-        CreateFile("A:NEW.b11", bytes.data(), bytes.size());
+        // The signal ends the process inside the write: no result comes back.
+        static_cast<void>(CreateFile("A:OLD.b11", bytes.data(), bytes.size()));
+        static_cast<void>(CreateFile("A:NEW.b11", bytes.data(), bytes.size()));
         std::_Exit(0);
       },
       ::testing::KilledBySignal(signal_number), "");

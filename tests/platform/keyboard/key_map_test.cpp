@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "support/case_name.h"
+
 namespace vpc {
 namespace {
 
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"Space", kPlain, Kind::kText, ""},
         // A key the table lacks: text alone, nothing with Ctrl or Alt.
         PressCase{"", kPlain, Kind::kText, ""}, PressCase{"F11", kShift, Kind::kText, ""},
-        PressCase{"", kAlt, Kind::kNothing, ""}, PressCase{"", kCtrl, Kind::kNothing, ""}));
+        PressCase{"", kAlt, Kind::kNothing, ""}, PressCase{"", kCtrl, Kind::kNothing, ""}),
+    NameByPrintout());
 
 TEST(KeyNameTest, TheTableNamesItsKeysAndNoOthers) {
   for (const char* name :

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace vpc {
 namespace {
 
@@ -74,7 +76,8 @@ std::vector<NamedKeyCase> AllNamedKeys() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKey, NamedKeyTest, ::testing::ValuesIn(AllNamedKeys()));
+INSTANTIATE_TEST_SUITE_P(EveryKey, NamedKeyTest, ::testing::ValuesIn(AllNamedKeys()),
+                         [](const auto& info) { return DistinctCaseName(info.param.name); });
 
 struct ScriptCase {
   const char* script;

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/case_name.h"
@@ -30,27 +31,63 @@ std::vector<std::string> Texts(const ExactCubic& cubic) {
   return texts;
 }
 
+// An equation's text as runs of repeated pieces. The longest texts have a
+// million characters, and every case is copied and printed when the cases
+// are registered: each text is built only when its test runs.
+struct EquationText {
+  struct Run {
+    std::string piece;
+    std::size_t count;
+  };
+  std::vector<Run> runs;
+
+  // Not explicit: a plain text is a text of one run, so that texts are
+  // written in the cases as they read.
+  EquationText(const char* text) : runs{{text, 1}} {}
+  EquationText(std::string text) : runs{{std::move(text), 1}} {}
+  std::string Built() const {
+    std::string text;
+    for (const Run& run : runs) {
+      for (std::size_t k = 0; k < run.count; ++k) text += run.piece;
+    }
+    return text;
+  }
+};
+
+EquationText operator+(EquationText a, const EquationText& b) {
+  a.runs.insert(a.runs.end(), b.runs.begin(), b.runs.end());
+  return a;
+}
+
+// `count` copies of `piece`.
+EquationText Repeated(const std::string& piece, std::size_t count) {
+  EquationText text("");
+  text.runs = {{piece, count}};
+  return text;
+}
+
+// The runs, a repeated one as "piece" x count.
+void PrintTo(const EquationText& text, std::ostream* out) {
+  for (std::size_t i = 0; i < text.runs.size(); ++i) {
+    *out << (i ? " " : "") << Quoted(text.runs[i].piece);
+    if (text.runs[i].count != 1) *out << " x " << text.runs[i].count;
+  }
+}
+
+// A number of `digits` digits: 0.00...01 (digits - 1 zeros), times 1e900.
+EquationText SmallNumber(std::size_t digits) { return "0." + Repeated("0", digits - 2) + "1e900"; }
+
 struct ReadCase {
   const char* what;
-  std::string text;
+  EquationText text;
   std::vector<std::string> coefficients;
 };
 
 void PrintTo(const ReadCase& c, std::ostream* out) {
-  *out << c.what << ": " << Quoted(c.text) << " reads as ";
+  *out << c.what << ": ";
+  PrintTo(c.text, out);
+  *out << " reads as ";
   PrintQuotedList(c.coefficients, out);
-}
-
-// `count` copies of `piece`.
-std::string Repeated(const std::string& piece, std::size_t count) {
-  std::string text;
-  for (std::size_t k = 0; k < count; ++k) text += piece;
-  return text;
-}
-
-// A number of `digits` digits: 0.00...01 (digits - 1 zeros), times 1e900.
-std::string SmallNumber(std::size_t digits) {
-  return "0." + std::string(digits - 2, '0') + "1e900";
 }
 
 class EquationRead : public testing::TestWithParam<ReadCase> {};
@@ -58,7 +95,7 @@ class EquationRead : public testing::TestWithParam<ReadCase> {};
 TEST_P(EquationRead, GivesTheExactCoefficients) {
   ExactCubic cubic;
   EquationError error;
-  ASSERT_TRUE(ParseEquation(GetParam().text, cubic, error))
+  ASSERT_TRUE(ParseEquation(GetParam().text.Built(), cubic, error))
       << "position " << error.position << ": " << error.message;
   EXPECT_EQ(Texts(cubic), GetParam().coefficients);
 }
@@ -136,20 +173,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "y = " + SmallNumber(1000) + " x",
                  {"0", "0", "0", "0", "0", "0", "0", "-1/1" + std::string(99, '0'), "1", "0"}},
         ReadCase{"longest_equation",
-                 "y = x" + std::string(9995, ' '),
+                 "y = x" + Repeated(" ", 9995),
                  {"0", "0", "0", "0", "0", "0", "0", "-1", "1", "0"}}),
     NameByWhat());
 
 struct RefusalCase {
   const char* what;
-  std::string text;
+  EquationText text;
   std::size_t position;
   const char* message;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
-  *out << c.what << ": " << Quoted(c.text) << " refused at " << c.position << " with "
-       << Quoted(c.message);
+  *out << c.what << ": ";
+  PrintTo(c.text, out);
+  *out << " refused at " << c.position << " with " << Quoted(c.message);
 }
 
 class EquationRefusal : public testing::TestWithParam<RefusalCase> {};
@@ -157,7 +195,7 @@ class EquationRefusal : public testing::TestWithParam<RefusalCase> {};
 TEST_P(EquationRefusal, NamesThePositionAndWhatWasExpected) {
   ExactCubic cubic;
   EquationError error;
-  ASSERT_FALSE(ParseEquation(GetParam().text, cubic, error));
+  ASSERT_FALSE(ParseEquation(GetParam().text.Built(), cubic, error));
   EXPECT_EQ(error.position, GetParam().position) << error.message;
   EXPECT_EQ(error.message, GetParam().message);
 }
@@ -264,13 +302,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "expected a number from 1e-300 to 1e300 in magnitude, or 0"},
         RefusalCase{"number_of_1001_digits", "y = " + SmallNumber(1001) + " x", 5,
                     "expected a number of at most 1000 digits"},
-        RefusalCase{"integer_of_a_million_digits", "y = " + std::string(1000000, '7'), 5,
+        RefusalCase{"integer_of_a_million_digits", "y = " + Repeated("7", 1000000), 5,
                     "expected a number of at most 1000 digits"},
-        RefusalCase{"text_one_character_too_long", "y = x" + std::string(9996, ' '), 10001,
-                    kTooLong},
-        RefusalCase{"equation_cut_after_10000_characters", "y = x" + std::string(9995, ' ') + "+ 1",
+        RefusalCase{"text_one_character_too_long", "y = x" + Repeated(" ", 9996), 10001, kTooLong},
+        RefusalCase{"equation_cut_after_10000_characters", "y = x" + Repeated(" ", 9995) + "+ 1",
                     10001, kTooLong},
-        RefusalCase{"mistake_before_the_cut_comes_first", "y = #" + std::string(20000, ' '), 5,
+        RefusalCase{"mistake_before_the_cut_comes_first", "y = #" + Repeated(" ", 20000), 5,
                     "expected a number, x, y, an operator or a bracket, not '#'"}),
     NameByWhat());
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ struct KindCase {
   const char* kind;
   std::vector<double> line;  // a, b, c of a double line; empty for none
 };
+
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.what << ": " << c.equation; }
 
 class SingularKinds : public testing::TestWithParam<KindCase> {};
 
@@ -114,6 +117,8 @@ struct SpreadCase {
   const char* equation;
   double e;
 };
+
+void PrintTo(const SpreadCase& c, std::ostream* out) { *out << c.what << ": " << c.equation; }
 
 class Spread : public testing::TestWithParam<SpreadCase> {};
 

@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kSubLines = 8;
+// Ten curves of known shape and twenty random cubics.
+constexpr int kNamedCount = 10, kRandomCount = 20;
 
 // f = sum of c[k] x^i y^j in the order X3, XY2, X2Y, Y3, X2, XY, Y2, X1, Y1, Const.
 using Coefficients = std::array<long double, 10>;
@@ -158,6 +160,8 @@ std::string Number(long double v) {
   return "(" + text + ")";
 }
 
+std::string RandomName(int index) { return "random_" + std::to_string(index + 1); }
+
 // Twenty cubics with integer coefficients from -5 to 5, always the same ones.
 std::vector<CurveCase> RandomCubics() {
   static const char* const kTerms[] = {"x^3", "x*y^2", "x^2*y", "y^3", "x^2",
@@ -165,9 +169,9 @@ std::vector<CurveCase> RandomCubics() {
   std::mt19937 random(20261222);
   std::uniform_int_distribution<int> coefficient(-5, 5);
   std::vector<CurveCase> cases;
-  while (cases.size() < 20) {
+  while (cases.size() < size_t(kRandomCount)) {
     CurveCase k;
-    k.what = "random_" + std::to_string(cases.size() + 1);
+    k.what = RandomName(int(cases.size()));
     for (int i = 0; i < 10; ++i) {
       k.c[i] = coefficient(random);
       k.equation += (i ? " + " : "") + Number(k.c[i]) + "*" + kTerms[i];
@@ -181,9 +185,10 @@ std::vector<CurveCase> RandomCubics() {
   return cases;
 }
 
-std::vector<CurveCase> AllCurves() {
+// Ten curves of known shape, with their singular points given.
+std::vector<CurveCase> NamedCurves() {
   //                                X3  XY2 X2Y Y3 X2  XY  Y2  X1   Y1  Const
-  std::vector<CurveCase> cases = {
+  return {
       {"elliptic", "y^2 = x^3 - x", {-1, 0, 0, 0, 0, 0, 1, 1, 0, 0}, -3, 3, -3, 3, {}, {}},
       {"sliver_oval",
        "y^2 = x^3 - x^2 - 384x - 2772",
@@ -235,26 +240,32 @@ std::vector<CurveCase> AllCurves() {
       {"asymptotes", "y(x^2 - 1) = 1", {0, 0, 1, 0, 0, 0, 0, 0, -1, -1}, -3, 3, -3, 3, {}, {}},
       {"cubic_parabola", "y = x^3", {-1, 0, 0, 0, 0, 0, 0, 0, 1, 0}, -3, 3, -3, 3, {}, {}},
   };
-  for (const CurveCase& k : RandomCubics()) cases.push_back(k);
-  return cases;
 }
 
 std::string Bound(long double v) { return std::to_string(static_cast<double>(v)); }
 
-// The cases, made on first use inside a test: registering them costs nothing.
+// The cases, made on first use inside a test: registering them costs nothing
+// (the random cubics' singular points take Newton's method from 625 starts).
 const std::vector<CurveCase>& Curves() {
-  static const std::vector<CurveCase> cases = AllCurves();
+  static const std::vector<CurveCase> cases = [] {
+    std::vector<CurveCase> all = NamedCurves();
+    for (const CurveCase& k : RandomCubics()) all.push_back(k);
+    return all;
+  }();
   return cases;
 }
 
-// Ten named curves and twenty random cubics.
-constexpr int kCurveCount = 30;
+// A case's name, known without making the case.
+std::string CurveName(int index) {
+  return index < kNamedCount ? NamedCurves()[size_t(index)].what : RandomName(index - kNamedCount);
+}
 
 class Figure : public testing::TestWithParam<int> {};
 
 TEST_P(Figure, DrawsTheWholeCurveAndReportsItsSingularPoints) {
-  ASSERT_EQ(Curves().size(), size_t(kCurveCount));
+  ASSERT_EQ(Curves().size(), size_t(kNamedCount + kRandomCount));
   const CurveCase& k = Curves()[size_t(GetParam())];
+  ASSERT_EQ(k.what, CurveName(GetParam()));
   testing_vpc::TempWorkDir work;
   const std::string png = work.path() + "/figure.png";
   const auto run = testing_vpc::RunProcess(
@@ -307,6 +318,9 @@ TEST_P(Figure, DrawsTheWholeCurveAndReportsItsSingularPoints) {
   EXPECT_GE(precision, 0.99);
 }
 
-INSTANTIATE_TEST_SUITE_P(Curves, Figure, testing::Range(0, kCurveCount));
+INSTANTIATE_TEST_SUITE_P(Curves, Figure, testing::Range(0, kNamedCount + kRandomCount),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return CaseName(CurveName(info.param));
+                         });
 
 }  // namespace

@@ -90,7 +90,7 @@ std::optional<vpc::RgbImage> WrittenRowByRow(const ThreadedFigure& figure, int t
   const FigureOf of(figure);
   if (!of.ready) return std::nullopt;
   std::string error;
-  if (!WriteFigureFile("f.png", DrawFigurePixels(of.request, threads), error)) {
+  if (!velmora::plotter::WriteFigurePng("f.png", DrawFigurePixels(of.request, threads), error)) {
     ADD_FAILURE() << error;
     return std::nullopt;
   }

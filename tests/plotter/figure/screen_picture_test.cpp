@@ -253,6 +253,10 @@ struct MultipleCase {
   std::vector<std::string> region;
 };
 
+void PrintTo(const MultipleCase& c, std::ostream* out) {
+  *out << c.what << ": " << c.equation << " beside " << c.multiple;
+}
+
 class ScreenMultiple : public testing::TestWithParam<MultipleCase> {};
 
 TEST_P(ScreenMultiple, DrawsTheSameScreen) {

@@ -364,7 +364,7 @@ TEST(Pixels, IsTheExactBitmapByteForByte) {
   CurveFacts facts;
   ASSERT_TRUE(AnalyseCurve(pixel_cubic, PixelRegion(request.grid), facts, error)) << error;
   request.curve_facts = &facts;
-  ASSERT_TRUE(WritePictureFile("q.png", DrawFigure(request), error)) << error;
+  ASSERT_TRUE(velmora::plotter::WritePicturePng("q.png", DrawFigure(request), error)) << error;
   EXPECT_TRUE(ReadHostFile("p.png") == ReadHostFile("q.png"));
 }
 

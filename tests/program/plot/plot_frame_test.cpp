@@ -17,21 +17,6 @@
 #include "program/state/program_state.h"
 #include "support/plot_machine.h"
 
-// Failure lines show the adapter and mode of a LabelColumn row in place of
-// its bytes; gtest finds the printer next to the row type.
-namespace plot_test {
-
-static std::string ModeName(const GraphicsMode& mode) {
-  static const char* const kAdapterNames[] = {"Cga",  "Mcga",   "Ega", "Ega64",  "EgaMono",
-                                              "Herc", "Att400", "Vga", "Pc3270", "Ibm8514"};
-  return kAdapterNames[static_cast<int>(mode.adapter)] + std::string("Mode") +
-         std::to_string(mode.mode);
-}
-
-static void PrintTo(const GraphicsMode& mode, std::ostream* out) { *out << ModeName(mode); }
-
-}  // namespace plot_test
-
 namespace {
 
 using plot_test::GraphicsMode;
