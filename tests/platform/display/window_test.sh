@@ -60,8 +60,20 @@ start_window() {
   wait_for_server
   "$velmora" </dev/null >"$work/app.out" 2>"$work/app.err" &
   app_pid=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^VELMORA$' | head -n1)
-  [[ -n "$window" ]] || fail "no window titled VELMORA: $(cat "$work/app.err")"
+  # Under a heavy load xdotool has been seen to fail to open the display
+  # right after the server answered; such a failure is tried again, while a
+  # search that runs to its end without a window fails the test.
+  window=""
+  for _ in 1 2 3 4 5; do
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^VELMORA$' 2>>"$work/xdotool.err" |
+      head -n1)
+    [[ -n "$window" ]] && break
+    grep -q "Can't open display" "$work/xdotool.err" || break
+    : >"$work/xdotool.err"
+    sleep 0.5
+  done
+  [[ -n "$window" ]] ||
+    fail "no window titled VELMORA: $(cat "$work/app.err" "$work/xdotool.err" 2>/dev/null)"
 }
 
 # Waits until a capture of the window shows the screen of $1 (the first frame
