@@ -46,12 +46,17 @@ emscripten_version=$(emcc -dumpversion)
 # The source package and version behind an installed binary package.
 source_of() { dpkg-query -W -f='${source:Package} ${source:Version}\n' "$1"; }
 
-# The FLINT and Arb names in the engine's sources, as a short digest.
+# The FLINT and Arb names in the engine's sources and the way the files they
+# need are chosen, as a short digest.
 tools_dir=$(cd "$(dirname "$0")" && pwd)
 engine_sources=$(dirname "$tools_dir")/src/plotter
-names_digest=$(grep -rhoE --include='*.cpp' --include='*.h' \
-  '\b_*(fmpz|fmpq|arb|acb|arf|mag|flint|nmod|n|mpn|mpoly)_[A-Za-z0-9_]*' "$engine_sources" |
-  sort -u | sha256sum | cut -c1-12)
+names_digest=$({
+  grep -rhoE --include='*.cpp' --include='*.h' \
+    '\b_*(fmpz|fmpq|arb|acb|arf|mag|flint|nmod|n|mpn|mpoly)_[A-Za-z0-9_]*' "$engine_sources" |
+    sort -u
+  # The way the files are chosen is part of what the folder holds.
+  cat "$tools_dir/wasm_library_subset.py"
+} | sha256sum | cut -c1-12)
 
 declare -A package_of=([gmp]=libgmp-dev [mpfr]=libmpfr-dev [flint]=libflint-dev
   [arb]=libflint-arb-dev)

@@ -9,8 +9,12 @@ libraries define. Every module that one of those files belongs to gets its
 inlines.c too (the functions of its header, which the program may call).
 The definitions are found in the sources' text: a name at the start of a
 line followed by "(" (a function) or by "=" or "[" (a table), outside
-static and extern declarations. A name that neither library defines is
-the C library's, GMP's or MPFR's, and is left to the link.
+static and extern declarations. A few files define their functions through
+macros (token pasting, a FUNC_HEAD line, the fq templates): a name of
+the program that no file defines in the open but that a module's header
+declares brings the whole module, and so does a symbol still undefined
+whose name (leading underscores aside) begins with a module's name. Any
+other name is the C library's, GMP's or MPFR's, and is left to the link.
 
 Usage: wasm_library_subset.py --compiler CC --jobs N --include DIR...
          --library NAME=SOURCE_DIR=ARCHIVE... --program-sources DIR
@@ -52,6 +56,19 @@ class Library:
         self.top_files = sorted(os.path.join(source, f) for f in os.listdir(source)
                                 if f.endswith(".c") and not f.startswith(("test", "gettimeofday")))
 
+    def declaring_module(self, name, declared):
+        """The longest module whose name begins `name` (leading underscores
+        aside) and, when `declared`, whose header declares it."""
+        bare = name.lstrip("_")
+        modules = [m for m in self.modules if bare.startswith(m + "_")]
+        for module in sorted(modules, key=len, reverse=True):
+            if not declared:
+                return module
+            with open(os.path.join(self.source, module + ".h"), encoding="latin-1") as header:
+                if re.search(r"\b" + re.escape(name) + r"\s*\(", header.read()):
+                    return module
+        return None
+
     def module_files(self, module):
         folder = os.path.join(self.source, module)
         return sorted(os.path.join(folder, f) for f in os.listdir(folder) if f.endswith(".c"))
@@ -80,16 +97,30 @@ def main():
                 index.setdefault(name, path)
 
     wanted = set()
+
+    def want(name, declared):
+        if name in index:
+            wanted.add(index[name])
+            return
+        for library in libraries:
+            module = library.declaring_module(name, declared)
+            if module:
+                wanted.update(library.module_files(module))
+                return
+
     for library in libraries:
         wanted.update(library.top_files)
+    words = set()
     for folder, _, files in os.walk(args.program_sources):
         for name in files:
             if name.endswith((".cpp", ".h")):
                 with open(os.path.join(folder, name), encoding="utf-8") as file:
-                    for word in re.findall(r"[A-Za-z_]\w*", file.read()):
-                        if word in index:
-                            wanted.add(index[word])
-    compiled, defined, undefined = {}, set(), set()
+                    words.update(re.findall(r"[A-Za-z_]\w*", file.read()))
+    prefixes = tuple(m + "_" for library in libraries for m in library.modules)
+    for word in words:
+        if word in index or word.startswith(prefixes):
+            want(word, declared=True)
+    compiled, defined, undefined, tried = {}, set(), set(), set()
     flags = ["-O2", "-w"] + [f"-I{d}" for d in args.include]
 
     def compile_one(path):
@@ -123,9 +154,9 @@ def main():
                         undefined.add(fields[1])
                     elif len(fields) == 3 and fields[1] in "TDRBCVW":
                         defined.add(fields[2])
-            for name in undefined - defined:
-                if name in index:
-                    wanted.add(index[name])
+            for name in sorted(undefined - defined - tried):
+                tried.add(name)
+                want(name, declared=False)
     for library in libraries:
         objects = sorted(out for path, out in compiled.items()
                          if (module_of[path][0] if path in module_of else library_of[path])

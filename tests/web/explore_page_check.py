@@ -4,7 +4,7 @@
 
 Serves the built site on 127.0.0.1, types equations into the page and
 compares its canvas, pixel for pixel, with `velmora-plot --size WxH
---region XMIN,XMAX,YMIN,YMAX --pixels --plain` of the same equation, the region
+--region XMIN,XMAX,YMIN,YMAX --pixels` of the same equation, the region
 worked out here exactly (Python's fractions) from the view in the URL and
 the canvas size: a curve with an isolated point and one with a double line,
 and a mistake, whose line under the box must be velmora-plot's own message
@@ -165,7 +165,7 @@ def fraction_text(value):
 def plot_reference(velmora_plot, equation, x, y, r, width, height, work_dir):
     region = ",".join(fraction_text(v) for v in exact_region(x, y, r, width, height))
     out = os.path.join(work_dir, "reference.png")
-    subprocess.run([velmora_plot, "--size", f"{width}x{height}", "--region", region, "--pixels", "--plain",
+    subprocess.run([velmora_plot, "--size", f"{width}x{height}", "--region", region, "--pixels",
                     "-o", out, "--", equation], check=True)
     with open(out, "rb") as file:
         w, h, rows = png_pixels.decode_data(file.read(), opaque=True)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine of the explorer page, compiled to WebAssembly and run in a Web
-// Worker (explore_worker.js): velmora-plot's equation reader and its plain
-// figure (figure/figure_picture.h) of a view given as a centre, a half
-// height and the canvas size in pixels. The view is turned into the exact
+// Worker (explore_worker.js): velmora-plot's equation reader, its exact
+// analysis and its pixel figure (figure/figure_picture.h) of a view given as
+// a centre, a half height and the canvas size in pixels. The view is turned into the exact
 // region of `velmora-plot --size WxH --region ...` with square pixels:
 // the pixel step is s = 2 R / (H - 1), and the region runs from
 // X - s (W - 1) / 2 to X + s (W - 1) / 2 and from Y - R to Y + R.
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/equation_parser.h"
 #include "plotter/analysis/exact_fraction.h"
 #include "plotter/figure/figure_picture.h"
@@ -77,7 +78,6 @@ int Draw(const char* equation, const char* centre_x, const char* centre_y, const
     outcome.coefficients += (outcome.coefficients.empty() ? "" : ",") + Text(c);
   }
   FigureRequest request;
-  request.facts = false;
   request.grid.width_px = width_px;
   request.grid.height_px = height_px;
   if (width_px < 2 || height_px < 2 || width_px > 16384 || height_px > 16384 ||
@@ -92,6 +92,14 @@ int Draw(const char* equation, const char* centre_x, const char* centre_y, const
   const ExactCubic pixel_cubic = PixelCubic(cubic, request.grid);
   if (!RoundedPixelCubic(pixel_cubic, request.curve, outcome.message)) return kViewMistake;
   request.exact_curve = &pixel_cubic;
+  // The critical lines, singular points and double lines of the curve, as
+  // velmora-plot draws them.
+  CurveFacts facts;
+  if (!AnalyseCurve(pixel_cubic, PixelRegion(request.grid), facts, outcome.message)) {
+    outcome.message = "the analysis of the curve failed: " + outcome.message;
+    return kViewMistake;
+  }
+  request.curve_facts = &facts;
   // A worker has no threads of its own to hand the sweeps to.
   const PalettePicture picture = DrawFigure(request, 1);
   outcome.rgba.resize(picture.indices.size() * 4);
