@@ -78,6 +78,13 @@ const char* const kHelp =
     "  --aspect equal|auto      equal units on both axes (default with --centre)\n"
     "  --grid                   grid lines at the ticks\n"
     "  --legend                 a legend naming each equation\n"
+    "  --marks LIST             which marks to draw (default all): a list of\n"
+    "                           flexes (a small blue triangle on each real flex),\n"
+    "                           asymptotes (dashed, in the curve's colour) and\n"
+    "                           singular (a red ring around each singular point),\n"
+    "                           such as flexes,singular; only those in the region,\n"
+    "                           each kind named in the legend\n"
+    "  --no-marks               the curves alone, unmarked\n"
     "\n"
     "  --report                 the facts of the curve as JSON on standard\n"
     "                           output: {\"equation\": [X3, XY2, X2Y, Y3, X2, XY,\n"
@@ -247,6 +254,8 @@ enum OptionId : size_t {
   kAspectOption,
   kGridOption,
   kLegendOption,
+  kMarksOption,
+  kNoMarksOption,
 };
 
 // In the order of OptionId.
@@ -259,7 +268,8 @@ constexpr vpc::OptionDefinition kOptions[] = {
     {"title", 0, true},         {"xlabel", 0, true},   {"ylabel", 0, true},
     {"line-width", 0, true},    {"colour", 0, true},   {"background", 0, true},
     {"font", 0, true},          {"dpi", 0, true},      {"aspect", 0, true},
-    {"grid", 0, false},         {"legend", 0, false},
+    {"grid", 0, false},         {"legend", 0, false},  {"marks", 0, true},
+    {"no-marks", 0, false},
 };
 
 // A decimal number from `low` to `high`.
@@ -331,6 +341,14 @@ bool ReadFigureOption(Parser& p, const vpc::GivenOption& option) {
     v.grid = true;
   } else if (option.index == kLegendOption) {
     v.legend = true;
+  } else if (option.index == kMarksOption) {
+    std::string unknown;
+    if (!ParseMarkList(value, v.marks, unknown)) {
+      p.Fail("--marks: unknown mark \"" + unknown +
+             "\" (a list of flexes, asymptotes and singular, such as flexes,singular)");
+    }
+  } else if (option.index == kNoMarksOption) {
+    v.marks = {false, false, false};
   }
   return true;
 }
