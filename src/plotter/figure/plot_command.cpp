@@ -83,7 +83,8 @@ const char* const kHelp =
     "                           asymptotes (dashed, in the curve's colour) and\n"
     "                           singular (a red ring around each singular point),\n"
     "                           such as flexes,singular; only those in the region,\n"
-    "                           each kind named in the legend\n"
+    "                           each kind named in the legend; --pixels takes\n"
+    "                           only singular (its rings)\n"
     "  --no-marks               the curves alone, unmarked\n"
     "\n"
     "  --report                 the facts of the curve as JSON on standard\n"
@@ -134,6 +135,9 @@ struct Parser {
   std::string format, aspect;
   // The first option given that only the traced figure takes.
   std::string figure_option;
+  // The last of --marks and --no-marks, which the traced figure and the
+  // --pixels bitmap take.
+  std::string marks_option;
   Fraction centre_x, centre_y, radius;
 
   void Fail(const std::string& message) {
@@ -297,7 +301,11 @@ bool ReadFigureOption(Parser& p, const vpc::GivenOption& option) {
     }
     return true;
   }
-  if (p.figure_option.empty()) p.figure_option = option.name;
+  if (option.index == kMarksOption || option.index == kNoMarksOption) {
+    p.marks_option = option.name;
+  } else if (p.figure_option.empty()) {
+    p.figure_option = option.name;
+  }
   if (option.index == kTitleOption) {
     v.title = value;
   } else if (option.index == kXLabelOption) {
@@ -390,6 +398,18 @@ void FinishPicture(Parser& p) {
                     (p.picture_given || format != FigureFormat::kPng);
   if (!c.vector_figure) {
     c.figure = c.figure && p.pixels_given;
+    if (!p.marks_option.empty() && !p.pixels_given) {
+      return p.Fail(p.marks_option +
+                    " is for the traced figure or the --pixels bitmap; velmora's screen is "
+                    "unmarked");
+    }
+    // The bitmap's only marks are its rings around the singular points.
+    const FigureMarkChoice& marks = c.vector.marks;
+    if (!p.marks_option.empty() && (marks.flexes || marks.asymptotes)) {
+      return p.Fail(std::string("--marks ") + (marks.flexes ? "flexes" : "asymptotes") +
+                    ": --pixels marks only the singular points (--marks singular, or --no-marks)");
+    }
+    c.choices.rings = p.marks_option.empty() || marks.singular;
     if (!p.figure_option.empty()) {
       return p.Fail(p.figure_option +
                     " styles the traced figure (--size without --pixels, or an SVG or PDF)");

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/png_file.h"
 #include "support/case_name.h"
 #include "support/exact_curve.h"
 #include "support/headless_run.h"
@@ -268,12 +269,52 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"an empty name",
                                 {"--size", "64x64", "--marks", "flexes,", "-o", "f.svg"},
                                 "--marks: unknown mark \"\""},
-                    RefusalCase{"the exact bitmap",
-                                {"--size", "64x64", "--pixels", "--no-marks", "-o", "f.png"},
-                                "--no-marks styles the traced figure"},
-                    RefusalCase{
-                        "the screen", {"--screen", "vga", "--marks", "flexes"}, "--marks styles"}),
+                    RefusalCase{"flexes on the exact bitmap",
+                                {"--size", "64x64", "--pixels", "--marks", "singular,flexes", "-o",
+                                 "f.png"},
+                                "--marks flexes: --pixels marks only the singular points"},
+                    RefusalCase{"the screen",
+                                {"--screen", "vga", "--no-marks"},
+                                "--no-marks is for the traced figure or the --pixels bitmap"}),
     NameByWhat());
+
+// The --pixels bitmap rings the folium's node in red unless --no-marks or a
+// --marks list without singular says otherwise; its curve stays the same.
+TEST(BitmapRings, FollowTheChoiceOfMarks) {
+  testing_vpc::TempWorkDir work;
+  const std::vector<std::string> bitmap = {kFolium,   "--region", "-3,3,-3,3", "--size",
+                                           "121x121", "--pixels", "-o"};
+  const struct {
+    std::vector<std::string> args;
+    bool ring;
+  } cases[] = {{{}, true},
+               {{"--marks", "singular"}, true},
+               {{"--no-marks"}, false},
+               {{"--no-marks", "--marks", "singular"}, true}};
+  std::vector<std::vector<int>> unringed;
+  for (const auto& c : cases) {
+    std::vector<std::string> args = bitmap;
+    args.push_back("p.png");
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(exact_test::PlotCommandText(args));
+    const auto run = Plot(args);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::string error;
+    const auto image = vpc::ReadPng("p.png", error);
+    ASSERT_TRUE(image) << error;
+    // Red is the rings' alone; without them, those pixels are white.
+    size_t red = 0;
+    std::vector<int> pixels;
+    for (const vpc::Rgb& p : image->pixels) {
+      const bool ring = p.r == 255 && p.g == 0 && p.b == 0;
+      red += ring;
+      pixels.push_back(ring ? 0xffffff : p.r << 16 | p.g << 8 | p.b);
+    }
+    EXPECT_EQ(red > 0, c.ring);
+    unringed.push_back(pixels);
+  }
+  for (const auto& pixels : unringed) EXPECT_TRUE(pixels == unringed.front());
+}
 
 // The Hessian determinant of the cubic made homogeneous, at (x, y, 1).
 Rational Hessian(const Cubic& f, const Rational& x, const Rational& y) {
