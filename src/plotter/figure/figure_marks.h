@@ -31,8 +31,8 @@ struct CurveMarks {
 };
 
 // The chosen marks of the curve `pixel_cubic` = 0 (a cubic in those pixel
-// units) that lie in the plot area. False, with the reason, when the study
-// of the curve fails.
+// units) that lie in the plot area. False, with the reason and no marks,
+// when the study of the curve fails.
 bool FindCurveMarks(const ExactCubic& pixel_cubic, double width, double height,
                     const FigureMarkChoice& choice, CurveMarks& marks, std::string& error);
 

@@ -102,7 +102,7 @@ bool ParseColour(const std::string& text, FigureColour& colour) {
 namespace {
 
 bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& scene,
-            std::string& error) {
+            std::string& error, std::vector<std::string>* notes) {
   VectorFigureRequest r = request;
   if (!furniture) {
     r.axes = r.grid = false;
@@ -142,7 +142,7 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
   // A figure too small for its furniture (a thumbnail, an icon) is drawn
   // without it.
   if (furniture && (at.width < kSmallestPlotPx || at.height < kSmallestPlotPx)) {
-    return LayOut(request, false, scene, error);
+    return LayOut(request, false, scene, error, notes);
   }
   if (at.width < 2 || at.height < 2) {
     error = "the figure is too small: " + std::to_string(r.width_px) + "x" +
@@ -211,10 +211,10 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
   for (size_t i = 0; i < r.curves.size(); ++i) {
     const FigureColour colour = CurveColour(r, i);
     const ExactCubic pixel_cubic = PixelCubic(r.curves[i].cubic, grid);
-    if (!FindCurveMarks(pixel_cubic, at.width, at.height, r.marks, marks[i], error)) {
-      error = "the marks of " + r.curves[i].equation + " cannot be found (" + error +
-              "); --no-marks draws the figure without them";
-      return false;
+    std::string marks_error;
+    if (!FindCurveMarks(pixel_cubic, at.width, at.height, r.marks, marks[i], marks_error) &&
+        notes) {
+      notes->push_back(r.curves[i].equation + " is drawn without its marks: " + marks_error);
     }
     CurveGraph graph;
     if (!BuildCurveGraph(pixel_cubic, pixels, graph, error)) {
@@ -330,13 +330,15 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
 
 }  // namespace
 
-bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene, std::string& error) {
-  return LayOut(request, true, scene, error);
+bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene, std::string& error,
+                  std::vector<std::string>* notes) {
+  return LayOut(request, true, scene, error, notes);
 }
 
-bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, std::string& error) {
+bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, std::string& error,
+                      std::vector<std::string>* notes) {
   FigureScene scene;
-  if (!LayOutFigure(request, scene, error)) return false;
+  if (!LayOutFigure(request, scene, error, notes)) return false;
   if (!RenderFigure(scene, request.format, request.dpi > 0 ? 72.0 / request.dpi : 1.0, bytes,
                     error)) {
     return false;

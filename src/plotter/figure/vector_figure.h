@@ -49,11 +49,16 @@ struct VectorFigureRequest {
 };
 
 // The scene of the figure: false, with the reason, when a curve's graph
-// cannot be built or the size leaves no plot area.
-bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene, std::string& error);
+// cannot be built or the size leaves no plot area. A curve whose marks
+// cannot be found (its study refuses coefficients of more than 1000 digits
+// in the plot area's units, at a deep zoom) is drawn without them, with a
+// sentence saying so in `notes` when given.
+bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene, std::string& error,
+                  std::vector<std::string>* notes = nullptr);
 
 // The figure as the bytes of its file.
-bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, std::string& error);
+bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, std::string& error,
+                      std::vector<std::string>* notes = nullptr);
 
 // "#rrggbb" or one of black, white, red, green, blue, grey, orange, purple.
 bool ParseColour(const std::string& text, FigureColour& colour);

@@ -182,6 +182,21 @@ TEST(AsymptoteMarks, MissingThePlotAreaAreNotDrawn) {
   EXPECT_LT(Distance(svg.rings[0], Drawn(svg, {0, 3, 0, 3}, 0, 0)), 0.01);
 }
 
+// At a zoom so deep that the study refuses the curve in the plot area's
+// units, the figure is drawn all the same, unmarked, and says so.
+TEST(Marks, PastTheStudysBoundsAreLeftOutWithANote) {
+  testing_vpc::TempWorkDir work;
+  const auto run =
+      Plot({kFolium, "--centre", "0,0", "--radius", "1e-40", "--size", "200x200", "-o", "f.svg"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("velmora-plot: " + std::string(kFolium) + " is drawn without its marks"),
+            std::string::npos)
+      << run.err;
+  const SvgMarks svg = ReadMarks("f.svg");
+  ASSERT_TRUE(svg.parsed);
+  EXPECT_TRUE(svg.rings.empty());
+}
+
 TEST(SingularMarks, RingTheFoliumsNode) {
   const SvgMarks svg = Figure(kFolium, kSquare3);
   ASSERT_TRUE(svg.parsed);
