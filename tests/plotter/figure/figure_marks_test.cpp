@@ -4,9 +4,11 @@
 // y^2 = x^3 - x where the mathematics puts them, not the one at infinity),
 // the folium's asymptote x + y + 1 = 0 dashed from border to border, a red
 // ring at its node; --marks chooses among them, --no-marks drops them, an
-// unknown name is refused. And for random cubics, the centre of every
-// triangle drawn is within a hundredth of a pixel of the curve and of its
-// Hessian curve (both change sign around it, exactly).
+// unknown name is refused; the --pixels bitmap's rings follow the choice;
+// a zoom past the study's bounds is drawn unmarked, with a note. And for
+// random cubics, and for random flexes seen down to a millionth, the centre
+// of every triangle drawn is within a hundredth of a pixel of the curve and
+// of its Hessian curve (both change sign around it, exactly).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -102,20 +104,26 @@ SvgMarks ReadMarks(const std::string& path) {
   return svg;
 }
 
-// The figure of `equation` over the region, as SVG, with further arguments.
-SvgMarks Figure(const std::string& equation, const std::array<double, 4>& region,
-                std::vector<std::string> more = {}) {
+// The figure of `equation` over the region XMIN,XMAX,YMIN,YMAX, as SVG,
+// with further arguments.
+SvgMarks FigureOver(const std::string& equation, const std::string& region,
+                    std::vector<std::string> more = {}) {
   testing_vpc::TempWorkDir work;
-  std::ostringstream text;
-  text.precision(17);
-  text << region[0] << "," << region[1] << "," << region[2] << "," << region[3];
-  std::vector<std::string> args = {equation,  "--region", text.str(), "--size",
+  std::vector<std::string> args = {equation,  "--region", region, "--size",
                                    "400x300", "-o",       "f.svg"};
   args.insert(args.end(), more.begin(), more.end());
   const auto run = Plot(args);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   return ReadMarks("f.svg");
+}
+
+SvgMarks Figure(const std::string& equation, const std::array<double, 4>& region,
+                std::vector<std::string> more = {}) {
+  std::ostringstream text;
+  text.precision(17);
+  text << region[0] << "," << region[1] << "," << region[2] << "," << region[3];
+  return FigureOver(equation, text.str(), std::move(more));
 }
 
 // Where the point (x, y) of the plane is drawn: column k of the plot area
@@ -385,25 +393,79 @@ bool ChangesSignNear(const Value& value, const SvgMarks& svg, const std::array<R
   return negative && positive;
 }
 
+// The product of two polynomials in x and y given by their coefficients
+// (index i + 4 j for x^i y^j, degrees up to 3 in all).
+using Polynomial = std::array<Rational, 16>;
+Polynomial Times(const Polynomial& p, const Polynomial& q) {
+  Polynomial product;
+  for (int i = 0; i < 16; ++i) {
+    for (int j = 0; j < 16; ++j) {
+      if (p[size_t(i)] == 0 || q[size_t(j)] == 0) continue;
+      const int x = i % 4 + j % 4, y = i / 4 + j / 4;
+      EXPECT_LE(x + y, 3);
+      if (x < 4 && y < 4) product[size_t(x + 4 * y)] += p[size_t(i)] * q[size_t(j)];
+    }
+  }
+  return product;
+}
+
+// A cubic with a flex at the origin: c x^3 + (y - m x) q(x, y) with
+// q(0, 0) != 0 meets its tangent y = m x there three times over, and is
+// smooth there.
+Cubic CubicWithFlexAtOrigin(std::mt19937& random) {
+  const auto small = [&]() {
+    return Rational(std::uniform_int_distribution<int>(-5, 5)(random),
+                    std::uniform_int_distribution<int>(1, 3)(random));
+  };
+  Polynomial line, conic;
+  line[4] = 1;
+  line[1] = -small();
+  for (const int k : {0, 1, 4, 2, 5, 8}) conic[size_t(k)] = small();
+  if (conic[0] == 0) conic[0] = 1;
+  Polynomial f = Times(line, conic);
+  f[3] += small() == 0 ? Rational(1) : small();
+  // In the order of Cubic: x^3, x y^2, x^2 y, y^3, x^2, x y, y^2, x, y, 1.
+  constexpr int kIndex[10] = {3, 9, 6, 12, 2, 5, 8, 1, 4, 0};
+  Cubic cubic;
+  for (size_t k = 0; k < 10; ++k) cubic[k] = f[size_t(kIndex[k])];
+  return cubic;
+}
+
 TEST(RandomFlexMarks, AreOnTheCurveAndItsHessian) {
   std::mt19937 random(20261225);
   const auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
-  const int cases = exact_test::CaseCount(12);
-  int triangles = 0;
+  const int cases = exact_test::CaseCount(16);
+  int triangles = 0, zoomed_triangles = 0;
   for (int i = 0; i < cases; ++i) {
+    // Even cases: any cubic of small coefficients in a few units about the
+    // origin. Odd ones: a flex moved to a rational point that is no binary
+    // fraction and seen close up, down to a millionth.
     Cubic f;
-    for (Rational& c : f) c = Rational(pick(-6, 6), pick(1, 4));
-    if (f[0] == 0 && f[1] == 0 && f[2] == 0 && f[3] == 0) f[3] = 1;
-    const std::array<double, 4> region = {-pick(1, 4) / 1.0, pick(1, 4) / 1.0, -pick(1, 4) / 1.0,
-                                          pick(1, 4) / 1.0};
-    const std::array<Rational, 4> exact = {
-        exact_test::RationalOfDouble(region[0]), exact_test::RationalOfDouble(region[1]),
-        exact_test::RationalOfDouble(region[2]), exact_test::RationalOfDouble(region[3])};
+    std::array<Rational, 4> region;
+    const bool zoomed = i % 2 == 1;
+    if (!zoomed) {
+      for (Rational& c : f) c = Rational(pick(-6, 6), pick(1, 4));
+      if (f[0] == 0 && f[1] == 0 && f[2] == 0 && f[3] == 0) f[3] = 1;
+      region = {-pick(1, 4), pick(1, 4), -pick(1, 4), pick(1, 4)};
+    } else {
+      const Rational a = exact_test::RandomNonBinaryPoint(random);
+      const Rational b = exact_test::RandomNonBinaryPoint(random);
+      f = exact_test::MovedTo(CubicWithFlexAtOrigin(random), a, b);
+      const Rational half = std::array{Rational(1, 10), Rational(1, 1000),
+                                       exact_test::PowerOfTen(-6)}[size_t(pick(0, 2))];
+      const Rational dx = half * Rational(pick(-30, 30), 91),
+                     dy = half * Rational(pick(-30, 30), 91);
+      region = {a + dx - half, a + dx + half, b + dy - half, b + dy + half};
+    }
     const std::string equation = exact_test::EquationText(f);
-    SCOPED_TRACE(equation);
-    const SvgMarks svg = Figure(equation, region, {"--marks", "flexes"});
+    const std::string region_text =
+        exact_test::FractionText(region[0]) + "," + exact_test::FractionText(region[1]) + "," +
+        exact_test::FractionText(region[2]) + "," + exact_test::FractionText(region[3]);
+    SCOPED_TRACE(equation + " over " + region_text);
+    const SvgMarks svg = FigureOver(equation, region_text, {"--marks", "flexes"});
+    const std::array<Rational, 4>& exact = region;
     ASSERT_TRUE(svg.parsed);
     for (const Point& p : svg.triangles) {
       const auto curve = [&](const Rational& x, const Rational& y) {
@@ -416,10 +478,15 @@ TEST(RandomFlexMarks, AreOnTheCurveAndItsHessian) {
           << "the triangle at (" << p.x << ", " << p.y << ") is off the Hessian curve";
       ++triangles;
     }
+    // The flex placed in the region is drawn.
+    if (zoomed) {
+      EXPECT_FALSE(svg.triangles.empty()) << "no triangle on the flex";
+    }
+    zoomed_triangles += zoomed ? int(svg.triangles.size()) : 0;
     if (HasFailure()) return;
   }
-  // The cases are not all without a flex in their region.
-  EXPECT_GT(triangles, 0);
+  // The cases of any cubic are not all without a flex in their region.
+  EXPECT_GT(triangles, zoomed_triangles);
 }
 
 }  // namespace
