@@ -90,7 +90,9 @@ int WriteTracedFigure(const PlotCommand& command) {
     request.curves.push_back(curve);
   }
   std::string bytes, error;
-  if (!DrawVectorFigure(request, bytes, error)) return Fail(kExitFailed, error);
+  std::vector<std::string> notes;
+  if (!DrawVectorFigure(request, bytes, error, &notes)) return Fail(kExitFailed, error);
+  for (const std::string& note : notes) std::fprintf(stderr, "velmora-plot: %s\n", note.c_str());
   if (!velmora::plotter::WriteFigureBytes(command.output, bytes, error)) {
     return Fail(kExitFailed, "cannot write " + error);
   }

@@ -276,7 +276,7 @@ FigurePixels DrawFigurePixels(const FigureRequest& request, int threads) {
   Canvas c{curve, own};
   if (request.axes) DrawAxes(c, request.grid);
   const bool facts = request.facts && request.curve_facts;
-  if (facts) DrawRings(c, *request.curve_facts);
+  if (facts && request.rings) DrawRings(c, *request.curve_facts);
   std::vector<std::vector<FigurePixels::Drawn>> drawings;
   SweepLines(curve, true, curve.width_px, threads, drawings);
   if (request.rows) SweepLines(curve, false, curve.height_px, threads, drawings);

@@ -44,6 +44,7 @@ struct Painter {
     }
     SetColour(cr, line.colour);
     cairo_set_line_width(cr, line.width_px);
+    cairo_set_dash(cr, line.dashes.data(), int(line.dashes.size()), 0);
     cairo_stroke(cr);
   }
   void operator()(const SceneDot& dot) {
@@ -51,7 +52,13 @@ struct Painter {
     cairo_new_path(cr);
     cairo_arc(cr, dot.centre.x, dot.centre.y, dot.radius_px, 0, 2 * M_PI);
     SetColour(cr, dot.colour);
-    cairo_fill(cr);
+    if (dot.ring_width_px > 0) {
+      cairo_set_dash(cr, nullptr, 0, 0);
+      cairo_set_line_width(cr, dot.ring_width_px);
+      cairo_stroke(cr);
+    } else {
+      cairo_fill(cr);
+    }
   }
   void operator()(const SceneText& text) {
     Clip(false);
@@ -138,12 +145,25 @@ struct SvgWriter {
     if (line.points.size() == 1) out += " Z";
     out += "\" fill=\"" + (line.filled ? Hex(*line.filled) : std::string("none")) + "\" stroke=\"" +
            Hex(line.colour) + "\" stroke-width=\"" + Number(line.width_px) + "\"";
+    if (!line.dashes.empty()) {
+      out += " stroke-dasharray=\"";
+      for (size_t i = 0; i < line.dashes.size(); ++i) {
+        out += (i == 0 ? "" : " ") + Number(line.dashes[i]);
+      }
+      out += "\"";
+    }
     if (line.clipped) out += " clip-path=\"url(#plot)\"";
     out += "/>\n";
   }
   void operator()(const SceneDot& dot) {
     out += "<circle cx=\"" + Number(dot.centre.x) + "\" cy=\"" + Number(dot.centre.y) + "\" r=\"" +
-           Number(dot.radius_px) + "\" fill=\"" + Hex(dot.colour) + "\"";
+           Number(dot.radius_px) + "\"";
+    if (dot.ring_width_px > 0) {
+      out += " fill=\"none\" stroke=\"" + Hex(dot.colour) + "\" stroke-width=\"" +
+             Number(dot.ring_width_px) + "\"";
+    } else {
+      out += " fill=\"" + Hex(dot.colour) + "\"";
+    }
     if (dot.clipped) out += " clip-path=\"url(#plot)\"";
     out += "/>\n";
   }

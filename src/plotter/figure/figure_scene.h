@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a vector figure draws, in order, in its pixel units (y downwards):
-// lines, dots and texts, each in its colour, the curves' ones clipped to the
-// plot area. One scene is rendered by Cairo (PNG, PDF) and written as SVG
+// lines (solid or dashed), dots and rings, and texts, each in its colour, the curves' ones clipped
+// to the plot area. One scene is rendered by Cairo (PNG, PDF) and written as SVG
 // (figure/figure_render.h), so every format shows the same figure.
 #pragma once
 
@@ -24,6 +24,8 @@ struct SceneLine {
   bool clipped = false;  // to the plot area
   // A closed line may be filled first.
   std::optional<FigureColour> filled;
+  // Dashed: the lengths on and off in turn, in pixels; empty: solid.
+  std::vector<double> dashes;
 };
 
 struct SceneDot {
@@ -31,6 +33,8 @@ struct SceneDot {
   double radius_px = 1;
   FigureColour colour;
   bool clipped = false;
+  // Above 0: a ring of that line width rather than a disc.
+  double ring_width_px = 0;
 };
 
 // Text whose baseline starts at (x, y); `vertical` text reads upwards,

@@ -12,5 +12,8 @@ struct PictureChoices {
   // exact positions, the points where the curve touches them, the double
   // line and the singular points (needs curve_facts).
   bool facts = true;
+  // With the facts, the plain figure's red rings around the singular points
+  // (the screen marks none: it sets the singular points' own pixels).
+  bool rings = true;
   const CurveFacts* curve_facts = nullptr;
 };

@@ -79,6 +79,14 @@ const char* const kHelp =
     "  --aspect equal|auto      equal units on both axes (default with --centre)\n"
     "  --grid                   grid lines at the ticks\n"
     "  --legend                 a legend naming each equation\n"
+    "  --marks LIST             which marks to draw (default all): a list of\n"
+    "                           flexes (a small blue triangle on each real flex),\n"
+    "                           asymptotes (dashed, in the curve's colour) and\n"
+    "                           singular (a red ring around each singular point),\n"
+    "                           such as flexes,singular; only those in the region,\n"
+    "                           each kind named in the legend; --pixels takes\n"
+    "                           only singular (its rings)\n"
+    "  --no-marks               the curves alone, unmarked\n"
     "\n"
     "  --report                 the facts of the curve as JSON on standard\n"
     "                           output: {\"equation\": [X3, XY2, X2Y, Y3, X2, XY,\n"
@@ -128,6 +136,9 @@ struct Parser {
   std::string format, aspect;
   // The first option given that only the traced figure takes.
   std::string figure_option;
+  // The last of --marks and --no-marks, which the traced figure and the
+  // --pixels bitmap take.
+  std::string marks_option;
   Fraction centre_x, centre_y, radius;
 
   void Fail(const std::string& message) {
@@ -247,6 +258,8 @@ enum OptionId : size_t {
   kAspectOption,
   kGridOption,
   kLegendOption,
+  kMarksOption,
+  kNoMarksOption,
 };
 
 // In the order of OptionId.
@@ -259,7 +272,8 @@ constexpr vpc::OptionDefinition kOptions[] = {
     {"title", 0, true},         {"xlabel", 0, true},   {"ylabel", 0, true},
     {"line-width", 0, true},    {"colour", 0, true},   {"background", 0, true},
     {"font", 0, true},          {"dpi", 0, true},      {"aspect", 0, true},
-    {"grid", 0, false},         {"legend", 0, false},
+    {"grid", 0, false},         {"legend", 0, false},  {"marks", 0, true},
+    {"no-marks", 0, false},
 };
 
 // A decimal number from `low` to `high`.
@@ -287,7 +301,11 @@ bool ReadFigureOption(Parser& p, const vpc::GivenOption& option) {
     }
     return true;
   }
-  if (p.figure_option.empty()) p.figure_option = option.name;
+  if (option.index == kMarksOption || option.index == kNoMarksOption) {
+    p.marks_option = option.name;
+  } else if (p.figure_option.empty()) {
+    p.figure_option = option.name;
+  }
   if (option.index == kTitleOption) {
     v.title = value;
   } else if (option.index == kXLabelOption) {
@@ -331,6 +349,14 @@ bool ReadFigureOption(Parser& p, const vpc::GivenOption& option) {
     v.grid = true;
   } else if (option.index == kLegendOption) {
     v.legend = true;
+  } else if (option.index == kMarksOption) {
+    std::string unknown;
+    if (!ParseMarkList(value, v.marks, unknown)) {
+      p.Fail("--marks: unknown mark \"" + unknown +
+             "\" (a list of flexes, asymptotes and singular, such as flexes,singular)");
+    }
+  } else if (option.index == kNoMarksOption) {
+    v.marks = {false, false, false};
   }
   return true;
 }
@@ -372,6 +398,18 @@ void FinishPicture(Parser& p) {
                     (p.picture_given || format != FigureFormat::kPng);
   if (!c.vector_figure) {
     c.figure = c.figure && p.pixels_given;
+    if (!p.marks_option.empty() && !p.pixels_given) {
+      return p.Fail(p.marks_option +
+                    " is for the traced figure or the --pixels bitmap; velmora's screen is "
+                    "unmarked");
+    }
+    // The bitmap's only marks are its rings around the singular points.
+    const FigureMarkChoice& marks = c.vector.marks;
+    if (!p.marks_option.empty() && (marks.flexes || marks.asymptotes)) {
+      return p.Fail(std::string("--marks ") + (marks.flexes ? "flexes" : "asymptotes") +
+                    ": --pixels marks only the singular points (--marks singular, or --no-marks)");
+    }
+    c.choices.rings = p.marks_option.empty() || marks.singular;
     if (!p.figure_option.empty()) {
       return p.Fail(p.figure_option +
                     " styles the traced figure (--size without --pixels, or an SVG or PDF)");

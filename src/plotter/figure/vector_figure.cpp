@@ -102,7 +102,7 @@ bool ParseColour(const std::string& text, FigureColour& colour) {
 namespace {
 
 bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& scene,
-            std::string& error) {
+            std::string& error, std::vector<std::string>* notes) {
   VectorFigureRequest r = request;
   if (!furniture) {
     r.axes = r.grid = false;
@@ -142,7 +142,7 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
   // A figure too small for its furniture (a thumbnail, an icon) is drawn
   // without it.
   if (furniture && (at.width < kSmallestPlotPx || at.height < kSmallestPlotPx)) {
-    return LayOut(request, false, scene, error);
+    return LayOut(request, false, scene, error, notes);
   }
   if (at.width < 2 || at.height < 2) {
     error = "the figure is too small: " + std::to_string(r.width_px) + "x" +
@@ -207,10 +207,17 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
   const PixelGrid grid{r.region, int(at.width) + 1, int(at.height) + 1};
   const ExactRegion pixels{RationalOf(0), RationalOf(long(at.width)), RationalOf(0),
                            RationalOf(long(at.height))};
+  std::vector<CurveMarks> marks(r.curves.size());
   for (size_t i = 0; i < r.curves.size(); ++i) {
     const FigureColour colour = CurveColour(r, i);
+    const ExactCubic pixel_cubic = PixelCubic(r.curves[i].cubic, grid);
+    std::string marks_error;
+    if (!FindCurveMarks(pixel_cubic, at.width, at.height, r.marks, marks[i], marks_error) &&
+        notes) {
+      notes->push_back(r.curves[i].equation + " is drawn without its marks: " + marks_error);
+    }
     CurveGraph graph;
-    if (!BuildCurveGraph(PixelCubic(r.curves[i].cubic, grid), pixels, graph, error)) {
+    if (!BuildCurveGraph(pixel_cubic, pixels, graph, error)) {
       error = "the graph of " + r.curves[i].equation + " failed: " + error;
       return false;
     }
@@ -227,6 +234,10 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
       dot.clipped = true;
       scene.items.emplace_back(dot);
     }
+  }
+  // The marks over every curve.
+  for (size_t i = 0; i < r.curves.size(); ++i) {
+    AddCurveMarks(scene, marks[i], at.left, at.top, CurveColour(r, i));
   }
 
   if (r.axes) {
@@ -269,14 +280,27 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
          false);
   }
   if (legend) {
+    // After the curves, each kind of mark that is drawn, by its shape (an
+    // asymptote dashed in the curve's colour, or black for several curves).
+    std::vector<MarkKind> kinds;
+    const auto drawn = [&](auto member) {
+      return std::any_of(marks.begin(), marks.end(),
+                         [&](const CurveMarks& m) { return !(m.*member).empty(); });
+    };
+    if (drawn(&CurveMarks::flexes)) kinds.push_back(MarkKind::kFlex);
+    if (drawn(&CurveMarks::asymptotes)) kinds.push_back(MarkKind::kAsymptote);
+    if (drawn(&CurveMarks::singular_points)) kinds.push_back(MarkKind::kSingular);
+    const FigureColour asymptote_colour = r.curves.size() == 1 ? CurveColour(r, 0) : kInk;
     double widest = 0;
     for (const FigureCurve& c : r.curves) widest = std::max(widest, label_width(c.equation));
+    for (MarkKind kind : kinds) widest = std::max(widest, label_width(MarkName(kind)));
     const double row = font * 1.4, swatch = font * 2;
     const double x = right_edge - widest - swatch - font * 1.2, y = at.top + font * 0.6;
+    const size_t rows = r.curves.size() + kinds.size();
     // A box on the background, framed, that the curves pass behind.
     const double box_left = x - font * 0.5, box_top = y - font * 0.3;
     const double box_right = right_edge - font * 0.5;
-    const double box_bottom = y + row * double(r.curves.size()) + font * 0.3;
+    const double box_bottom = y + row * double(rows) + font * 0.3;
     SceneLine box;
     box.points = {{box_left, box_top},
                   {box_right, box_top},
@@ -294,19 +318,27 @@ bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& sce
            r.line_width_px);
       text(x + swatch, baseline, r.curves[i].equation, font, false);
     }
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      const double baseline = y + row * double(r.curves.size() + k) + font;
+      AddMarkSample(scene, kinds[k], x + (swatch - font * 0.4) / 2, baseline - font * 0.35,
+                    swatch - font * 0.4, asymptote_colour);
+      text(x + swatch, baseline, MarkName(kinds[k]), font, false);
+    }
   }
   return true;
 }
 
 }  // namespace
 
-bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene, std::string& error) {
-  return LayOut(request, true, scene, error);
+bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene, std::string& error,
+                  std::vector<std::string>* notes) {
+  return LayOut(request, true, scene, error, notes);
 }
 
-bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, std::string& error) {
+bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, std::string& error,
+                      std::vector<std::string>* notes) {
   FigureScene scene;
-  if (!LayOutFigure(request, scene, error)) return false;
+  if (!LayOutFigure(request, scene, error, notes)) return false;
   if (!RenderFigure(scene, request.format, request.dpi > 0 ? 72.0 / request.dpi : 1.0, bytes,
                     error)) {
     return false;

@@ -2,7 +2,8 @@
 // velmora-plot's figure for papers and slides: one or more curves traced
 // along their exact graphs (figure/traced_curve.h) in a plot area framed by
 // axes with 1-2-5 ticks and their labels (figure/figure_axes.h), a title
-// and axis labels, rendered as SVG, PDF or PNG (figure/figure_render.h).
+// and axis labels, the curves' flexes, asymptotes and singular points
+// marked (figure/figure_marks.h), rendered as SVG, PDF or PNG (figure/figure_render.h).
 #pragma once
 
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "plotter/analysis/curve_facts.h"
+#include "plotter/figure/figure_marks.h"
 #include "plotter/figure/figure_render.h"
 #include "plotter/figure/figure_scene.h"
 
@@ -33,6 +35,9 @@ struct VectorFigureRequest {
   // Equal units on both axes: the plot area shrinks to the region's shape.
   bool equal_aspect = false;
   bool legend = false;  // always with more than one curve
+  // The flexes, asymptotes and singular points of each curve, marked (and
+  // named in the legend, each kind that is drawn).
+  FigureMarkChoice marks;
   std::string title, x_label, y_label;
   std::string font = "DejaVu Sans";
   double line_width_px = 1.5;
@@ -44,11 +49,16 @@ struct VectorFigureRequest {
 };
 
 // The scene of the figure: false, with the reason, when a curve's graph
-// cannot be built or the size leaves no plot area.
-bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene, std::string& error);
+// cannot be built or the size leaves no plot area. A curve whose marks
+// cannot be found (its study refuses coefficients of more than 1000 digits
+// in the plot area's units, at a deep zoom) is drawn without them, with a
+// sentence saying so in `notes` when given.
+bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene, std::string& error,
+                  std::vector<std::string>* notes = nullptr);
 
 // The figure as the bytes of its file.
-bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, std::string& error);
+bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, std::string& error,
+                      std::vector<std::string>* notes = nullptr);
 
 // "#rrggbb" or one of black, white, red, green, blue, grey, orange, purple.
 bool ParseColour(const std::string& text, FigureColour& colour);

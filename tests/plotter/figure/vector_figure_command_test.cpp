@@ -117,7 +117,9 @@ class Format : public testing::TestWithParam<FormatCase> {};
 TEST_P(Format, FollowsTheExtensionOrFormat) {
   const FormatCase& c = GetParam();
   testing_vpc::TempWorkDir work;
-  std::vector<std::string> args = {kFolium, "--region", "-3,3,-3,3", "--size", "320x240"};
+  // Unmarked: the clipped paths are the curve's alone.
+  std::vector<std::string> args = {kFolium,  "--region", "-3,3,-3,3",
+                                   "--size", "320x240",  "--no-marks"};
   args.insert(args.end(), c.args.begin(), c.args.end());
   const auto run = Plot(args);
   ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -334,8 +336,8 @@ TEST(Ticks, NameEveryDigitOfANarrowRange) {
 // Two equations: two colours of curve, and a legend naming each as typed.
 TEST(SeveralCurves, HaveTheirColoursAndALegend) {
   testing_vpc::TempWorkDir work;
-  const auto run =
-      Plot({"y^2 = x^3 - x", "y^2 = x^3 - x + 1", "--size", "400x300", "-o", "two.svg"});
+  const auto run = Plot(
+      {"y^2 = x^3 - x", "y^2 = x^3 - x + 1", "--size", "400x300", "--no-marks", "-o", "two.svg"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const Svg svg = ReadSvg("two.svg");
   ASSERT_TRUE(svg.parsed);

@@ -361,11 +361,11 @@ TEST(Help, NamesEveryOption) {
   const auto result = Plot({"--help"});
   ASSERT_EQ(result.exit_code, 0);
   for (const char* option :
-       {"EQUATION",   "--region",       "--centre", "--radius",     "--screen", "--size",
-        "--no-axes",  "--columns-only", "--plain",  "-o OUT.png",   "-o -",     "--report",
-        "--describe", "--help",         "--pixels", "--format",     "--title",  "--xlabel",
-        "--ylabel",   "--line-width",   "--colour", "--background", "--font",   "--dpi",
-        "--aspect",   "--grid",         "--legend"}) {
+       {"EQUATION",   "--region",       "--centre", "--radius",     "--screen",  "--size",
+        "--no-axes",  "--columns-only", "--plain",  "-o OUT.png",   "-o -",      "--report",
+        "--describe", "--help",         "--pixels", "--format",     "--title",   "--xlabel",
+        "--ylabel",   "--line-width",   "--colour", "--background", "--font",    "--dpi",
+        "--aspect",   "--grid",         "--legend", "--marks",      "--no-marks"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
 }
