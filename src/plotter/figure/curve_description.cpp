@@ -91,6 +91,21 @@ std::string ComponentSentence(const CubicStudy& s) {
          Joined(kinds, " and ") + ").";
 }
 
+// The pieces of the curve in the region, each with its kind.
+std::string RegionSentence(const CubicStudy& s) {
+  if (!s.has_region_topology) return "In the region: no graph (" + s.region_topology_error + ").";
+  const RegionTopology& t = s.region_topology;
+  if (t.components.empty()) return "In the region: no point of the curve.";
+  std::vector<std::string> kinds;
+  for (const TopologyComponent& c : t.components) {
+    const bool vowel = c.kind[0] == 'o' || c.kind[0] == 'i';
+    kinds.push_back((vowel ? "an " : "a ") +
+                    (c.kind == "branch" ? std::string("branch reaching the border") : c.kind));
+  }
+  return "In the region: " + Count(static_cast<int>(kinds.size()), "component", "components") +
+         " (" + Joined(kinds, " and ") + ").";
+}
+
 std::string FactorSentence(const CubicStudy& s) {
   if (s.irreducible_over_q) return "Irreducible over Q.";
   std::vector<std::string> parts;
@@ -249,7 +264,7 @@ std::string CurveDescription(const CubicStudy& s) {
   for (const std::string& sentence :
        {KindSentence(s), ComponentSentence(s), s.degree > 0 ? FactorSentence(s) : std::string(),
         LinesSentence(s), InvariantSentence(s), SingularSentence(s), FlexSentence(s),
-        ChangeSentence(s), InfinitySentence(s)}) {
+        ChangeSentence(s), InfinitySentence(s), s.degree > 0 ? RegionSentence(s) : std::string()}) {
     if (!sentence.empty()) text += sentence + "\n";
   }
   return text;
