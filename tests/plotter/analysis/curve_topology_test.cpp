@@ -352,7 +352,10 @@ TEST(TopologyProperty, SmoothCubicsHaveTheirProjectiveComponentsInALargeRegion) 
     const bool oval = n % 2 == 0;
     std::vector<Rational> r{root(), root(), root()};
     std::sort(r.begin(), r.end());
-    if (oval && (r[0] == r[1] || r[1] == r[2])) r[2] = r[1] + 1;
+    while (oval && (r[0] == r[1] || r[1] == r[2])) {
+      r = {root(), root(), root()};
+      std::sort(r.begin(), r.end());
+    }
     const Rational e = Rational(pick(1, 9), pick(1, 9));
     // y^2 - g(x) = 0 with g = x^3 + p x^2 + q x + s, times a scale.
     Rational p, q, s;
