@@ -322,6 +322,25 @@ TEST(TopologyProperty, GraphMatchesTheExactPixelsOfRandomCubics) {
                    exact_test::FractionText(cy - half) + ", " +
                    exact_test::FractionText(cy + half) + "], " + exact_test::PointKindName(kind));
       CheckAgainstExactPixels(cubic, region, m);
+      // A vertical line x = c in the region times a random conic: the line
+      // is no arc of the graph, but it is beside the pixels it draws.
+      const Rational c = cx + half * Rational(pick(-7, 7), 8);
+      Rational conic[6];  // x^2, xy, y^2, x, y, 1
+      for (Rational& k : conic) k = Rational(pick(-3, 3), pick(1, 4));
+      const Cubic with_line{conic[0],
+                            conic[2],
+                            conic[1],
+                            0,
+                            conic[3] - c * conic[0],
+                            conic[4] - c * conic[1],
+                            -c * conic[2],
+                            conic[5] - c * conic[3],
+                            -c * conic[4],
+                            -c * conic[5]};
+      {
+        SCOPED_TRACE("with a vertical line: " + exact_test::EquationText(with_line));
+        CheckAgainstExactPixels(with_line, region, m);
+      }
       if (kind == exact_test::PointKind::kOrdinary) continue;
       // The point made singular is a singular vertex when in the region.
       if (abs(a - cx) >= half || abs(b - cy) >= half) continue;
