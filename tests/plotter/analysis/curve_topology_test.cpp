@@ -6,9 +6,10 @@
 // the curve at a fine size: each edge's inside point lies on the curve and
 // beside an exact pixel, the number of edges above a column is the number
 // of the curve's points there, every exact pixel lies beside the graph;
-// and random smooth cubics in a region that holds all of their real points
-// but the ends of the odd branch have as many pieces there as the study
-// counts in the projective plane.
+// and random cubics y^2 = g(x) (with an oval, without, with an isolated
+// point, with a node) in a region that holds all of their real points but
+// the ends of the odd branch have as many pieces there as the study counts
+// in the projective plane.
 #include "plotter/analysis/curve_topology.h"
 
 #include <gtest/gtest.h>
@@ -357,52 +358,64 @@ TEST(TopologyProperty, GraphMatchesTheExactPixelsOfRandomCubics) {
   }
 }
 
-// y^2 = (x - a)(x - b)(x - c) with a < b < c, or (x - a)((x - b)^2 + e)
-// with e > 0, scaled, in a region that holds the oval and the turn of the
-// odd branch, whose two ends leave it.
-TEST(TopologyProperty, SmoothCubicsHaveTheirProjectiveComponentsInALargeRegion) {
+// y^2 = g(x), scaled, for g of each shape: (x - a)(x - b)(x - c) with
+// a < b < c (a smooth cubic with an oval), (x - a)((x - b)^2 + e) with
+// e > 0 (smooth, no oval), (x - a)^2 (x - b) with a < b (an isolated point
+// at (a, 0)), (x - a)(x - b)^2 with a < b (a loop through the node at
+// (b, 0)); in a region that holds every real point with x <= 4, the odd
+// branch leaving it on the side x = 4.
+TEST(TopologyProperty, WeierstrassCubicsHaveTheirProjectiveComponentsInALargeRegion) {
   std::mt19937 random(1728);
   const auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
   const auto root = [&] { return Rational(pick(-14, 14), 7); };
-  const int count = exact_test::CaseCount(12);
+  struct Shape {
+    const char* kind;
+    int projective_components;
+    std::vector<std::string> region_kinds;  // sorted
+  };
+  const Shape shapes[] = {{"smooth", 2, {"branch", "oval"}},
+                          {"smooth", 1, {"branch"}},
+                          {"acnodal", 2, {"branch", "isolated point"}},
+                          {"nodal", 1, {"branch"}}};
+  const int count = exact_test::CaseCount(16);
   for (int n = 0; n < count; ++n) {
-    const bool oval = n % 2 == 0;
-    std::vector<Rational> r{root(), root(), root()};
-    std::sort(r.begin(), r.end());
-    while (oval && (r[0] == r[1] || r[1] == r[2])) {
+    const int shape = n % 4;
+    std::vector<Rational> r;
+    do {
       r = {root(), root(), root()};
       std::sort(r.begin(), r.end());
-    }
-    const Rational e = Rational(pick(1, 9), pick(1, 9));
-    // y^2 - g(x) = 0 with g = x^3 + p x^2 + q x + s, times a scale.
+    } while (r[0] == r[1] || r[1] == r[2]);
+    // g = x^3 + p x^2 + q x + s.
     Rational p, q, s;
-    if (oval) {
-      p = -(r[0] + r[1] + r[2]);
-      q = r[0] * r[1] + r[1] * r[2] + r[0] * r[2];
-      s = -r[0] * r[1] * r[2];
-    } else {
+    if (shape == 1) {
+      const Rational e = Rational(pick(1, 9), pick(1, 9));
       p = -(r[0] + 2 * r[1]);
       q = r[1] * r[1] + e + 2 * r[0] * r[1];
       s = -r[0] * (r[1] * r[1] + e);
+    } else {
+      if (shape == 2) r[1] = r[0];
+      if (shape == 3) r[1] = r[2];
+      p = -(r[0] + r[1] + r[2]);
+      q = r[0] * r[1] + r[1] * r[2] + r[0] * r[2];
+      s = -r[0] * r[1] * r[2];
     }
     const Rational scale = Rational(pick(1, 30), pick(1, 30)) * (pick(0, 1) ? 1 : -1);
     const Cubic cubic{-scale, 0, 0, 0, -scale * p, 0, scale, -scale * q, 0, -scale * s};
     const std::string equation = exact_test::EquationText(cubic);
     SCOPED_TRACE(equation);
-    // |g| <= 6^3 + 6 (4 + 9) < 300 on [-3, 4]: y = +-18 stays outside.
+    // Every root lies in [-2, 2], so on [-3, 4] |g| <= 6^3 (three roots)
+    // or 6 (36 + 9) (a complex pair): below 18^2.
     const ExactRegion region{RationalOf(-3), RationalOf(4), RationalOf(-18), RationalOf(18)};
     CubicStudy study;
     std::string error;
     ASSERT_TRUE(StudyCubic(Parsed(equation), region, study, error)) << error;
-    ASSERT_EQ(study.kind, "smooth");
+    ASSERT_EQ(study.kind, shapes[shape].kind);
     ASSERT_TRUE(study.has_region_topology) << study.region_topology_error;
-    EXPECT_EQ(study.real_components, oval ? 2 : 1);
+    EXPECT_EQ(study.real_components, shapes[shape].projective_components);
     EXPECT_EQ(int(study.region_topology.components.size()), study.real_components);
-    const std::vector<std::string> kinds =
-        oval ? std::vector<std::string>{"branch", "oval"} : std::vector<std::string>{"branch"};
-    EXPECT_EQ(SortedKinds(study.region_topology), kinds);
+    EXPECT_EQ(SortedKinds(study.region_topology), shapes[shape].region_kinds);
   }
 }
 
