@@ -448,6 +448,8 @@ bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& 
     error = "the equation is 0 = 0, which every point satisfies: not a curve";
     return false;
   }
+  study.has_region_topology =
+      StudyRegionTopology(cubic, region, study.region_topology, study.region_topology_error);
   if (study.degree == 0) {
     study.kind = "no_points";
     return true;

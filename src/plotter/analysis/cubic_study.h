@@ -14,6 +14,7 @@
 
 #include "plotter/analysis/cubic_invariants.h"
 #include "plotter/analysis/curve_facts.h"
+#include "plotter/analysis/curve_topology.h"
 #include "plotter/analysis/exact_cubic.h"
 
 // a x + b y + c = 0, scaled so that the first nonzero of a, b is 1; the
@@ -115,6 +116,12 @@ struct CubicStudy {
 
   std::vector<StudyInfinity> at_infinity;
   int complex_points_at_infinity = 0;
+
+  // The curve in the region: its exact graph and the connected pieces of it
+  // there; without them (has_region_topology false), the reason.
+  bool has_region_topology = false;
+  RegionTopology region_topology;
+  std::string region_topology_error;
 
   // For a smooth cubic: (X, Y, Z) = M (u, v, w) takes it to its Weierstrass
   // form v^2 w = u^3 + A u w^2 + B w^3 (the invariants' A, B) through its

@@ -272,6 +272,14 @@ struct Fiber {
     fmpq_div_2exp(middle.p, middle.p, 1);
     return NearestDouble(middle.p) + 0.0;
   }
+  // Whether the root is one of g's, for a g that divides h: g then has no
+  // other root in the root's interval and only simple ones.
+  bool IsRootOf(const Root& r, const QPolyPoly& g) {
+    if (Degree(g) < 1) return false;
+    const int at_lo = Sign(g, r.lo.p);
+    if (fmpq_equal(r.lo.p, r.hi.p)) return at_lo == 0;
+    return at_lo * Sign(g, r.hi.p) < 0;
+  }
   // The sign of root - q, for a q that is not the root.
   int CompareRoot(Root& r, const fmpq_t q) {
     for (;;) {
@@ -358,10 +366,37 @@ struct Cut {
   std::vector<Fraction> guards;
 };
 
+// The partial derivative in x of a polynomial in y over Q[x].
+QPolyPoly DerivativeInX(const QPolyPoly& poly) {
+  QPolyPoly derivative(poly.size());
+  for (size_t j = 0; j < poly.size(); ++j) fmpq_poly_derivative(derivative[j].p, poly[j].p);
+  Trim(derivative);
+  return derivative;
+}
+
 struct Builder {
   QPolyPoly curve;
   Fraction x_min, x_max, y_min, y_max;
   CurveGraph& graph;
+
+  // What makes each point of the cut a vertex. A multiple root of the
+  // curve above the cut is a point where the tangent is vertical, or where
+  // the curve is singular when its derivative in x vanishes there too.
+  void MarkVertices(Cut& cut) {
+    const NumberField& k = cut.fiber.k;
+    const QPolyPoly f = InField(k, curve);
+    const QPolyPoly multiple = Gcd(k, cut.fiber.h, Gcd(k, f, Derivative(k, f)));
+    const QPolyPoly singular = Gcd(k, multiple, InField(k, DerivativeInX(curve)));
+    const bool on_side = CompareWith(cut.x, x_min.p) == 0 || CompareWith(cut.x, x_max.p) == 0;
+    for (size_t j = 0; j < cut.fiber.roots.size(); ++j) {
+      const Fiber::Root& r = cut.fiber.roots[j];
+      GraphVertex& v = graph.vertices[size_t(cut.vertices[j])];
+      v.singular = cut.fiber.IsRootOf(r, singular);
+      v.vertical_tangent = !v.singular && cut.fiber.IsRootOf(r, multiple);
+      v.on_border = on_side || (fmpq_equal(r.lo.p, r.hi.p) &&
+                                (fmpq_equal(r.lo.p, y_min.p) || fmpq_equal(r.lo.p, y_max.p)));
+    }
+  }
 
   // The rational guards between the points of a cut.
   void SetGuards(Cut& cut) {
@@ -495,30 +530,40 @@ bool BuildCurveGraph(const ExactCubic& cubic, const ExactRegion& region, CurveGr
     const double x = ValueAt(cut->fiber.k, cut->x, GeneratorPoly());
     for (Fiber::Root& r : cut->fiber.roots) {
       cut->vertices.push_back(int(graph.vertices.size()));
-      graph.vertices.push_back({x, cut->fiber.Value(r)});
+      GraphVertex vertex;
+      vertex.x = x;
+      vertex.y = cut->fiber.Value(r);
+      graph.vertices.push_back(vertex);
     }
+    b.MarkVertices(*cut);
     b.SetGuards(*cut);
-  }
-  for (const QPoly& line : vertical) {
-    for (RealRoot& x : RealRootsOfPoly(line)) {
-      if (InRange(x, b.x_min.p, b.x_max.p)) {
-        graph.vertical_lines.push_back(ValueAt(FieldOf(x.m.p), x, GeneratorPoly()));
-      }
+    // A vertical line of the curve is a cut of its own, and it meets the
+    // rest of the curve at the cut's vertices.
+    const bool on_vertical_line =
+        std::any_of(vertical.begin(), vertical.end(),
+                    [&](const QPoly& line) { return IsZero(Reduce(cut->fiber.k, line)); });
+    if (!on_vertical_line) continue;
+    for (const int v : cut->vertices) {
+      graph.vertices[size_t(v)].vertical_line = int(graph.vertical_lines.size());
+      graph.vertices[size_t(v)].singular = true;
+      graph.vertices[size_t(v)].vertical_tangent = false;
     }
+    graph.vertical_lines.push_back(x);
   }
-  std::sort(graph.vertical_lines.begin(), graph.vertical_lines.end());
 
   std::vector<bool> reached(graph.vertices.size(), false);
   for (size_t i = 0; i + 1 < cuts.size(); ++i) {
     Cut& left = *cuts[i];
     Cut& right = *cuts[i + 1];
     const Fraction sample = Between(left.x, right.x);
-    const Fiber above = FiberAt(b.curve, RationalRoot(sample.p), b.y_min.p, b.y_max.p);
+    Fiber above = FiberAt(b.curve, RationalRoot(sample.p), b.y_min.p, b.y_max.p);
     const size_t branches = above.roots.size();
     for (size_t branch = 0; branch < branches; ++branch) {
       GraphArc arc;
       arc.branch = int(branch);
       arc.branches = int(branches);
+      arc.inside_x = NearestDouble(sample.p) + 0.0;
+      arc.inside_y = above.Value(above.roots[branch]);
       if (!b.EndOf(left, sample, int(branch), branches, arc.left) ||
           !b.EndOf(right, sample, int(branch), branches, arc.right)) {
         error = "the branches of the curve could not be joined at a critical line";

@@ -18,9 +18,17 @@
 #include "plotter/analysis/exact_cubic.h"
 
 // A point of the curve on a cut, each coordinate the nearest double to
-// within 2^-44 of its magnitude (at least 1).
+// within 2^-44 of its magnitude (at least 1), with what makes it a vertex,
+// each decided exactly: a singular point of the curve (where two of its
+// factors meet, a vertical line among them, included), a point with a
+// vertical tangent, a point on the region's border. A vertex with none of
+// these lies on a cut drawn for another point.
 struct GraphVertex {
   double x = 0, y = 0;
+  bool singular = false, vertical_tangent = false, on_border = false;
+  // The index in CurveGraph::vertical_lines of the vertical line of the
+  // curve through it, -1 for none.
+  int vertical_line = -1;
 };
 
 // The branch-th (from 0, counted from YMin up) of the `branches` points of
@@ -30,6 +38,10 @@ struct GraphVertex {
 struct GraphArc {
   int left = 0, right = 0;
   int branch = 0, branches = 0;
+  // A point of the arc strictly between its ends: the x nearest the
+  // rational where the branches were counted, the y of the branch there
+  // rounded as a vertex's.
+  double inside_x = 0, inside_y = 0;
 };
 
 struct CurveGraph {
@@ -41,7 +53,8 @@ struct CurveGraph {
   // The vertices that no arc reaches: the curve's isolated points in the
   // region (and a point where it only touches the region's border).
   std::vector<int> isolated;
-  // The x of each vertical line of the curve that meets the region.
+  // The x of each vertical line of the curve that meets the region,
+  // ascending.
   std::vector<double> vertical_lines;
 };
 

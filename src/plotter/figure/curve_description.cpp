@@ -3,8 +3,10 @@
 // (plotter/analysis/cubic_study.h).
 #include "plotter/figure/curve_description.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,6 +91,41 @@ std::string ComponentSentence(const CubicStudy& s) {
   return "In the real projective plane: " +
          Count(static_cast<int>(kinds.size()), "component", "components") + " (" +
          Joined(kinds, " and ") + ").";
+}
+
+// The pieces of the curve in the region, those of one kind counted
+// together, the kinds in the order of their first piece.
+std::string RegionSentence(const CubicStudy& s) {
+  if (!s.has_region_topology) return "In the region: no graph (" + s.region_topology_error + ").";
+  const std::vector<TopologyComponent>& pieces = s.region_topology.components;
+  if (pieces.empty()) return "In the region: no point of the curve.";
+  std::vector<std::pair<std::string, int>> counted;
+  for (const TopologyComponent& c : pieces) {
+    const auto same = std::find_if(counted.begin(), counted.end(),
+                                   [&](const auto& kind) { return kind.first == c.kind; });
+    if (same == counted.end()) {
+      counted.emplace_back(c.kind, 1);
+    } else {
+      ++same->second;
+    }
+  }
+  // Each kind in words, one and many.
+  static const char* const kWords[][3] = {
+      {"oval", "an oval", "ovals"},
+      {"closed curve", "a closed curve", "closed curves"},
+      {"isolated point", "an isolated point", "isolated points"},
+      {"point on the border", "a point on the border", "points on the border"},
+      {"line", "a line", "lines"},
+      {"branch", "a branch reaching the border", "branches reaching the border"}};
+  std::vector<std::string> kinds;
+  for (const auto& [kind, n] : counted) {
+    for (const auto& words : kWords) {
+      if (kind != words[0]) continue;
+      kinds.push_back(n == 1 ? std::string(words[1]) : Count(n, words[2], words[2]));
+    }
+  }
+  return "In the region: " + Count(static_cast<int>(pieces.size()), "component", "components") +
+         " (" + Joined(kinds, " and ") + ").";
 }
 
 std::string FactorSentence(const CubicStudy& s) {
@@ -249,7 +286,7 @@ std::string CurveDescription(const CubicStudy& s) {
   for (const std::string& sentence :
        {KindSentence(s), ComponentSentence(s), s.degree > 0 ? FactorSentence(s) : std::string(),
         LinesSentence(s), InvariantSentence(s), SingularSentence(s), FlexSentence(s),
-        ChangeSentence(s), InfinitySentence(s)}) {
+        ChangeSentence(s), InfinitySentence(s), s.degree > 0 ? RegionSentence(s) : std::string()}) {
     if (!sentence.empty()) text += sentence + "\n";
   }
   return text;

@@ -50,6 +50,36 @@ ordered_json PointJson(const StudyPoint& p) {
           {"in_region", p.in_region}};
 }
 
+// The curve in the region: its pieces, and its graph with the vertices
+// and edges numbered from 0 as the pieces name them.
+ordered_json RegionJson(const RegionTopology& t) {
+  ordered_json vertices = ordered_json::array();
+  for (const GraphVertex& v : t.graph.vertices) {
+    vertices.push_back({{"x", Rounded12(v.x)},
+                        {"y", Rounded12(v.y)},
+                        {"kind", VertexKind(v)},
+                        {"on_border", v.on_border},
+                        {"vertical_line", v.vertical_line}});
+  }
+  ordered_json edges = ordered_json::array();
+  for (const GraphArc& a : t.graph.arcs) {
+    edges.push_back({{"from", a.left},
+                     {"to", a.right},
+                     {"inside", {Rounded12(a.inside_x), Rounded12(a.inside_y)}}});
+  }
+  ordered_json lines = ordered_json::array();
+  for (const double x : t.graph.vertical_lines) lines.push_back(Rounded12(x));
+  ordered_json components = ordered_json::array();
+  for (const TopologyComponent& c : t.components) {
+    components.push_back({{"kind", c.kind},
+                          {"vertices", c.vertices},
+                          {"edges", c.arcs},
+                          {"vertical_lines", c.vertical_lines}});
+  }
+  return {{"components", components},
+          {"graph", {{"vertices", vertices}, {"edges", edges}, {"vertical_lines", lines}}}};
+}
+
 ordered_json StudyJson(const CubicStudy& s) {
   ordered_json study;
   study["degree"] = s.degree;
@@ -118,6 +148,15 @@ ordered_json StudyJson(const CubicStudy& s) {
   }
   study["at_infinity"] = infinity;
   study["complex_points_at_infinity"] = s.complex_points_at_infinity;
+  if (s.has_region_topology) {
+    ordered_json kinds = ordered_json::array();
+    for (const TopologyComponent& c : s.region_topology.components) kinds.push_back(c.kind);
+    study["region_components"] = kinds.size();
+    study["region_component_kinds"] = kinds;
+    study["region_topology"] = RegionJson(s.region_topology);
+  } else {
+    study["region_error"] = s.region_topology_error;
+  }
   return study;
 }
 

@@ -12,7 +12,8 @@
 // x^3 - 3 x y^2 = 1 is (p^3 + q^3)/2 = 1 with p, q = x +- i y; the
 // Weierstrass change of a curve in that form the identity, of Fermat's
 // X = -2u/3, Y = 2v/9 + w, Z = 2v/9 - w, which turns X^3 + Y^3 - Z^3 into
-// 8/27 (v^2 w - u^3 + 27/4 w^3)), the study
+// 8/27 (v^2 w - u^3 + 27/4 w^3); the pieces in the default region
+// [-5, 5] x [-5, 5] counted from a sketch of each curve), the study
 // in the report with exact invariants and named coefficients and never a
 // null, and neither writing a picture.
 #include <gtest/gtest.h>
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
             "Through the flex at infinity in the direction (0, 1), the change (X, Y, Z) = M (u, v, "
             "w) with x = X/Z, y = Y/Z and M = [[1, 0, 0], [0, 1, 0], [0, 0, 1]] takes it to its "
             "Weierstrass form v^2 w = u^3 - u w^2.\n"
-            "At infinity: the direction (0, 1) with a parabolic branch.\n"},
+            "At infinity: the direction (0, 1) with a parabolic branch.\n"
+            "In the region: two components (an oval and a branch reaching the border).\n"},
         DescribeCase{
             "fermat", "x^3 + y^3 = 1",
             "A smooth cubic with one real component (an odd branch).\n"
@@ -89,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
             "M = [[-0.666666666667, 0, 0], [0, 0.222222222222, 1], [0, 0.222222222222, -1]] takes "
             "it to its Weierstrass form v^2 w = u^3 - 27/4 w^3.\n"
             "At infinity: the direction (0.707106781187, -0.707106781187) with "
-            "asymptote y = -x; two complex points.\n"},
+            "asymptote y = -x; two complex points.\n"
+            "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{"folium", "x^3 + y^3 - 3xy",
                      "An irreducible cubic with a node (a crunode).\n"
                      "In the real projective plane: one component (an odd branch with a node).\n"
@@ -99,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "One real flex: at infinity in the direction (0.707106781187, "
                      "-0.707106781187) with tangent y = -x - 1 (and two complex flexes).\n"
                      "At infinity: the direction (0.707106781187, -0.707106781187) with "
-                     "asymptote y = -x - 1; two complex points.\n"},
+                     "asymptote y = -x - 1; two complex points.\n"
+                     "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{
             "acnode", "y^2 = x^2(x - 1)",
             "An irreducible cubic with an isolated point (an acnode).\n"
@@ -111,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
             "line at infinity; (1.33333333333, 0.76980035892) with tangent y = "
             "1.73205080757x - 1.53960071784; (1.33333333333, -0.76980035892) with "
             "tangent y = -1.73205080757x + 1.53960071784.\n"
-            "At infinity: the direction (0, 1) with a parabolic branch.\n"},
+            "At infinity: the direction (0, 1) with a parabolic branch.\n"
+            "In the region: two components (an isolated point and a branch reaching the "
+            "border).\n"},
         DescribeCase{"cusp_at_infinity", "y = x^3",
                      "An irreducible cubic with a cusp.\n"
                      "In the real projective plane: one component (an odd branch with a cusp).\n"
@@ -121,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "infinity.\n"
                      "One real flex: (0, 0) with tangent y = 0.\n"
                      "At infinity: the direction (0, 1) (a singular point) with a parabolic "
-                     "branch.\n"},
+                     "branch.\n"
+                     "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{"secant_line_and_circle", "y(x^2 + y^2 - 1)",
                      "A line and an ellipse: the line cuts the conic in two points.\n"
                      "In the real projective plane: one component (the line and the conic).\n"
@@ -130,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Singular: a node at (1, 0), tangents y = 0 and x = 1; a node at (-1, 0), "
                      "tangents y = 0 and x = -1.\n"
                      "At infinity: the direction (1, 0) with asymptote y = 0; two complex "
-                     "points.\n"},
+                     "points.\n"
+                     "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{"double_line_and_line", "(x - y)^2 (x + y)",
                      "A double line and a line.\n"
                      "In the real projective plane: one component (the lines).\n"
@@ -141,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "line and a line) at (0, 0), tangents y = x and y = -x.\n"
                      "At infinity: the direction (0.707106781187, 0.707106781187) (a singular "
                      "point) with asymptote y = x; the direction (0.707106781187, "
-                     "-0.707106781187) with asymptote y = -x.\n"},
+                     "-0.707106781187) with asymptote y = -x.\n"
+                     "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{"one_component", "y^2 = x^3 + 1",
                      "A smooth cubic with one real component (an odd branch).\n"
                      "Irreducible over Q.\n"
@@ -154,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Through the flex at infinity in the direction (0, 1), the change (X, Y, Z) = "
                      "M (u, v, w) with x = X/Z, y = Y/Z and M = [[1, 0, 0], [0, 1, 0], [0, 0, 1]] "
                      "takes it to its Weierstrass form v^2 w = u^3 + w^3.\n"
-                     "At infinity: the direction (0, 1) with a parabolic branch.\n"},
+                     "At infinity: the direction (0, 1) with a parabolic branch.\n"
+                     "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{"cusp", "y^2 = x^3",
                      "An irreducible cubic with a cusp.\n"
                      "In the real projective plane: one component (an odd branch with a cusp).\n"
@@ -163,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Singular: a cusp at (0, 0), tangent y = 0.\n"
                      "One real flex: at infinity in the direction (0, 1) with tangent the line at "
                      "infinity.\n"
-                     "At infinity: the direction (0, 1) with a parabolic branch.\n"},
+                     "At infinity: the direction (0, 1) with a parabolic branch.\n"
+                     "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{"vertical_asymptote", "x y^2 = 1",
                      "An irreducible cubic with a cusp.\n"
                      "In the real projective plane: one component (an odd branch with a cusp).\n"
@@ -172,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Singular: a cusp at infinity in the direction (1, 0), tangent y = 0.\n"
                      "One real flex: at infinity in the direction (0, 1) with tangent x = 0.\n"
                      "At infinity: the direction (1, 0) (a singular point) with asymptote y = 0; "
-                     "the direction (0, 1) with asymptote x = 0.\n"},
+                     "the direction (0, 1) with asymptote x = 0.\n"
+                     "In the region: two components (two branches reaching the border).\n"},
         DescribeCase{
             "three_asymptotes", "x^3 - 3x y^2 = 1",
             "A smooth cubic with one real component (an odd branch).\n"
@@ -188,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
             "[-0.333333333333, 0, 0]] takes it to its Weierstrass form v^2 w = u^3 + 27w^3.\n"
             "At infinity: the direction (0, 1) with asymptote x = 0; the direction "
             "(0.866025403784, 0.5) with asymptote y = 0.57735026919x; the direction "
-            "(0.866025403784, -0.5) with asymptote y = -0.57735026919x.\n"},
+            "(0.866025403784, -0.5) with asymptote y = -0.57735026919x.\n"
+            "In the region: three components (three branches reaching the border).\n"},
         DescribeCase{
             "triangle", "x y (x + y - 1)",
             "Three lines in general position (a triangle): all three real.\n"
@@ -200,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
             "0 and y = -x + 1; a node at (0, 1), tangents y = -x + 1 and x = 0.\n"
             "At infinity: the direction (1, 0) with asymptote y = 0; the direction "
             "(0.707106781187, -0.707106781187) with asymptote y = -x + 1; the direction (0, 1) "
-            "with asymptote x = 0.\n"},
+            "with asymptote x = 0.\n"
+            "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{"concurrent", "x^2 y - y^3",
                      "Three lines through one point: all three real.\n"
                      "In the real projective plane: one component (the lines).\n"
@@ -211,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "and y = -x.\n"
                      "At infinity: the direction (1, 0) with asymptote y = 0; the direction "
                      "(0.707106781187, -0.707106781187) with asymptote y = -x; the direction "
-                     "(0.707106781187, 0.707106781187) with asymptote y = x.\n"},
+                     "(0.707106781187, 0.707106781187) with asymptote y = x.\n"
+                     "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{
             "concurrent_one_real", "x (x^2 + y^2)",
             "Three lines through one point: one real and two complex conjugate.\n"
@@ -221,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
             "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
             "Singular: a triple point (one real line and two complex lines) at (0, 0), tangent x = "
             "0.\n"
-            "At infinity: the direction (0, 1) with asymptote x = 0; two complex points.\n"},
+            "At infinity: the direction (0, 1) with asymptote x = 0; two complex points.\n"
+            "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{"tacnode", "(y - x^2) y",
                      "A line and a parabola: the line is tangent to the conic (a tacnode).\n"
                      "In the real projective plane: one component (the line and the conic).\n"
@@ -229,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
                      "Singular: a tacnode at (0, 0), tangent y = 0.\n"
                      "At infinity: the direction (1, 0) with asymptote y = 0; the direction (0, 1) "
-                     "with a parabolic branch.\n"},
+                     "with a parabolic branch.\n"
+                     "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{"triple_line", "(x - y)^3",
                      "A triple line.\n"
                      "In the real projective plane: one component (a line).\n"
@@ -238,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Invariants: S = 0, T = 0, discriminant 0 (singular).\n"
                      "Singular: every point of the triple line y = x.\n"
                      "At infinity: the direction (0.707106781187, 0.707106781187) (a singular "
-                     "point) with asymptote y = x.\n"},
+                     "point) with asymptote y = x.\n"
+                     "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{
             "triangle_with_complex_lines", "x^3 + y^3 + 1 - 3xy",
             "Three lines in general position (a triangle): one real and two complex conjugate.\n"
@@ -249,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
             "Singular: an isolated point at (1, 1), with two complex tangents; two complex "
             "singular points.\n"
             "At infinity: the direction (0.707106781187, -0.707106781187) with asymptote y = -x - "
-            "1; two complex points.\n"},
+            "1; two complex points.\n"
+            "In the region: two components (a branch reaching the border and an isolated "
+            "point).\n"},
         DescribeCase{"concurrent_over_a_cubic_field", "x^3 - 2y^3",
                      "Three lines through one point: one real and two complex conjugate.\n"
                      "In the real projective plane: one component (a line).\n"
@@ -259,20 +279,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "Singular: a triple point (one real line and two complex lines) at (0, 0), "
                      "tangent y = 0.793700525984x.\n"
                      "At infinity: the direction (0.783269934592, 0.621681759073) with asymptote y "
-                     "= 0.793700525984x; two complex points.\n"},
+                     "= 0.793700525984x; two complex points.\n"
+                     "In the region: one component (a branch reaching the border).\n"},
         DescribeCase{"ellipse", "x^2 + y^2 = 1",
                      "A conic: an ellipse.\n"
                      "In the real projective plane: one component (an oval).\n"
                      "Irreducible over Q.\n"
                      "No singular point.\n"
-                     "At infinity: two complex points.\n"},
+                     "At infinity: two complex points.\n"
+                     "In the region: one component (an oval).\n"},
         DescribeCase{"hyperbola", "x y = 1",
                      "A conic: a hyperbola.\n"
                      "In the real projective plane: one component (an oval).\n"
                      "Irreducible over Q.\n"
                      "No singular point.\n"
                      "At infinity: the direction (1, 0) with asymptote y = 0; the direction (0, 1) "
-                     "with asymptote x = 0.\n"}),
+                     "with asymptote x = 0.\n"
+                     "In the region: two components (two branches reaching the border).\n"}),
     [](const testing::TestParamInfo<DescribeCase>& info) { return CaseName(info.param.what); });
 
 // Calls `visit` on every value of the document, nested ones too.
