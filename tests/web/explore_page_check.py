@@ -24,28 +24,21 @@ driver or selenium missing), with the reason on standard output.
 
 import argparse
 import base64
-import functools
-import http.server
 import os
-import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from fractions import Fraction
 from urllib.parse import quote, unquote
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import png_pixels  # noqa: E402  (the tests' one PNG decoder)
+from browser import SKIP, serve, start_browser  # noqa: E402
 
-SKIP = 77
 
 try:
-    from selenium import webdriver
-    from selenium.common.exceptions import WebDriverException
-    from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
 except ImportError as error:
@@ -77,63 +70,6 @@ FAILURES = []
 def fail(message):
     FAILURES.append(message)
     print(f"FAIL: {message}")
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(site):
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-def find_program(setting, names):
-    chosen = os.environ.get(setting)
-    if chosen:
-        return chosen if shutil.which(chosen) else None
-    for name in names:
-        if shutil.which(name):
-            return shutil.which(name)
-    return None
-
-
-def start_browser(profile_dir, download_dir):
-    chromium = find_program("VELMORA_CHROMIUM", ["chromium", "chromium-browser", "google-chrome"])
-    driver_path = find_program("VELMORA_CHROMEDRIVER", ["chromedriver"])
-    if not chromium:
-        print("SKIP: Chromium is not installed (Debian package chromium; or set VELMORA_CHROMIUM)")
-        sys.exit(SKIP)
-    if not driver_path:
-        print("SKIP: chromedriver is not installed (Debian package chromium-driver; "
-              "or set VELMORA_CHROMEDRIVER)")
-        sys.exit(SKIP)
-    options = webdriver.ChromeOptions()
-    options.binary_location = chromium
-    for flag in ["--headless", "--disable-gpu", "--no-first-run", "--disable-sync",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--window-size=1400,1000", "--force-device-scale-factor=1",
-                 f"--user-data-dir={profile_dir}",
-                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]:
-        options.add_argument(flag)
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.add_experimental_option("prefs", {
-        "download.default_directory": download_dir,
-        "download.prompt_for_download": False,
-    })
-    try:
-        driver = webdriver.Chrome(service=Service(driver_path), options=options)
-    except WebDriverException as error:
-        print(f"SKIP: Chromium does not start under chromedriver: {error.msg}")
-        sys.exit(SKIP)
-    driver.set_script_timeout(60)
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                           {"behavior": "allow", "downloadPath": download_dir})
-    return driver
 
 
 # ---------------------------------------------------------------- the view

@@ -26,8 +26,6 @@ driver or selenium missing), with the reason on standard output.
 
 import argparse
 import base64
-import functools
-import http.server
 import json
 import os
 import random
@@ -40,13 +38,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import png_pixels  # noqa: E402  (the tests' one PNG decoder)
+from browser import SKIP, QuietHandler, serve, start_browser  # noqa: E402
 
-SKIP = 77
 
 try:
-    from selenium import webdriver
-    from selenium.common.exceptions import WebDriverException
-    from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
@@ -233,11 +228,6 @@ def text_cursor(dump_path):
 # ---------------------------------------------------------------- the page
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 class HoldingHandler(QuietHandler):
     """Serves velmora.wasm only once the server's `wasm_allowed` event is set."""
 
@@ -245,60 +235,6 @@ class HoldingHandler(QuietHandler):
         if self.path.endswith("/velmora.wasm"):
             self.server.wasm_allowed.wait(60)
         super().do_GET()
-
-
-def serve(site, handler=QuietHandler):
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(handler, directory=site))
-    server.wasm_allowed = threading.Event()
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-def find_program(setting, names):
-    chosen = os.environ.get(setting)
-    if chosen:
-        return chosen if shutil.which(chosen) else None
-    for name in names:
-        if shutil.which(name):
-            return shutil.which(name)
-    return None
-
-
-def start_browser(profile_dir, download_dir):
-    chromium = find_program("VELMORA_CHROMIUM", ["chromium", "chromium-browser", "google-chrome"])
-    driver_path = find_program("VELMORA_CHROMEDRIVER", ["chromedriver"])
-    if not chromium:
-        print("SKIP: Chromium is not installed (Debian package chromium; or set VELMORA_CHROMIUM)")
-        sys.exit(SKIP)
-    if not driver_path:
-        print("SKIP: chromedriver is not installed (Debian package chromium-driver; "
-              "or set VELMORA_CHROMEDRIVER)")
-        sys.exit(SKIP)
-    options = webdriver.ChromeOptions()
-    options.binary_location = chromium
-    for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=1400,1000", f"--user-data-dir={profile_dir}",
-                 # A request for any other host finds no address.
-                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]:
-        options.add_argument(flag)
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.add_experimental_option("prefs", {
-        "download.default_directory": download_dir,
-        "download.prompt_for_download": False,
-    })
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-    try:
-        driver = webdriver.Chrome(service=Service(driver_path), options=options)
-    except WebDriverException as error:
-        print(f"SKIP: Chromium does not start under chromedriver: {error.msg}")
-        sys.exit(SKIP)
-    driver.set_script_timeout(60)
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                           {"behavior": "allow", "downloadPath": download_dir})
-    return driver
 
 
 def wait_until(driver, condition_js, what, timeout_s=60):
@@ -775,6 +711,7 @@ def check_loading_note(driver, args):
     """While velmora.wasm is on its way the page says it is loading; the note
     goes when the first screen comes."""
     server = serve(args.site, HoldingHandler)
+    server.wasm_allowed = threading.Event()
     try:
         driver.get(f"http://127.0.0.1:{server.server_port}/")
         wait_until(driver, "return window.velmoraPage !== undefined", "the page's script")

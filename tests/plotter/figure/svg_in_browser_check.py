@@ -16,10 +16,9 @@ import subprocess
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "..", "web"))
-import web_page_check  # noqa: E402  (its browser start and the tests' PNG decoder)
-
-png_pixels = web_page_check.png_pixels
+sys.path.insert(0, os.path.join(here, "..", "..", "support"))
+import png_pixels  # noqa: E402  (the tests' one PNG decoder)
+from browser import start_browser  # noqa: E402
 
 # Each figure: its name and velmora-plot's arguments.
 FIGURES = [
@@ -53,7 +52,7 @@ image.src = url;
 
 def main():
     plot, work = sys.argv[1], sys.argv[2]
-    driver = web_page_check.start_browser(os.path.join(work, "profile"),
+    driver = start_browser(os.path.join(work, "profile"),
                                           os.path.join(work, "downloads"))
     failures = 0
     try:
