@@ -24,6 +24,7 @@ driver or selenium missing), with the reason on standard output.
 
 import argparse
 import base64
+import json
 import os
 import statistics
 import subprocess
@@ -410,7 +411,7 @@ def measure_redraws(driver, base_url):
         mouse(driver, "mouseWheel", 300 + 13 * turn, 200 + 7 * turn, deltaX=0,
               deltaY=-60 if turn % 3 else 60)
         started = time.monotonic()
-        wait_until(driver, "return location.href !== arguments[0]", "a zoom")
+        wait_until(driver, f"return location.href !== {json.dumps(url)}", "a zoom")
         settle(driver, "a redraw")
         times.append((time.monotonic() - started) * 1000)
     print(f"redraw after a zoom at 1280x800, 50 zooms: median {statistics.median(times):.0f} ms, "
