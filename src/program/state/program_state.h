@@ -100,17 +100,23 @@ struct ProgramState {
   CurvePixelRecord CurvePixels;
 };
 
+// The storage of the one record of the program's state: made while the
+// program starts (no static initialiser of the program reads the state) and
+// never destroyed, so that nothing that runs at the end of the process finds
+// it gone.
+union ProgramStateStorage {
+  ProgramState state;
+  ProgramStateStorage() : state() {}
+  ~ProgramStateStorage() {}
+};
+inline ProgramStateStorage TheProgramState;
+
 // The one record of the program's state. It lives as long as the process:
 // a new run of the program on the virtual PC starts from what the last one
-// left, and the title screen's LoadDefaults sets what must start afresh. It
-// is made on first use, so that no static initialiser of another file can
-// reach it before it exists, and never destroyed, so that nothing that runs
-// at the end of the process finds it gone. Inline, because the sweeps ask
-// for it at every pixel.
-inline ProgramState& State() {
-  static ProgramState& state = *new ProgramState;
-  return state;
-}
+// left, and the title screen's LoadDefaults sets what must start afresh.
+// A plain object at a fixed address, with no check of a first use, because
+// the sweeps ask for it at every pixel.
+inline ProgramState& State() { return TheProgramState.state; }
 
 // Sets the equation, the region, the four flags and the remembered answers to
 // their start values: DrawAxes true, the other three flags false. The
