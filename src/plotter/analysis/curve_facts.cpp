@@ -8,7 +8,6 @@
 // every sign at them decided exactly (real_root.h).
 #include "plotter/analysis/curve_facts.h"
 
-#include <flint/fmpz_poly_factor.h>
 
 #include <algorithm>
 #include <cmath>
@@ -143,16 +142,8 @@ QPoly UnivariateOf(const PlanePolynomial& p, slong variable) {
 std::vector<RootFactor> FactorsWithRealRoots(const std::vector<QPoly>& polys) {
   std::vector<RootFactor> factors;
   for (const QPoly& q : polys) {
-    if (IsZero(q) || fmpq_poly_degree(q.p) < 1) continue;
-    ZPoly numerator;
-    fmpq_poly_get_numerator(numerator.p, q.p);
-    fmpz_poly_factor_t found;
-    fmpz_poly_factor_init(found);
-    fmpz_poly_factor(found, numerator.p);
-    for (slong i = 0; i < found->num; ++i) {
-      ZPoly m;
-      fmpz_poly_set(m.p, found->p + i);
-      if (fmpz_sgn(fmpz_poly_lead(m.p)) < 0) fmpz_poly_neg(m.p, m.p);
+    if (IsZero(q)) continue;
+    for (const ZPoly& m : IrreducibleFactors(q)) {
       const bool known = std::any_of(factors.begin(), factors.end(), [&](const RootFactor& f) {
         return fmpz_poly_equal(f.roots.front().m.p, m.p);
       });
@@ -161,7 +152,6 @@ std::vector<RootFactor> FactorsWithRealRoots(const std::vector<QPoly>& polys) {
       if (roots.empty()) continue;
       factors.push_back({FieldOf(m.p), std::move(roots)});
     }
-    fmpz_poly_factor_clear(found);
   }
   return factors;
 }

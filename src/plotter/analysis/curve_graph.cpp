@@ -16,7 +16,6 @@
 
 #include <flint/fmpq_mpoly.h>
 #include <flint/fmpq_mpoly_factor.h>
-#include <flint/fmpz_poly_factor.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -154,19 +153,9 @@ Fraction Between(RealRoot& a, RealRoot& b) {
 // The real roots of a nonzero polynomial over Q, each once, unordered.
 std::vector<RealRoot> RealRootsOfPoly(const QPoly& q) {
   std::vector<RealRoot> roots;
-  if (fmpq_poly_degree(q.p) < 1) return roots;
-  ZPoly numerator;
-  fmpq_poly_get_numerator(numerator.p, q.p);
-  fmpz_poly_factor_t found;
-  fmpz_poly_factor_init(found);
-  fmpz_poly_factor(found, numerator.p);
-  for (slong i = 0; i < found->num; ++i) {
-    ZPoly m;
-    fmpz_poly_set(m.p, found->p + i);
-    if (fmpz_sgn(fmpz_poly_lead(m.p)) < 0) fmpz_poly_neg(m.p, m.p);
+  for (const ZPoly& m : IrreducibleFactors(q)) {
     for (RealRoot& r : RealRootsOf(m.p)) roots.push_back(r);
   }
-  fmpz_poly_factor_clear(found);
   return roots;
 }
 

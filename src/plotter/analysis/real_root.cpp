@@ -7,6 +7,7 @@
 #include "plotter/analysis/real_root.h"
 
 #include <arb_poly.h>
+#include <flint/fmpz_poly_factor.h>
 
 #include <algorithm>
 #include <cmath>
@@ -238,6 +239,23 @@ double NearestDoubleOf(const fmpq_t q) {
 }
 
 }  // namespace
+
+std::vector<ZPoly> IrreducibleFactors(const QPoly& q) {
+  std::vector<ZPoly> factors;
+  if (fmpq_poly_degree(q.p) < 1) return factors;
+  ZPoly numerator;
+  fmpq_poly_get_numerator(numerator.p, q.p);
+  fmpz_poly_factor_t found;
+  fmpz_poly_factor_init(found);
+  fmpz_poly_factor(found, numerator.p);
+  for (slong i = 0; i < found->num; ++i) {
+    ZPoly& m = factors.emplace_back();
+    fmpz_poly_set(m.p, found->p + i);
+    if (fmpz_sgn(fmpz_poly_lead(m.p)) < 0) fmpz_poly_neg(m.p, m.p);
+  }
+  fmpz_poly_factor_clear(found);
+  return factors;
+}
 
 std::vector<RealRoot> RealRootsOf(const fmpz_poly_t irreducible) {
   std::vector<RealRoot> real;
