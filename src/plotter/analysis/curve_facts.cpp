@@ -8,7 +8,6 @@
 // every sign at them decided exactly (real_root.h).
 #include "plotter/analysis/curve_facts.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
