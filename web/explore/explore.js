@@ -358,6 +358,8 @@ canvas.addEventListener('wheel', (event) => {
 // The pointers down on the canvas, by id: one drags, two pinch.
 const pointers = new Map();
 canvas.addEventListener('pointerdown', (event) => {
+  // A drag or a pinch is a step of its own, even right after a wheel turn.
+  gestureUntil = 0;
   canvas.focus();
   canvas.setPointerCapture(event.pointerId);
   pointers.set(event.pointerId, devicePixelOf(event));
