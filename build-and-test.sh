@@ -8,7 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 jobs=${VELMORA_JOBS:-$(nproc)}
 
-step() { printf '\n=== %s\n' "$*"; }
+# Each step's heading says how long the run has taken so far, so a slow step
+# shows in the log of any run.
+step() { printf '\n=== [%dm%02ds] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
 
 # Configures and builds DIR with the CMake options that follow it.
 build() {
