@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The exact line cubics: g's coefficients kept as FLINT rationals, the
-// line's cubic formed exactly at the exact value of its position and made
-// squarefree over the integers; the roots of a cubic with a multiple root
+// The exact line cubics: g's coefficients kept as FLINT integers (g times
+// their common denominator), the line's cubic formed exactly in integers at
+// the exact value of its position (a double: an odd integer times a power
+// of 2) and made squarefree; the roots of a cubic with a multiple root
 // exactly (all rational); otherwise the number of its real roots from the
 // sign of its discriminant, their places from the rounded cubic, each
 // confirmed by Sturm's theorem on the exact cubic, and Arb's root isolation
@@ -17,7 +18,9 @@
 #include <flint/fmpq_poly.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "plotter/analysis/exact_fraction.h"
 
@@ -101,23 +104,35 @@ bool NeedsExactLine(const LineFamily& family, long double v, long double low, lo
   return false;
 }
 
+// g times the least common multiple of its coefficients' denominators:
+// integers, so that a line's cubic is formed without a fraction (whose every
+// sum and product would cost a greatest common divisor), the same cubic up
+// to a positive factor, which its primitive part drops.
 struct ExactLines::Coefficients {
-  fmpq_t c[4][4];  // c[p][q]: the coefficient of k^p r^q
+  fmpz_t c[4][4];  // c[p][q]: the coefficient of k^p r^q
 };
 
 ExactLines::ExactLines(const ExactCubic& g) : c_(new Coefficients) {
+  fmpz_t denominator;
+  fmpz_init_set_ui(denominator, 1);
+  for (const Fraction& coefficient : g.coefficients) {
+    fmpz_lcm(denominator, denominator, fmpq_denref(coefficient.p));
+  }
   for (auto& row : c_->c) {
-    for (auto& q : row) fmpq_init(q);
+    for (auto& q : row) fmpz_init(q);
   }
   for (int term = 0; term < kCoefficientCount; ++term) {
     const auto [p, q] = kCoefficientPowers[term];
-    fmpq_set(c_->c[p][q], g.coefficients[term].p);
+    const fmpq* coefficient = g.coefficients[term].p;
+    fmpz_divexact(c_->c[p][q], denominator, fmpq_denref(coefficient));
+    fmpz_mul(c_->c[p][q], c_->c[p][q], fmpq_numref(coefficient));
   }
+  fmpz_clear(denominator);
 }
 
 ExactLines::~ExactLines() {
   for (auto& row : c_->c) {
-    for (auto& q : row) fmpq_clear(q);
+    for (auto& q : row) fmpz_clear(q);
   }
   delete c_;
 }
@@ -352,41 +367,50 @@ void RoundedOrIsolatedRoots(const PreparedLineFamily& rounded, double v, const f
 
 std::vector<double> ExactLines::Roots(bool column, const PreparedLineFamily& rounded, double v,
                                       bool& whole) const {
-  fmpq_t position, power, term, sum;
-  fmpq_init(position);
-  fmpq_init(power);
-  fmpq_init(term);
-  fmpq_init(sum);
-  arf_t exact;
-  arf_init(exact);
-  arf_set_d(exact, v);
-  arf_get_fmpq(position, exact);
-  arf_clear(exact);
-  fmpq_poly_t line;
-  fmpq_poly_init(line);
+  // v = m 2^e with m an integer; the line's cubic times 2^(-3 min(e, 0)),
+  // so that each power v^i becomes m^i 2^(e i - 3 min(e, 0)), an integer.
+  // (m odd, or 0), so that the powers are no longer than they need be.
+  int exponent = 0;
+  int64_t m = static_cast<int64_t>(std::ldexp(std::frexp(v, &exponent), 53));
+  long e = long(exponent) - 53;
+  if (m != 0) {
+    const int zeros = std::countr_zero(static_cast<uint64_t>(m));
+    m >>= zeros;
+    e += zeros;
+  }
+  fmpz_t mantissa, power, term;
+  fmpz_init_set_si(mantissa, static_cast<slong>(m));
+  fmpz_init(power);
+  fmpz_init(term);
+  fmpz_poly_t z;
+  fmpz_poly_init(z);
   // The coefficient of t^j: the sum over i of c v^i t^j, c that of
   // k^i r^j on a column, of k^j r^i on a row.
   for (int j = 0; j <= 3; ++j) {
-    fmpq_zero(sum);
-    fmpq_one(power);
+    fmpz_t sum;
+    fmpz_init(sum);
+    fmpz_one(power);
     for (int i = 0; i + j <= 3; ++i) {
-      fmpq_mul(term, column ? c_->c[i][j] : c_->c[j][i], power);
-      fmpq_add(sum, sum, term);
-      fmpq_mul(power, power, position);
+      fmpz_mul(term, column ? c_->c[i][j] : c_->c[j][i], power);
+      fmpz_mul_2exp(term, term, ulong(e * i - 3 * std::min(e, 0L)));
+      fmpz_add(sum, sum, term);
+      fmpz_mul(power, power, mantissa);
     }
-    fmpq_poly_set_coeff_fmpq(line, j, sum);
+    fmpz_poly_set_coeff_fmpz(z, j, sum);
+    fmpz_clear(sum);
   }
+  fmpz_clear(mantissa);
+  fmpz_clear(power);
+  fmpz_clear(term);
   std::vector<double> roots;
-  whole = fmpq_poly_is_zero(line);
+  whole = fmpz_poly_is_zero(z);
   if (!whole) {
-    fmpz_poly_t z, dz, common, squarefree;
-    fmpz_poly_init(z);
+    fmpz_poly_t dz, common, squarefree;
     fmpz_poly_init(dz);
     fmpz_poly_init(common);
     fmpz_poly_init(squarefree);
     // The common factor of the coefficients first (at deep zooms it has
     // thousands of digits).
-    fmpq_poly_get_numerator(z, line);
     fmpz_poly_primitive_part(z, z);
     fmpz_poly_derivative(dz, z);
     fmpz_poly_gcd(common, z, dz);
@@ -396,15 +420,10 @@ std::vector<double> ExactLines::Roots(bool column, const PreparedLineFamily& rou
     } else {
       RoundedOrIsolatedRoots(rounded, v, z, squarefree, roots);
     }
-    fmpz_poly_clear(z);
     fmpz_poly_clear(dz);
     fmpz_poly_clear(common);
     fmpz_poly_clear(squarefree);
   }
-  fmpq_poly_clear(line);
-  fmpq_clear(position);
-  fmpq_clear(power);
-  fmpq_clear(term);
-  fmpq_clear(sum);
+  fmpz_poly_clear(z);
   return roots;
 }

@@ -57,7 +57,9 @@ class EarlyAnswers : public testing::TestWithParam<EarlyCase> {};
 TEST_P(EarlyAnswers, AreTheWholeReadersAnswers) {
   const EarlyCase& c = GetParam();
   EXPECT_EQ(EarlyAnswerOf(c.args), c.early);
-  if (c.early != EarlyAnswer::kFullCommand) EXPECT_EQ(FullReaderAnswer(c.args), c.early);
+  if (c.early != EarlyAnswer::kFullCommand) {
+    EXPECT_EQ(FullReaderAnswer(c.args), c.early);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
