@@ -104,6 +104,49 @@ bool NeedsExactLine(const LineFamily& family, long double v, long double low, lo
   return false;
 }
 
+namespace {
+
+// A double as m 2^e with m an integer, odd or 0, so that the powers of
+// the number are no longer than they need be.
+struct Dyadic {
+  int64_t m;
+  long e;
+};
+
+Dyadic DyadicOf(double value) {
+  int exponent = 0;
+  Dyadic d{static_cast<int64_t>(std::ldexp(std::frexp(value, &exponent), 53)), long(exponent) - 53};
+  if (d.m != 0) {
+    const int zeros = std::countr_zero(static_cast<uint64_t>(d.m));
+    d.m >>= zeros;
+    d.e += zeros;
+  }
+  return d;
+}
+
+// The sum over i from 0 to `degree` of c(i) t^i at t = m 2^e, times
+// 2^(-scale min(e, 0)) (scale >= degree), so that every term
+// c(i) m^i 2^(e i - scale min(e, 0)) is an integer.
+template <typename Coefficient>
+void ScaledValue(const Dyadic& t, int degree, int scale, Coefficient c, fmpz_t value) {
+  fmpz_t mantissa, power, term;
+  fmpz_init_set_si(mantissa, static_cast<slong>(t.m));
+  fmpz_init_set_ui(power, 1);
+  fmpz_init(term);
+  fmpz_zero(value);
+  for (int i = 0; i <= degree; ++i) {
+    fmpz_mul(term, c(i), power);
+    fmpz_mul_2exp(term, term, ulong(t.e * i - scale * std::min(t.e, 0L)));
+    fmpz_add(value, value, term);
+    fmpz_mul(power, power, mantissa);
+  }
+  fmpz_clear(mantissa);
+  fmpz_clear(power);
+  fmpz_clear(term);
+}
+
+}  // namespace
+
 // g times the least common multiple of its coefficients' denominators:
 // integers, so that a line's cubic is formed without a fraction (whose every
 // sum and product would cost a greatest common divisor), the same cubic up
@@ -316,6 +359,18 @@ long RootsAbove(const fmpz_poly_t p, double at) {
   return count;
 }
 
+// The sign of the integer polynomial p at t, exactly.
+int SignAt(const fmpz_poly_t p, double t) {
+  const int degree = int(fmpz_poly_degree(p));
+  fmpz_t value;
+  fmpz_init(value);
+  ScaledValue(
+      DyadicOf(t), degree, degree, [&](int i) { return p->coeffs + i; }, value);
+  const int sign = fmpz_sgn(value);
+  fmpz_clear(value);
+  return sign;
+}
+
 // Whether the exact squarefree polynomial has its real roots where the
 // rounded ones are: the rounded roots, sorted and gathered into clusters
 // less than kClusterGap apart, each cluster's span widened by kReach on
@@ -325,18 +380,39 @@ long RootsAbove(const fmpz_poly_t p, double at) {
 // count matching is not enough: near a triple root the rounding of the
 // pixel cubic moves a simple root by the cube root of that rounding, many
 // pixels at deep zooms, while a pair much closer than a pixel stays one
-// cluster and needs no costly isolation.
-bool RoundedRootsAreExact(const fmpz_poly_t squarefree, std::vector<double> roots) {
+// cluster and needs no costly isolation. `exact_count` is the number of
+// its real roots.
+bool RoundedRootsAreExact(const fmpz_poly_t squarefree, int exact_count,
+                          std::vector<double> roots) {
   static constexpr double kClusterGap = 1.0 / 32, kReach = 1.0 / 64;
   const auto reach = [](double t) { return std::max(kReach, std::fabs(t) * 0x1p-40); };
   std::sort(roots.begin(), roots.end());
+  struct Cluster {
+    size_t size;
+    double low, high;
+  };
+  std::vector<Cluster> clusters;
   for (size_t first = 0; first < roots.size();) {
     size_t end = first + 1;
     while (end < roots.size() && roots[end] - roots[end - 1] < kClusterGap) ++end;
-    const long below = RootsAbove(squarefree, roots[first] - reach(roots[first]));
-    const long above = RootsAbove(squarefree, roots[end - 1] + reach(roots[end - 1]));
-    if (below < 0 || above < 0 || below - above != long(end - first)) return false;
+    clusters.push_back(
+        {end - first, roots[first] - reach(roots[first]), roots[end - 1] + reach(roots[end - 1])});
     first = end;
+  }
+  // Every root alone in its span, the spans apart, and as many of them as
+  // the exact count: a change of sign of the exact polynomial across each
+  // span puts a root in each, so exactly one, without Sturm's sequences.
+  bool apart_with_sign_changes = roots.size() == size_t(exact_count);
+  for (size_t i = 0; apart_with_sign_changes && i < clusters.size(); ++i) {
+    const Cluster& c = clusters[i];
+    apart_with_sign_changes = c.size == 1 && (i == 0 || clusters[i - 1].high < c.low) &&
+                              SignAt(squarefree, c.low) * SignAt(squarefree, c.high) < 0;
+  }
+  if (apart_with_sign_changes) return true;
+  for (const Cluster& c : clusters) {
+    const long below = RootsAbove(squarefree, c.low);
+    const long above = RootsAbove(squarefree, c.high);
+    if (below < 0 || above < 0 || below - above != long(c.size)) return false;
   }
   return true;
 }
@@ -356,9 +432,10 @@ void RoundedOrIsolatedRoots(const PreparedLineFamily& rounded, double v, const f
   LineCubic(rounded.Family, v, a);
   const int rounded_degree = a[0] != 0 ? 3 : a[1] != 0 ? 2 : a[2] != 0 ? 1 : 0;
   for (int i = 0; found && i < sound.Count; ++i) roots.push_back(double(sound.Roots[i].Value));
+  const int exact_count = found ? RealRootCount(squarefree) : 0;
   if (!found || rounded_degree != fmpz_poly_degree(z) ||
-      !Matched(rounded.Family, v, RealRootCount(squarefree), roots) ||
-      !RoundedRootsAreExact(squarefree, roots)) {
+      !Matched(rounded.Family, v, exact_count, roots) ||
+      !RoundedRootsAreExact(squarefree, exact_count, roots)) {
     roots = IsolatedRoots(squarefree);
   }
 }
@@ -367,41 +444,20 @@ void RoundedOrIsolatedRoots(const PreparedLineFamily& rounded, double v, const f
 
 std::vector<double> ExactLines::Roots(bool column, const PreparedLineFamily& rounded, double v,
                                       bool& whole) const {
-  // v = m 2^e with m an integer; the line's cubic times 2^(-3 min(e, 0)),
-  // so that each power v^i becomes m^i 2^(e i - 3 min(e, 0)), an integer.
-  // (m odd, or 0), so that the powers are no longer than they need be.
-  int exponent = 0;
-  int64_t m = static_cast<int64_t>(std::ldexp(std::frexp(v, &exponent), 53));
-  long e = long(exponent) - 53;
-  if (m != 0) {
-    const int zeros = std::countr_zero(static_cast<uint64_t>(m));
-    m >>= zeros;
-    e += zeros;
-  }
-  fmpz_t mantissa, power, term;
-  fmpz_init_set_si(mantissa, static_cast<slong>(m));
-  fmpz_init(power);
-  fmpz_init(term);
+  // The coefficient of t^j: the sum over i of c v^i t^j, c that of
+  // k^i r^j on a column, of k^j r^i on a row; all four times the same
+  // power of 2, so that they are integers.
+  const Dyadic position = DyadicOf(v);
   fmpz_poly_t z;
   fmpz_poly_init(z);
-  // The coefficient of t^j: the sum over i of c v^i t^j, c that of
-  // k^i r^j on a column, of k^j r^i on a row.
+  fmpz_t sum;
+  fmpz_init(sum);
   for (int j = 0; j <= 3; ++j) {
-    fmpz_t sum;
-    fmpz_init(sum);
-    fmpz_one(power);
-    for (int i = 0; i + j <= 3; ++i) {
-      fmpz_mul(term, column ? c_->c[i][j] : c_->c[j][i], power);
-      fmpz_mul_2exp(term, term, ulong(e * i - 3 * std::min(e, 0L)));
-      fmpz_add(sum, sum, term);
-      fmpz_mul(power, power, mantissa);
-    }
+    ScaledValue(
+        position, 3 - j, 3, [&](int i) { return column ? c_->c[i][j] : c_->c[j][i]; }, sum);
     fmpz_poly_set_coeff_fmpz(z, j, sum);
-    fmpz_clear(sum);
   }
-  fmpz_clear(mantissa);
-  fmpz_clear(power);
-  fmpz_clear(term);
+  fmpz_clear(sum);
   std::vector<double> roots;
   whole = fmpz_poly_is_zero(z);
   if (!whole) {
