@@ -1,9 +1,10 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Whole runs of velmora-plot, timed from outside: --help, the 1024x1024 and
-# 8192x8192 figures of the start-up cubic, the 8192x8192 folium, and the
-# 4096x4096 figures of the start-up cubic and of two near-degenerate curves
-# (next to a triple line; all ten coefficients at 1e+-50). Each is run N
+# 8192x8192 exact bitmaps (--pixels) of the start-up cubic, the 8192x8192
+# folium, and the 4096x4096 bitmaps of the start-up cubic and of two
+# near-degenerate curves (next to a triple line; all ten coefficients at
+# 1e+-50), whose lines take the exact fall-back. Each is run N
 # times (default 3) after one warm-up run; prints the median wall and
 # processor times in milliseconds and the resident size in MiB of the
 # warm-up (/usr/bin/time). The
@@ -28,12 +29,12 @@ far_apart='1e-50x^3 + 1e50y^3 + 1e-50x^2y + 1e50xy^2 + 1e-50x^2 + 1e50xy + 1e-50
 # The arguments of each case.
 declare -A cases=(
   [help]="--help"
-  [default_1024]="--size 1024x1024 -o $work/out.png -- \"\$default\""
-  [default_8192]="--size 8192x8192 -o $work/out.png -- \"\$default\""
-  [folium_8192]="--size 8192x8192 -o $work/out.png -- \"\$folium\""
-  [default_4096]="--size 4096x4096 -o $work/out.png -- \"\$default\""
-  [near_triple_line_4096]="--size 4096x4096 -o $work/out.png -- \"\$near_triple_line\""
-  [far_apart_4096]="--size 4096x4096 -o $work/out.png -- \"\$far_apart\""
+  [default_1024]="--size 1024x1024 --pixels -o $work/out.png -- \"\$default\""
+  [default_8192]="--size 8192x8192 --pixels -o $work/out.png -- \"\$default\""
+  [folium_8192]="--size 8192x8192 --pixels -o $work/out.png -- \"\$folium\""
+  [default_4096]="--size 4096x4096 --pixels -o $work/out.png -- \"\$default\""
+  [near_triple_line_4096]="--size 4096x4096 --pixels -o $work/out.png -- \"\$near_triple_line\""
+  [far_apart_4096]="--size 4096x4096 --pixels -o $work/out.png -- \"\$far_apart\""
 )
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(help default_1024 default_8192 folium_8192 default_4096

@@ -7,7 +7,8 @@
 # exactly as the built velmora does, and so in a window on SDL's dummy video
 # driver through the package's window module (it links no SDL and finds the
 # module relative to itself), and so a picture whose lines need the exact
-# roots; its velmora-view
+# roots; its velmora-plot draws a figure through the package's figure module
+# as the built one does; its velmora-view
 # turns a picture that velmora saved into the same pixels as the built
 # velmora-view, man -l renders
 # a page of every program, without warnings, naming every option of its
@@ -45,7 +46,7 @@ arch=$(dpkg-deb -f "$deb" Architecture)
   fail "package file $(basename "$deb"), expected velmora_${version}_${arch}.deb"
 [[ "$arch" == "$(dpkg --print-architecture)" ]] || fail "architecture $arch"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
+for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libflint-arb2 libgmp10 libcairo2; do
   [[ ",$depends" =~ ,\ ?"$library"\  ]] || fail "Depends lacks $library: $depends"
 done
 [[ -n "$(dpkg-deb -f "$deb" Description | tail -n +2)" ]] || fail "no long description"
@@ -96,6 +97,18 @@ python3 "$pixels" same "$work/draw-built/plot.png" "$work/window-unpacked/plot.p
 # The node of the default curve at radius 1e-7, whose lines need the exact roots.
 zoom_keys='{Enter}{Enter}0.10761892890562{Enter}S20.250505246465{Enter}0.972484787135{Enter}0.0000001{Enter}S4'
 draws_as_built zoom "$zoom_keys"
+
+# velmora-plot opens its figure module from the package, and draws as built.
+plot_module=$(find "$root" -name velmora-plot-figures.so)
+[[ $(wc -w <<<"$plot_module") -eq 1 ]] || fail "the package holds the figure module ${plot_module:-nowhere}"
+plot_args=("y^2 = x^3 - x" --size 64x64 --pixels)
+"$(dirname "$velmora")/velmora-plot" "${plot_args[@]}" -o "$work/plot-built.png" || fail "built velmora-plot"
+LD_DEBUG=files LD_DEBUG_OUTPUT="$work/plot.ld" "$usr/bin/velmora-plot" "${plot_args[@]}" \
+  -o "$work/plot-unpacked.png" || fail "unpacked velmora-plot cannot draw a figure"
+grep -q "file=$plot_module .*generating link map" "$work"/plot.ld.* ||
+  fail "unpacked velmora-plot did not load its own figure module $plot_module"
+python3 "$pixels" same "$work/plot-built.png" "$work/plot-unpacked.png" ||
+  fail "unpacked velmora-plot draws another figure"
 
 mkdir "$work/save"
 (cd "$work/save" && "$usr/bin/velmora" --headless --keys "$save_keys") || fail "unpacked velmora cannot save"

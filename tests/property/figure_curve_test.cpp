@@ -7,6 +7,7 @@
 // (nodes, cusps, isolated points, tacnodes, triple points) at rational
 // points like (p/q, r/s) and around ordinary points, over ranges as unequal
 // as 1e6 : 1e-6, and over unequal deep zooms bounded by exact fractions;
+// near-degenerate curves (next to a triple line, coefficients 1e100 apart);
 // and the pictures that went wrong once. Only black pixels are the curve's:
 // the red rings and the grey axes are not, and --no-axes leaves the axes
 // out; in the zooms the red ring must surround the singular point. The
@@ -15,6 +16,7 @@
 // numbers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -235,6 +237,79 @@ TEST(FigureAgainstExactCurve, RandomCubicsAtEveryScale) {
   }
   std::cout << "[ figures ] " << count - failed << " of " << count
             << " agree with the exact curve\n";
+}
+
+// A random near-degenerate figure, of one of two kinds whose every line
+// takes the exact fall-back: a triple line L^3, L = p x + q y + r, moved by
+// 10^-e (e from 6 to 40) times a random line or conic, seen over [-5, 5]^2
+// or from a zoom down to a radius of 1e-8 around a rational point of L; or
+// ten random coefficients, each a small integer times 10^50 or 10^-50.
+FigureCase NearDegenerateCase(std::mt19937& random, int index) {
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  FigureCase c;
+  c.width = pick(24, 120);
+  c.height = pick(24, 120);
+  if (pick(0, 3) == 0) {
+    std::string scales;
+    for (Rational& k : c.cubic) {
+      const bool large = pick(0, 1) == 1;
+      const int digit = pick(1, 9);
+      const int sign = pick(0, 1) == 1 ? 1 : -1;
+      k = digit * sign * PowerOfTen(large ? 50 : -50);
+      scales += large ? '+' : '-';
+    }
+    c.what = "case " + std::to_string(index) + ": coefficients at 1e" + scales;
+  } else {
+    const int p = pick(-3, 3);
+    int q = pick(-3, 3);
+    if (p == 0 && q == 0) q = 1;
+    const int r_numerator = pick(-9, 9);
+    const Rational r(r_numerator, pick(1, 4));
+    // L^3, expanded.
+    c.cubic = {p * p * p,     3 * p * q * q, 3 * p * p * q, q * q * q,     3 * p * p * r,
+               6 * p * q * r, 3 * q * q * r, 3 * p * r * r, 3 * q * r * r, r * r * r};
+    const int e = pick(6, 40);
+    const bool conic = pick(0, 1) == 1;
+    // The moving line or conic's terms: x, y, 1 or x^2, xy, y^2.
+    for (int term : conic ? std::array{4, 5, 6} : std::array{7, 8, 9}) {
+      c.cubic[size_t(term)] += pick(-5, 5) * PowerOfTen(-e);
+    }
+    c.what = "case " + std::to_string(index) + ": (" + std::to_string(p) + "x + " +
+             std::to_string(q) + "y + " + exact_test::FractionText(r) + ")^3 moved by 1e-" +
+             std::to_string(e) + (conic ? " times a conic" : " times a line");
+    if (pick(0, 1) == 1) {
+      // A point of L: x0 chosen, y0 from L, or the other way round.
+      const int free_numerator = pick(-12, 12);
+      const Rational free_value(free_numerator, pick(1, 5));
+      const Rational x0 = q != 0 ? free_value : -r / p;
+      const Rational y0 = q != 0 ? -(r + p * x0) / q : free_value;
+      const std::string radius = "1e-" + std::to_string(pick(1, 8));
+      c.region = {exact_test::FractionText(x0), exact_test::FractionText(y0), radius};
+      c.what += ", radius " + radius + " around (" + c.region[0] + ", " + c.region[1] + ")";
+    }
+  }
+  c.equation = exact_test::EquationText(c.cubic);
+  if (c.region.empty()) c.region = {"-5", "5", "-5", "5"};
+  c.what += ", " + std::to_string(c.width) + "x" + std::to_string(c.height);
+  return c;
+}
+
+// Near-degenerate curves, whose lines take the exact fall-back and the
+// confirmation of the rounded roots against the exact line cubics.
+TEST(FigureAgainstExactCurve, RandomNearDegenerateCubics) {
+  std::mt19937 random(kSeed + 1);
+  const int count = exact_test::CaseCount(6);
+  int failed = 0;
+  for (int n = 0; n < count; ++n) {
+    const FigureCase c = NearDegenerateCase(random, n);
+    const testing::AssertionResult agrees = DrawsTheExactCurve(c);
+    failed += !agrees;
+    EXPECT_TRUE(agrees) << "seed " << kSeed + 1;
+  }
+  std::cout << "[ figures ] " << count - failed << " of " << count
+            << " near-degenerate figures agree with the exact curve\n";
 }
 
 // ---- The named pictures.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The exact line cubics: g's coefficients kept as FLINT rationals, the
-// line's cubic formed exactly at the exact value of its position and made
-// squarefree over the integers; the roots of a cubic with a multiple root
+// The exact line cubics: g's coefficients kept as FLINT integers (g times
+// their common denominator), the line's cubic formed exactly in integers at
+// the exact value of its position (a double: an odd integer times a power
+// of 2) and made squarefree; the roots of a cubic with a multiple root
 // exactly (all rational); otherwise the number of its real roots from the
 // sign of its discriminant, their places from the rounded cubic, each
 // confirmed by Sturm's theorem on the exact cubic, and Arb's root isolation
@@ -17,7 +18,9 @@
 #include <flint/fmpq_poly.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "plotter/analysis/exact_fraction.h"
 
@@ -101,23 +104,78 @@ bool NeedsExactLine(const LineFamily& family, long double v, long double low, lo
   return false;
 }
 
+namespace {
+
+// A double as m 2^e with m an integer, odd or 0, so that the powers of
+// the number are no longer than they need be.
+struct Dyadic {
+  int64_t m;
+  long e;
+};
+
+Dyadic DyadicOf(double value) {
+  int exponent = 0;
+  Dyadic d{static_cast<int64_t>(std::ldexp(std::frexp(value, &exponent), 53)), long(exponent) - 53};
+  if (d.m != 0) {
+    const int zeros = std::countr_zero(static_cast<uint64_t>(d.m));
+    d.m >>= zeros;
+    d.e += zeros;
+  }
+  return d;
+}
+
+// The sum over i from 0 to `degree` of c(i) t^i at t = m 2^e, times
+// 2^(-scale min(e, 0)) (scale >= degree), so that every term
+// c(i) m^i 2^(e i - scale min(e, 0)) is an integer.
+template <typename Coefficient>
+void ScaledValue(const Dyadic& t, int degree, int scale, Coefficient c, fmpz_t value) {
+  fmpz_t mantissa, power, term;
+  fmpz_init_set_si(mantissa, static_cast<slong>(t.m));
+  fmpz_init_set_ui(power, 1);
+  fmpz_init(term);
+  fmpz_zero(value);
+  for (int i = 0; i <= degree; ++i) {
+    fmpz_mul(term, c(i), power);
+    fmpz_mul_2exp(term, term, ulong(t.e * i - scale * std::min(t.e, 0L)));
+    fmpz_add(value, value, term);
+    fmpz_mul(power, power, mantissa);
+  }
+  fmpz_clear(mantissa);
+  fmpz_clear(power);
+  fmpz_clear(term);
+}
+
+}  // namespace
+
+// g times the least common multiple of its coefficients' denominators:
+// integers, so that a line's cubic is formed without a fraction (whose every
+// sum and product would cost a greatest common divisor), the same cubic up
+// to a positive factor, which its primitive part drops.
 struct ExactLines::Coefficients {
-  fmpq_t c[4][4];  // c[p][q]: the coefficient of k^p r^q
+  fmpz_t c[4][4];  // c[p][q]: the coefficient of k^p r^q
 };
 
 ExactLines::ExactLines(const ExactCubic& g) : c_(new Coefficients) {
+  fmpz_t denominator;
+  fmpz_init_set_ui(denominator, 1);
+  for (const Fraction& coefficient : g.coefficients) {
+    fmpz_lcm(denominator, denominator, fmpq_denref(coefficient.p));
+  }
   for (auto& row : c_->c) {
-    for (auto& q : row) fmpq_init(q);
+    for (auto& q : row) fmpz_init(q);
   }
   for (int term = 0; term < kCoefficientCount; ++term) {
     const auto [p, q] = kCoefficientPowers[term];
-    fmpq_set(c_->c[p][q], g.coefficients[term].p);
+    const fmpq* coefficient = g.coefficients[term].p;
+    fmpz_divexact(c_->c[p][q], denominator, fmpq_denref(coefficient));
+    fmpz_mul(c_->c[p][q], c_->c[p][q], fmpq_numref(coefficient));
   }
+  fmpz_clear(denominator);
 }
 
 ExactLines::~ExactLines() {
   for (auto& row : c_->c) {
-    for (auto& q : row) fmpq_clear(q);
+    for (auto& q : row) fmpz_clear(q);
   }
   delete c_;
 }
@@ -301,6 +359,18 @@ long RootsAbove(const fmpz_poly_t p, double at) {
   return count;
 }
 
+// The sign of the integer polynomial p at t, exactly.
+int SignAt(const fmpz_poly_t p, double t) {
+  const int degree = int(fmpz_poly_degree(p));
+  fmpz_t value;
+  fmpz_init(value);
+  ScaledValue(
+      DyadicOf(t), degree, degree, [&](int i) { return p->coeffs + i; }, value);
+  const int sign = fmpz_sgn(value);
+  fmpz_clear(value);
+  return sign;
+}
+
 // Whether the exact squarefree polynomial has its real roots where the
 // rounded ones are: the rounded roots, sorted and gathered into clusters
 // less than kClusterGap apart, each cluster's span widened by kReach on
@@ -310,18 +380,39 @@ long RootsAbove(const fmpz_poly_t p, double at) {
 // count matching is not enough: near a triple root the rounding of the
 // pixel cubic moves a simple root by the cube root of that rounding, many
 // pixels at deep zooms, while a pair much closer than a pixel stays one
-// cluster and needs no costly isolation.
-bool RoundedRootsAreExact(const fmpz_poly_t squarefree, std::vector<double> roots) {
+// cluster and needs no costly isolation. `exact_count` is the number of
+// its real roots.
+bool RoundedRootsAreExact(const fmpz_poly_t squarefree, int exact_count,
+                          std::vector<double> roots) {
   static constexpr double kClusterGap = 1.0 / 32, kReach = 1.0 / 64;
   const auto reach = [](double t) { return std::max(kReach, std::fabs(t) * 0x1p-40); };
   std::sort(roots.begin(), roots.end());
+  struct Cluster {
+    size_t size;
+    double low, high;
+  };
+  std::vector<Cluster> clusters;
   for (size_t first = 0; first < roots.size();) {
     size_t end = first + 1;
     while (end < roots.size() && roots[end] - roots[end - 1] < kClusterGap) ++end;
-    const long below = RootsAbove(squarefree, roots[first] - reach(roots[first]));
-    const long above = RootsAbove(squarefree, roots[end - 1] + reach(roots[end - 1]));
-    if (below < 0 || above < 0 || below - above != long(end - first)) return false;
+    clusters.push_back(
+        {end - first, roots[first] - reach(roots[first]), roots[end - 1] + reach(roots[end - 1])});
     first = end;
+  }
+  // Every root alone in its span, the spans apart, and as many of them as
+  // the exact count: a change of sign of the exact polynomial across each
+  // span puts a root in each, so exactly one, without Sturm's sequences.
+  bool apart_with_sign_changes = roots.size() == size_t(exact_count);
+  for (size_t i = 0; apart_with_sign_changes && i < clusters.size(); ++i) {
+    const Cluster& c = clusters[i];
+    apart_with_sign_changes = c.size == 1 && (i == 0 || clusters[i - 1].high < c.low) &&
+                              SignAt(squarefree, c.low) * SignAt(squarefree, c.high) < 0;
+  }
+  if (apart_with_sign_changes) return true;
+  for (const Cluster& c : clusters) {
+    const long below = RootsAbove(squarefree, c.low);
+    const long above = RootsAbove(squarefree, c.high);
+    if (below < 0 || above < 0 || below - above != long(c.size)) return false;
   }
   return true;
 }
@@ -341,9 +432,10 @@ void RoundedOrIsolatedRoots(const PreparedLineFamily& rounded, double v, const f
   LineCubic(rounded.Family, v, a);
   const int rounded_degree = a[0] != 0 ? 3 : a[1] != 0 ? 2 : a[2] != 0 ? 1 : 0;
   for (int i = 0; found && i < sound.Count; ++i) roots.push_back(double(sound.Roots[i].Value));
+  const int exact_count = found ? RealRootCount(squarefree) : 0;
   if (!found || rounded_degree != fmpz_poly_degree(z) ||
-      !Matched(rounded.Family, v, RealRootCount(squarefree), roots) ||
-      !RoundedRootsAreExact(squarefree, roots)) {
+      !Matched(rounded.Family, v, exact_count, roots) ||
+      !RoundedRootsAreExact(squarefree, exact_count, roots)) {
     roots = IsolatedRoots(squarefree);
   }
 }
@@ -352,41 +444,29 @@ void RoundedOrIsolatedRoots(const PreparedLineFamily& rounded, double v, const f
 
 std::vector<double> ExactLines::Roots(bool column, const PreparedLineFamily& rounded, double v,
                                       bool& whole) const {
-  fmpq_t position, power, term, sum;
-  fmpq_init(position);
-  fmpq_init(power);
-  fmpq_init(term);
-  fmpq_init(sum);
-  arf_t exact;
-  arf_init(exact);
-  arf_set_d(exact, v);
-  arf_get_fmpq(position, exact);
-  arf_clear(exact);
-  fmpq_poly_t line;
-  fmpq_poly_init(line);
   // The coefficient of t^j: the sum over i of c v^i t^j, c that of
-  // k^i r^j on a column, of k^j r^i on a row.
+  // k^i r^j on a column, of k^j r^i on a row; all four times the same
+  // power of 2, so that they are integers.
+  const Dyadic position = DyadicOf(v);
+  fmpz_poly_t z;
+  fmpz_poly_init(z);
+  fmpz_t sum;
+  fmpz_init(sum);
   for (int j = 0; j <= 3; ++j) {
-    fmpq_zero(sum);
-    fmpq_one(power);
-    for (int i = 0; i + j <= 3; ++i) {
-      fmpq_mul(term, column ? c_->c[i][j] : c_->c[j][i], power);
-      fmpq_add(sum, sum, term);
-      fmpq_mul(power, power, position);
-    }
-    fmpq_poly_set_coeff_fmpq(line, j, sum);
+    ScaledValue(
+        position, 3 - j, 3, [&](int i) { return column ? c_->c[i][j] : c_->c[j][i]; }, sum);
+    fmpz_poly_set_coeff_fmpz(z, j, sum);
   }
+  fmpz_clear(sum);
   std::vector<double> roots;
-  whole = fmpq_poly_is_zero(line);
+  whole = fmpz_poly_is_zero(z);
   if (!whole) {
-    fmpz_poly_t z, dz, common, squarefree;
-    fmpz_poly_init(z);
+    fmpz_poly_t dz, common, squarefree;
     fmpz_poly_init(dz);
     fmpz_poly_init(common);
     fmpz_poly_init(squarefree);
     // The common factor of the coefficients first (at deep zooms it has
     // thousands of digits).
-    fmpq_poly_get_numerator(z, line);
     fmpz_poly_primitive_part(z, z);
     fmpz_poly_derivative(dz, z);
     fmpz_poly_gcd(common, z, dz);
@@ -396,15 +476,10 @@ std::vector<double> ExactLines::Roots(bool column, const PreparedLineFamily& rou
     } else {
       RoundedOrIsolatedRoots(rounded, v, z, squarefree, roots);
     }
-    fmpz_poly_clear(z);
     fmpz_poly_clear(dz);
     fmpz_poly_clear(common);
     fmpz_poly_clear(squarefree);
   }
-  fmpq_poly_clear(line);
-  fmpq_clear(position);
-  fmpq_clear(power);
-  fmpq_clear(term);
-  fmpq_clear(sum);
+  fmpz_poly_clear(z);
   return roots;
 }

@@ -10,6 +10,7 @@
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/exact_cubic.h"
 #include "plotter/figure/picture_choices.h"
+#include "plotter/figure/plot_answers.h"
 #include "plotter/figure/vector_figure.h"
 
 struct PlotCommand {
@@ -55,6 +56,3 @@ struct PlotCommand {
 // --size=640x480, -o OUT.png or -oOUT.png, options before or after the
 // EQUATION, "--" ends the options (-- "-y = x^3").
 PlotCommand ParsePlotCommand(const std::vector<std::string>& args);
-
-// The text of --help.
-std::string PlotHelpText();
