@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PNG reading and writing: libpng's simplified API for RGB pictures; an
-// encoder of its own on zlib for palette pictures, which deflates a large
-// one in bands on several threads (libpng's writer compresses on one, and
-// cannot write an exact palette of our own through its simplified API).
+// encoder of its own for palette pictures, which codes their runs
+// (run_deflate.h) and a large one in bands on several threads (libpng's
+// writer compresses every byte through zlib on one, and cannot write an
+// exact palette of our own through its simplified API); zlib for the CRCs.
 // Files are written through WriteWholeFile.
 #include "platform/display/png_file.h"
 
 #include <png.h>
+#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display/run_deflate.h"
 #include "platform/display/whole_file.h"
 
 namespace vpc {
@@ -37,34 +40,46 @@ int BitsPerPixel(size_t palette_size) {
 }
 
 // One row of colour numbers packed `Bits` to a byte, the leftmost pixel in
-// the highest bits, as PNG lays out rows of fewer than 8 bits. The number
-// of bits is fixed at compile time, so that the loop over whole bytes
-// unrolls and vectorises.
+// the highest bits, as PNG lays out rows of fewer than 8 bits; returns the
+// highest colour number of the row, found in the same pass (a number too
+// large for `Bits` spoils the packed byte, but the row is then refused).
+// The number of bits is fixed at compile time, so that the loop over whole
+// bytes unrolls and vectorises.
 template <int Bits>
-void PackRowIn(const uint8_t* indices, int width_px, uint8_t* packed) {
+uint8_t PackRowIn(const uint8_t* indices, int width_px, uint8_t* packed) {
   constexpr int kPerByte = 8 / Bits;
   const int whole = width_px / kPerByte;
+  uint8_t highest = 0;
   for (int i = 0; i < whole; ++i) {
     unsigned byte = 0;
-    for (int j = 0; j < kPerByte; ++j) byte = (byte << Bits) | indices[i * kPerByte + j];
+    for (int j = 0; j < kPerByte; ++j) {
+      const uint8_t index = indices[i * kPerByte + j];
+      highest = std::max(highest, index);
+      byte = (byte << Bits) | index;
+    }
     packed[i] = uint8_t(byte);
   }
   const int rest = width_px - whole * kPerByte;
-  if (rest == 0) return;
+  if (rest == 0) return highest;
   unsigned byte = 0;
-  for (int j = 0; j < rest; ++j) byte = (byte << Bits) | indices[whole * kPerByte + j];
+  for (int j = 0; j < rest; ++j) {
+    const uint8_t index = indices[whole * kPerByte + j];
+    highest = std::max(highest, index);
+    byte = (byte << Bits) | index;
+  }
   packed[whole] = uint8_t(byte << (Bits * (kPerByte - rest)));
+  return highest;
 }
 
-void PackRow(const uint8_t* indices, int width_px, int bits, uint8_t* packed) {
+uint8_t PackRow(const uint8_t* indices, int width_px, int bits, uint8_t* packed) {
   if (bits == 1) return PackRowIn<1>(indices, width_px, packed);
   if (bits == 2) return PackRowIn<2>(indices, width_px, packed);
-  PackRowIn<4>(indices, width_px, packed);
+  return PackRowIn<4>(indices, width_px, packed);
 }
 
 // The encoder of palette PNGs. libpng compresses a picture on one thread;
 // a large one is cut here into bands of rows instead, each deflated on its
-// own on a small pool of threads and ended on a byte boundary (a sync
+// own on a small pool of threads and ended on a byte boundary (as by a sync
 // flush), so that the bands one after another are one deflate stream, and
 // one zlib stream with the adler32 of the whole combined from the bands'.
 // The file is the signature, IHDR, PLTE, one IDAT a band and IEND.
@@ -135,51 +150,7 @@ struct DeflatedBand {
   size_t filtered_bytes = 0;
   uint8_t highest = 0;  // the highest colour number, when the rows were unchecked
   bool ready = false;
-  bool failed = false;  // out of memory, or zlib refused
-};
-
-// A raw deflate stream of one band, fed row by row into `out`: run-length
-// matching with a small memory level, as for the whole picture before
-// (screens and figures are long runs of one colour: run-length matching
-// alone compresses them about as well as the default search in a third of
-// the time, and the small memory level's shorter blocks came out smaller
-// and no slower, by perf). The last band finishes the stream; the others
-// end with a sync flush. `out` starts small and doubles when full, since
-// the pictures compress to a few per cent.
-class BandDeflater {
- public:
-  BandDeflater() {
-    ready_ = deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 4, Z_RLE) == Z_OK;
-  }
-  ~BandDeflater() {
-    if (ready_) deflateEnd(&z_);
-  }
-  BandDeflater(const BandDeflater&) = delete;
-  BandDeflater& operator=(const BandDeflater&) = delete;
-
-  bool Add(const uint8_t* data, size_t size, int flush, std::vector<uint8_t>& out) {
-    if (!ready_) return false;
-    z_.next_in = const_cast<Bytef*>(data);
-    z_.avail_in = uInt(size);
-    for (;;) {
-      if (out.size() == used_) out.resize(std::max<size_t>(4096, 2 * out.size()));
-      z_.next_out = out.data() + used_;
-      z_.avail_out = uInt(out.size() - used_);
-      const int result = deflate(&z_, flush);
-      used_ = out.size() - z_.avail_out;
-      if (result == Z_STREAM_END) return true;
-      if (result != Z_OK && result != Z_BUF_ERROR) return false;
-      // Done when all is taken and, for a flush, all of it is out.
-      if (z_.avail_in == 0 && z_.avail_out > 0) return flush != Z_FINISH;
-    }
-  }
-  size_t used() const { return used_; }
-  void Start(size_t used) { used_ = used; }
-
- private:
-  z_stream z_{};
-  bool ready_ = false;
-  size_t used_ = 0;
+  bool failed = false;  // out of memory
 };
 
 // Rows first_row to first_row + count - 1, filtered (type 0, none, as
@@ -192,7 +163,7 @@ constexpr size_t kRoomBytes = size_t{1} << 16;
 
 DeflatedBand DeflateBand(const PaletteRows& picture, int bits, bool checked, int first_row,
                          int count, bool last, std::vector<uint8_t>& room,
-                         std::vector<uint8_t>& packed) {
+                         std::vector<uint8_t>& packed, RunDeflater& deflater) {
   DeflatedBand band;
   try {
     const size_t width = size_t(picture.width_px);
@@ -200,39 +171,45 @@ DeflatedBand DeflateBand(const PaletteRows& picture, int bits, bool checked, int
     const size_t row_bytes = FilteredRowBytes(picture.width_px, bits);
     packed.resize(row_bytes);
     packed[0] = 0;
-    // The zlib header: a 32 KB window, the default level.
-    if (first_row == 0) band.bytes = {0x78, 0x9C};
-    BandDeflater deflater;
-    deflater.Start(band.bytes.size());
-    bool deflated = true;
-    for (int at = 0; at < count && deflated; at += rows_at_once) {
+    // The zlib header: a 32 KB window (copies reach back one byte), the
+    // fastest kind of compression.
+    if (first_row == 0) band.bytes = {0x78, 0x01};
+    for (int at = 0; at < count; at += rows_at_once) {
       const int rows = std::min(rows_at_once, count - at);
       const uint8_t* indices = picture.rows(first_row + at, rows, room);
-      if (!checked) {
+      // Rows of fewer bits are checked as they are packed.
+      if (!checked && bits == 8) {
         band.highest = std::max(band.highest, HighestIndex(indices, width * size_t(rows)));
       }
-      for (int y = 0; y < rows && deflated; ++y) {
+      for (int y = 0; y < rows; ++y) {
         const uint8_t* line = indices + size_t(y) * width;
         if (bits == 8) {
           // The filter byte, then the row where it is.
-          band.adler = adler32_z(adler32_z(band.adler, packed.data(), 1), line, width);
-          deflated = deflater.Add(packed.data(), 1, Z_NO_FLUSH, band.bytes) &&
-                     deflater.Add(line, width, Z_NO_FLUSH, band.bytes);
+          deflater.Add(packed.data(), 1);
+          deflater.Add(line, width);
         } else {
-          PackRow(line, picture.width_px, bits, packed.data() + 1);
-          band.adler = adler32_z(band.adler, packed.data(), row_bytes);
-          deflated = deflater.Add(packed.data(), row_bytes, Z_NO_FLUSH, band.bytes);
+          const uint8_t highest = PackRow(line, picture.width_px, bits, packed.data() + 1);
+          if (!checked) band.highest = std::max(band.highest, highest);
+          deflater.Add(packed.data(), row_bytes);
         }
       }
     }
-    deflated = deflated && deflater.Add(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, band.bytes);
-    band.bytes.resize(deflater.used());
-    band.filtered_bytes = row_bytes * size_t(count);
-    band.failed = !deflated;
+    band.adler = deflater.adler();
+    band.filtered_bytes = deflater.size();
+    deflater.Finish(last, band.bytes);
   } catch (const std::bad_alloc&) {
     band.failed = true;
+    deflater = RunDeflater();
   }
   return band;
+}
+
+// The processors this process may run on (a run pinned to two cores gets
+// two threads, not one a core of the machine); at least one.
+int UsableCores() {
+  cpu_set_t usable;
+  if (sched_getaffinity(0, sizeof usable, &usable) == 0) return std::max(1, CPU_COUNT(&usable));
+  return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
 // The reason for a failed write to `file`: the system's when the stream
@@ -258,13 +235,14 @@ bool EncodePalettePng(std::FILE* file, const std::string& name, const PaletteRow
   std::condition_variable band_ready;
   std::atomic<int> next{0};
   std::atomic<bool> stop{false};
-  const auto deflate_one = [&](std::vector<uint8_t>& room, std::vector<uint8_t>& packed) {
+  const auto deflate_one = [&](std::vector<uint8_t>& room, std::vector<uint8_t>& packed,
+                               RunDeflater& deflater) {
     const int band = next.fetch_add(1, std::memory_order_relaxed);
     if (band >= bands || stop.load(std::memory_order_relaxed)) return false;
     const int first = band * band_rows;
     DeflatedBand done =
         DeflateBand(picture, bits, checked, first, std::min(band_rows, picture.height_px - first),
-                    band == bands - 1, room, packed);
+                    band == bands - 1, room, packed, deflater);
     {
       const std::lock_guard<std::mutex> hold(lock);
       slots[size_t(band)] = std::move(done);
@@ -322,14 +300,14 @@ bool EncodePalettePng(std::FILE* file, const std::string& name, const PaletteRow
   {
     // Each helper ends once no band is left, or once the writing has
     // failed; the jthreads are joined before the slots go.
-    const int cores = int(std::thread::hardware_concurrency());
-    const int threads = std::min({bands, kMostEncoderThreads, std::max(cores, 1)});
+    const int threads = bands > 1 ? std::min({bands, kMostEncoderThreads, UsableCores()}) : 1;
     std::vector<std::jthread> helpers;
     for (int i = 1; i < threads; ++i) {
       try {
         helpers.emplace_back([&] {
           std::vector<uint8_t> room, packed;
-          while (deflate_one(room, packed)) {
+          RunDeflater deflater;
+          while (deflate_one(room, packed, deflater)) {
           }
         });
       } catch (const std::system_error&) {
@@ -337,7 +315,8 @@ bool EncodePalettePng(std::FILE* file, const std::string& name, const PaletteRow
       }
     }
     std::vector<uint8_t> room, packed;
-    while (ok && deflate_one(room, packed)) ok = write_ready(false);
+    RunDeflater deflater;
+    while (ok && deflate_one(room, packed, deflater)) ok = write_ready(false);
     ok = ok && write_ready(true);
     if (!ok) stop = true;
   }
