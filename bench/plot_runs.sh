@@ -1,10 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Whole runs of velmora-plot, timed from outside: --help, the 1024x1024 and
-# 8192x8192 exact bitmaps (--pixels) of the start-up cubic, the 8192x8192
-# folium, and the 4096x4096 bitmaps of the start-up cubic and of two
-# near-degenerate curves (next to a triple line; all ten coefficients at
-# 1e+-50), whose lines take the exact fall-back. Each is run N
+# 8192x8192 pixel figures (--pixels) of the start-up cubic, the 8192x8192
+# folium, and the 4096x4096 figures of the start-up cubic and of two near-degenerate curves
+# (next to a triple line; all ten coefficients at 1e+-50). Each is run N
 # times (default 3) after one warm-up run; prints the median wall and
 # processor times in milliseconds and the resident size in MiB of the
 # warm-up (/usr/bin/time). The
@@ -26,15 +25,20 @@ folium='x^3 + y^3 - 3xy'
 near_triple_line='(y-x)^3 + 1e-30x'
 far_apart='1e-50x^3 + 1e50y^3 + 1e-50x^2y + 1e50xy^2 + 1e-50x^2 + 1e50xy + 1e-50y^2 + 1e50x + 1e-50y + 1e50'
 
+# The pixel figure: --pixels where --size alone draws the traced figure
+# (builds before the traced figures draw pixels with --size alone).
+pixels=
+if "$plot" --help | grep -q -- '--pixels'; then pixels='--pixels '; fi
+
 # The arguments of each case.
 declare -A cases=(
   [help]="--help"
-  [default_1024]="--size 1024x1024 --pixels -o $work/out.png -- \"\$default\""
-  [default_8192]="--size 8192x8192 --pixels -o $work/out.png -- \"\$default\""
-  [folium_8192]="--size 8192x8192 --pixels -o $work/out.png -- \"\$folium\""
-  [default_4096]="--size 4096x4096 --pixels -o $work/out.png -- \"\$default\""
-  [near_triple_line_4096]="--size 4096x4096 --pixels -o $work/out.png -- \"\$near_triple_line\""
-  [far_apart_4096]="--size 4096x4096 --pixels -o $work/out.png -- \"\$far_apart\""
+  [default_1024]="--size 1024x1024 $pixels-o $work/out.png -- \"\$default\""
+  [default_8192]="--size 8192x8192 $pixels-o $work/out.png -- \"\$default\""
+  [folium_8192]="--size 8192x8192 $pixels-o $work/out.png -- \"\$folium\""
+  [default_4096]="--size 4096x4096 $pixels-o $work/out.png -- \"\$default\""
+  [near_triple_line_4096]="--size 4096x4096 $pixels-o $work/out.png -- \"\$near_triple_line\""
+  [far_apart_4096]="--size 4096x4096 $pixels-o $work/out.png -- \"\$far_apart\""
 )
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(help default_1024 default_8192 folium_8192 default_4096

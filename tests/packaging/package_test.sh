@@ -46,7 +46,7 @@ arch=$(dpkg-deb -f "$deb" Architecture)
   fail "package file $(basename "$deb"), expected velmora_${version}_${arch}.deb"
 [[ "$arch" == "$(dpkg --print-architecture)" ]] || fail "architecture $arch"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libflint-arb2 libgmp10 libcairo2; do
+for library in libc6 libstdc++6 libsdl2-2.0-0 zlib1g libflint-arb2 libgmp10 libcairo2; do
   [[ ",$depends" =~ ,\ ?"$library"\  ]] || fail "Depends lacks $library: $depends"
 done
 [[ -n "$(dpkg-deb -f "$deb" Description | tail -n +2)" ]] || fail "no long description"

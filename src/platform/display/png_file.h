@@ -42,7 +42,8 @@ struct PaletteRows {
 };
 // WritePalettePng of the rows: the same file as for the picture they make,
 // and the same refusals (a colour number without a colour is named when its
-// rows are reached, and the file is then not written). Desktop builds only.
+// rows are reached, and the file is then not written). The web build
+// gathers the rows into the whole picture first.
 bool WritePalettePng(const std::string& path, const PaletteRows& picture, std::string& error);
 bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteRows& picture,
                      std::string& error);

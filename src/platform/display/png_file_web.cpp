@@ -63,7 +63,30 @@ std::vector<uint8_t> EncodedPalettePng(const std::string& name, const PaletteIma
   return png;
 }
 
+// The picture the rows make, whole: the browser encodes pictures whole.
+PaletteImage WholePicture(const PaletteRows& rows) {
+  PaletteImage picture{rows.width_px, rows.height_px, {}, rows.palette};
+  if (rows.width_px <= 0 || rows.height_px <= 0) return picture;
+  const size_t width = size_t(rows.width_px);
+  picture.indices.resize(width * size_t(rows.height_px));
+  std::vector<uint8_t> room;
+  for (int row = 0; row < rows.height_px; ++row) {
+    const uint8_t* indices = rows.rows(row, 1, room);
+    std::memcpy(picture.indices.data() + size_t(row) * width, indices, width);
+  }
+  return picture;
+}
+
 }  // namespace
+
+bool WritePalettePng(const std::string& path, const PaletteRows& picture, std::string& error) {
+  return WritePalettePng(path, WholePicture(picture), error);
+}
+
+bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteRows& picture,
+                     std::string& error) {
+  return WritePalettePng(file, name, WholePicture(picture), error);
+}
 
 bool WritePalettePng(const std::string& path, const PaletteImage& picture, std::string& error) {
   const std::vector<uint8_t> png = EncodedPalettePng(path, picture, error);

@@ -41,19 +41,27 @@ PaletteImage RenderText(const VideoState& video, bool draw_cursor) {
   return image;
 }
 
+bool HasFramebuffer(const VideoState& video) {
+  return video.width_px > 0 && video.height_px > 0 &&
+         video.pixels.size() >= size_t(video.width_px) * size_t(video.height_px);
+}
+
 PaletteImage RenderGraphics(const VideoState& video) {
+  if (!HasFramebuffer(video)) return {};
   const size_t count = size_t(video.width_px) * size_t(video.height_px);
-  if (video.width_px <= 0 || video.height_px <= 0 || video.pixels.size() < count) return {};
-  PaletteImage image{video.width_px,
-                     video.height_px,
-                     std::vector<uint8_t>(video.pixels.begin(), video.pixels.begin() + count),
-                     {}};
-  const uint8_t highest = *std::max_element(image.indices.begin(), image.indices.end());
-  image.palette.assign(video.palette.begin(), video.palette.begin() + highest + 1);
-  return image;
+  return {video.width_px, video.height_px,
+          std::vector<uint8_t>(video.pixels.begin(), video.pixels.begin() + count),
+          GraphicsPalette(video)};
 }
 
 }  // namespace
+
+std::vector<Rgb> GraphicsPalette(const VideoState& video) {
+  if (!HasFramebuffer(video)) return {};
+  const auto end = video.pixels.begin() + ptrdiff_t(video.width_px) * video.height_px;
+  const uint8_t highest = *std::max_element(video.pixels.begin(), end);
+  return std::vector<Rgb>(video.palette.begin(), video.palette.begin() + highest + 1);
+}
 
 PaletteImage RenderScreenColors(const VideoState& video, bool draw_cursor) {
   return video.graphics_mode ? RenderGraphics(video) : RenderText(video, draw_cursor);

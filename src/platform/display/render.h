@@ -59,6 +59,10 @@ constexpr int kTextScreenHeightPx = 400;
 // the 16 text colours on the text screen, and in a graphics mode the
 // palette's colours up to the highest colour number on the screen.
 PaletteImage RenderScreenColors(const VideoState& video, bool draw_cursor = false);
+// The palette of a graphics mode's picture: the palette's colours up to the
+// highest colour number on the screen; empty when the mode has no
+// framebuffer.
+std::vector<Rgb> GraphicsPalette(const VideoState& video);
 // The same in RGB.
 RgbImage RenderScreen(const VideoState& video, bool draw_cursor = false);
 
