@@ -21,6 +21,8 @@
 
 #include "numeric/line_roots_exact.h"
 
+namespace velmora {
+
 thread_local LineRootStatistics LineRootCounts = {0, 0};
 
 namespace {
@@ -533,3 +535,5 @@ bool FindCubicRoots(const long double a[4], long double tolerance, const long do
   const LineFamily family = {a[0], {0, a[1]}, {0, 0, a[2]}, {0, 0, 0, a[3]}};
   return FindLineRoots(family, 0, tolerance, hints, hint_count, roots);
 }
+
+}  // namespace velmora
