@@ -7,6 +7,8 @@
 
 #include "platform/graph/graph.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr int32_t kMaxBlockBytes = 65535;
@@ -37,3 +39,5 @@ void RestoreRows(const SavedRows& rows) {
     PutImage(0, static_cast<int32_t>(i) * rows.rows_per_block, rows.blocks[i].data(), NormalPut);
   }
 }
+
+}  // namespace velmora::program

@@ -14,6 +14,8 @@
 #include "program/screen/real_io.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 // Round(height / ASPECT), limited to 2 .. GetMaxX - 2 so that the viewport has
@@ -100,3 +102,5 @@ int64_t RowOf(Real y) {
   if (!FitsInt32(rows_up)) return kNoInteger;
   return w.PlotBottom - rows_up;
 }
+
+}  // namespace velmora::program

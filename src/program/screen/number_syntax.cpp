@@ -8,6 +8,8 @@
 #include "program/screen/exact_decimal.h"
 #include "program/screen/real_io.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr int kMaxExponentMagnitude = 63;
@@ -111,3 +113,5 @@ bool TextToReal(const std::string& text, Real& value) {
   value = converted;
   return true;
 }
+
+}  // namespace velmora::program
