@@ -26,6 +26,8 @@
 #include "plotter/figure/screen_request.h"
 #include "plotter/figure/vector_figure.h"
 
+using namespace velmora::plotter;
+
 namespace {
 
 constexpr int kExitFailed = 1;

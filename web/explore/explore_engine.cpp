@@ -21,6 +21,8 @@
 #include "plotter/figure/figure_picture.h"
 #include "plotter/figure/pixel_cubic.h"
 
+using namespace velmora::plotter;
+
 namespace {
 
 // What the last call of velmora_explore_draw left.

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace velmora::plotter {
+
 namespace {
 
 using plane::Form;
@@ -91,3 +93,5 @@ CubicInvariants InvariantsOf(const Form& cubic) {
   }
   return v;
 }
+
+}  // namespace velmora::plotter

@@ -16,6 +16,8 @@
 #include "plotter/analysis/point_study.h"
 #include "plotter/analysis/weierstrass_change.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 using plane::Derivatives;
@@ -338,7 +340,7 @@ int Classify(const Form& f, const std::vector<Factor>& factors, CubicStudy& stud
       std::vector<Point> vertex;
       std::string error;
       const bool concurrent = SingularPointsOf(d, vertex, error) && vertex.size() == 1 &&
-                              ::IsZero(plane::ValueAt(line, vertex[0]));
+                              plotter::IsZero(plane::ValueAt(line, vertex[0]));
       study.kind = concurrent ? "three_concurrent_lines" : "three_lines";
       return concurrent ? 1 : 3;
     }
@@ -510,3 +512,5 @@ bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& 
   }
   return true;
 }
+
+}  // namespace velmora::plotter

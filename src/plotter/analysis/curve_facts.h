@@ -11,6 +11,8 @@
 
 #include "plotter/analysis/exact_cubic.h"
 
+namespace velmora::plotter {
+
 // XMin <= x <= XMax, YMin <= y <= YMax, exactly.
 struct ExactRegion {
   Fraction x_min, x_max, y_min, y_max;
@@ -72,3 +74,5 @@ struct CurveFacts {
 // (numerators and denominators, refused at once) and when memory runs out.
 bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region, CurveFacts& facts,
                   std::string& error);
+
+}  // namespace velmora::plotter

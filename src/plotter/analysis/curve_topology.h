@@ -12,6 +12,8 @@
 #include "plotter/analysis/curve_graph.h"
 #include "plotter/analysis/exact_cubic.h"
 
+namespace velmora::plotter {
+
 // One connected piece of the curve in the region. Its kind is one of:
 // "oval" (a smooth closed loop in the region, which may touch its border),
 // "closed curve" (such a loop through a singular point), "isolated point",
@@ -44,3 +46,5 @@ bool StudyRegionTopology(const ExactCubic& cubic, const ExactRegion& region,
 // a cut drawn for another point): what makes the vertex one, the first that
 // holds in that order.
 const char* VertexKind(const GraphVertex& vertex);
+
+}  // namespace velmora::plotter

@@ -26,6 +26,8 @@
 #include "plotter/analysis/exact_fraction.h"
 #include "plotter/analysis/plane_polynomial.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // Cut ends a text that is longer than kLongestEquation, in place of End.
@@ -583,3 +585,5 @@ bool ParseEquation(const std::string& text, ExactCubic& cubic, EquationError& er
   if (cut) tokens.back().kind = Kind::Cut;
   return ParseTokens(tokens, cubic, error);
 }
+
+}  // namespace velmora::plotter

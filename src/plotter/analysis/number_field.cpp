@@ -6,6 +6,8 @@
 
 #include <flint/fmpq.h>
 
+namespace velmora::plotter {
+
 QPoly ConstantPoly(const Fraction& value) {
   QPoly c;
   fmpq_poly_set_fmpq(c.p, value.p);
@@ -142,3 +144,5 @@ QPoly Evaluate(const NumberField& k, const QPolyPoly& p, const QPoly& s, const Q
   }
   return sum;
 }
+
+}  // namespace velmora::plotter

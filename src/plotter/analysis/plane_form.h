@@ -17,6 +17,8 @@
 #include "plotter/analysis/number_field.h"
 #include "plotter/analysis/real_root.h"
 
+namespace velmora::plotter {
+
 namespace plane {
 
 // The ring Q[X, Y, Z] that every form lives in.
@@ -103,3 +105,5 @@ struct Intersection {
 bool Intersect(const Form& f, const Form& g, Intersection& result, std::string& error);
 
 }  // namespace plane
+
+}  // namespace velmora::plotter

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace velmora::plotter {
+
 namespace {
 
 // The Moebius map x = (a y + b) / (c y + d), a, b, c, d >= 0, and the
@@ -163,3 +165,5 @@ std::vector<OpenInterval> IsolateRealRoots(const fmpz_poly_t poly) {
   });
   return roots;
 }
+
+}  // namespace velmora::plotter

@@ -21,6 +21,8 @@
 
 #include "plotter/analysis/exact_fraction.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // The rounding of each coefficient (2^-64 of it) and the forming of the
@@ -408,3 +410,5 @@ std::vector<double> ExactLines::Roots(bool column, const PreparedLineFamily& rou
   fmpq_clear(sum);
   return roots;
 }
+
+}  // namespace velmora::plotter

@@ -12,6 +12,8 @@
 #include "plotter/analysis/exact_cubic.h"
 #include "plotter/figure/figure_scene.h"
 
+namespace velmora::plotter {
+
 // Which marks a figure carries.
 struct FigureMarkChoice {
   bool flexes = true, asymptotes = true, singular = true;
@@ -47,3 +49,5 @@ enum class MarkKind { kFlex, kAsymptote, kSingular };
 void AddMarkSample(FigureScene& scene, MarkKind kind, double x, double y, double length,
                    const FigureColour& curve_colour);
 const char* MarkName(MarkKind kind);
+
+}  // namespace velmora::plotter

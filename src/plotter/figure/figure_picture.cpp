@@ -24,6 +24,8 @@
 
 #include "plotter/figure/exact_lines.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 constexpr vpc::Rgb kPalette[] = {{255, 255, 255}, {0, 0, 0}, {0xA0, 0xA0, 0xA0}, {255, 0, 0}};
@@ -292,3 +294,5 @@ PalettePicture DrawFigure(const FigureRequest& request) {
 PalettePicture DrawFigure(const FigureRequest& request, int threads) {
   return DrawFigurePixels(request, threads).Picture();
 }
+
+}  // namespace velmora::plotter

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace velmora::plotter {
+
 namespace {
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -258,3 +260,5 @@ double TextMeasure::Width(const std::string& text, double size_px) const {
   cairo_text_extents(state_->cr, text.c_str(), &extents);
   return extents.x_advance;
 }
+
+}  // namespace velmora::plotter

@@ -10,6 +10,8 @@
 
 #include "plotter/figure/figure_scene.h"
 
+namespace velmora::plotter {
+
 enum class FigureFormat { kSvg, kPdf, kPng };
 
 // points_per_px: the size of a pixel of the scene in a PDF or SVG, in
@@ -31,3 +33,5 @@ class TextMeasure {
   struct State;
   State* state_;
 };
+
+}  // namespace velmora::plotter

@@ -25,6 +25,8 @@
 
 #include "plotter/analysis/exact_fraction.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // (origin + step t)^n = sum over p of powers[n][p] t^p, for n = 0 .. 3.
@@ -173,3 +175,5 @@ bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::strin
   }
   return ok;
 }
+
+}  // namespace velmora::plotter

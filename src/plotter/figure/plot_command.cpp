@@ -14,6 +14,8 @@
 #include "platform/command_line_grammar.h"
 #include "plotter/analysis/exact_fraction.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 constexpr int kLargestSide = 16384;
@@ -549,3 +551,5 @@ PlotCommand ParsePlotCommand(const std::vector<std::string>& args) {
 }
 
 std::string PlotHelpText() { return kHelp; }
+
+}  // namespace velmora::plotter

@@ -12,6 +12,8 @@
 #include "plotter/figure/picture_choices.h"
 #include "plotter/figure/vector_figure.h"
 
+namespace velmora::plotter {
+
 struct PlotCommand {
   enum class Action { kRun, kHelp, kVersion, kError };
   Action action = Action::kRun;
@@ -58,3 +60,5 @@ PlotCommand ParsePlotCommand(const std::vector<std::string>& args);
 
 // The text of --help.
 std::string PlotHelpText();
+
+}  // namespace velmora::plotter

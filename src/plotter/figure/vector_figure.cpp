@@ -15,6 +15,8 @@
 #include "plotter/figure/pixel_cubic.h"
 #include "plotter/figure/png_metadata.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // The Okabe-Ito colours, black last.
@@ -359,3 +361,5 @@ bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, st
   }
   return true;
 }
+
+}  // namespace velmora::plotter

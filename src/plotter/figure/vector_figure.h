@@ -15,6 +15,8 @@
 #include "plotter/figure/figure_render.h"
 #include "plotter/figure/figure_scene.h"
 
+namespace velmora::plotter {
+
 struct FigureCurve {
   std::string equation;  // as typed, for the legend
   ExactCubic cubic;
@@ -62,3 +64,5 @@ bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, st
 
 // "#rrggbb" or one of black, white, red, green, blue, grey, orange, purple.
 bool ParseColour(const std::string& text, FigureColour& colour);
+
+}  // namespace velmora::plotter
