@@ -18,6 +18,7 @@
 #include "platform/graph/graph_modes.h"
 #include "platform/host_file.h"
 
+namespace velmora::viewer {
 namespace {
 
 constexpr int kExitInvalid = 1;
@@ -192,10 +193,11 @@ int View(int argc, char** argv) {
 }
 
 }  // namespace
+}  // namespace velmora::viewer
 
 int main(int argc, char** argv) {
   try {
-    return View(argc, argv);
+    return velmora::viewer::View(argc, argv);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "velmora-view: internal error: %s\n", error.what());
   }
