@@ -75,7 +75,8 @@ std::optional<int> SmallNumber(const std::string& text) {
 
 // Parses the command line; false, with a message, when it is wrong
 // (`usage` when the grammar itself is broken: the usage line follows).
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error, bool& usage) {
+[[nodiscard]] bool ParseOptions(int argc, char** argv, Options& options, std::string& error,
+                                bool& usage) {
   const vpc::ParsedArguments parsed =
       vpc::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), kOptions);
   for (const vpc::GivenOption& option : parsed.options) {

@@ -196,7 +196,8 @@ std::string LineMeetsConic(const Form& line, const Form& conic) {
 // The real singular points of a reduced curve: where it meets a polar
 // conic (which shares no component with it for a pole off its lines) and
 // every partial derivative vanishes.
-bool SingularPointsOf(const Derivatives& d, std::vector<Point>& points, std::string& error) {
+[[nodiscard]] bool SingularPointsOf(const Derivatives& d, std::vector<Point>& points,
+                                    std::string& error) {
   for (const auto& pole : kGenericVectors) {
     Form polar;
     for (int i = 0; i < 3; ++i) polar = plane::Sum(polar, plane::ScaledBy(d.first[i], pole[i]));
@@ -230,8 +231,8 @@ std::vector<StudyLine> RealLinesOf(const Derivatives& d) {
 }
 
 // The points at infinity of a reduced curve, with asymptotes and branches.
-bool InfinityOf(const Derivatives& d, const plane::PointContext& context, CubicStudy& study,
-                std::string& error) {
+[[nodiscard]] bool InfinityOf(const Derivatives& d, const plane::PointContext& context,
+                              CubicStudy& study, std::string& error) {
   plane::Intersection meeting;
   if (!plane::Intersect(d.f, plane::VariableForm(plane::kZ), meeting, error)) return false;
   study.complex_points_at_infinity = meeting.distinct - static_cast<int>(meeting.real.size());
@@ -255,8 +256,8 @@ bool InfinityOf(const Derivatives& d, const plane::PointContext& context, CubicS
 }
 
 // Flexes of an irreducible cubic: smooth points on its Hessian.
-bool FlexesOf(const Derivatives& d, const plane::PointContext& context, CubicStudy& study,
-              std::string& error) {
+[[nodiscard]] bool FlexesOf(const Derivatives& d, const plane::PointContext& context,
+                            CubicStudy& study, std::string& error) {
   plane::Intersection meeting;
   if (!plane::Intersect(d.f, plane::Hessian(d.f), meeting, error)) return false;
   study.complex_flexes = meeting.distinct - static_cast<int>(meeting.real.size());

@@ -135,7 +135,7 @@ struct CubicStudy {
 // Studies the curve cubic = 0 (its singular points and flexes flagged when
 // in the region). False, with the reason, for the zero polynomial, for
 // coefficients of more than 1000 digits in all, or when the algebra fails.
-bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& study,
-                std::string& error);
+[[nodiscard]] bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& study,
+                              std::string& error);
 
 }  // namespace velmora::plotter

@@ -72,7 +72,7 @@ struct CurveFacts {
 // rounded, to the nearest double within 1e-15 relative. False, with the
 // reason in `error`, for coefficients of more than 24000 digits in all
 // (numerators and denominators, refused at once) and when memory runs out.
-bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region, CurveFacts& facts,
-                  std::string& error);
+[[nodiscard]] bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region,
+                                CurveFacts& facts, std::string& error);
 
 }  // namespace velmora::plotter

@@ -62,8 +62,8 @@ struct CurveGraph {
 
 // The graph of cubic = 0 in the region. False, with the reason, for the
 // zero polynomial (every point is on the curve) and when FLINT fails.
-bool BuildCurveGraph(const ExactCubic& cubic, const ExactRegion& region, CurveGraph& graph,
-                     std::string& error);
+[[nodiscard]] bool BuildCurveGraph(const ExactCubic& cubic, const ExactRegion& region,
+                                   CurveGraph& graph, std::string& error);
 
 // The distinct real roots y of curve(x, y) = 0 with y_min <= y <= y_max,
 // ascending, found exactly and each rounded as a GraphVertex coordinate;

@@ -39,8 +39,8 @@ std::vector<TopologyComponent> GraphComponents(const CurveGraph& graph);
 
 // The graph of cubic = 0 in the region and its components. False, with
 // the reason, when the graph cannot be built (BuildCurveGraph).
-bool StudyRegionTopology(const ExactCubic& cubic, const ExactRegion& region,
-                         RegionTopology& topology, std::string& error);
+[[nodiscard]] bool StudyRegionTopology(const ExactCubic& cubic, const ExactRegion& region,
+                                       RegionTopology& topology, std::string& error);
 
 // "singular point", "vertical tangent", "border", "crossing cut" (a point on
 // a cut drawn for another point): what makes the vertex one, the first that

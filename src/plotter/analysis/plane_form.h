@@ -47,7 +47,7 @@ Form Partial(const Form& f, Variable v);
 // The determinant of the matrix of second partial derivatives.
 Form Hessian(const Form& f);
 // q with a = q b, when b divides a exactly; false otherwise.
-bool Divide(const Form& a, const Form& b, Form& q);
+[[nodiscard]] bool Divide(const Form& a, const Form& b, Form& q);
 // Same curve: one form a nonzero rational multiple of the other.
 bool Proportional(const Form& a, const Form& b);
 // The form of f(x, y) = 0 in its own degree: X^i Y^j Z^(d-i-j) for x^i y^j.
@@ -102,7 +102,8 @@ struct Intersection {
   int distinct = 0;
 };
 // False (with the reason) when f and g share a component.
-bool Intersect(const Form& f, const Form& g, Intersection& result, std::string& error);
+[[nodiscard]] bool Intersect(const Form& f, const Form& g, Intersection& result,
+                             std::string& error);
 
 }  // namespace plane
 

@@ -87,7 +87,7 @@ void Paint(cairo_t* cr, const FigureScene& scene) {
   for (const auto& item : scene.items) std::visit(painter, item);
 }
 
-bool Finish(cairo_t* cr, cairo_surface_t* surface, std::string& error) {
+[[nodiscard]] bool Finish(cairo_t* cr, cairo_surface_t* surface, std::string& error) {
   const cairo_status_t drawn = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);

@@ -114,7 +114,8 @@ double RowOfZero(const PixelGrid& grid) {
   return PixelOfZero(y0.p, b.p);
 }
 
-bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::string& error) {
+[[nodiscard]] bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve,
+                                     std::string& error) {
   // Each coefficient to 64 bits as man * 2^exp, man odd or 0.
   std::array<fmpz_t, kCoefficientCount> mantissas, exponents;
   std::array<bool, kCoefficientCount> zero{};

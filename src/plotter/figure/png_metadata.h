@@ -14,7 +14,8 @@ namespace velmora::plotter {
 // keyword and text (keywords of 1 to 79 Latin letters, digits and spaces)
 // and, for dpi > 0, a pHYs chunk of that density. False when `png` does not
 // start with a PNG signature and header chunk.
-bool AddPngMetadata(std::string& png, const std::vector<std::pair<std::string, std::string>>& texts,
-                    double dpi);
+[[nodiscard]] bool AddPngMetadata(std::string& png,
+                                  const std::vector<std::pair<std::string, std::string>>& texts,
+                                  double dpi);
 
 }  // namespace velmora::plotter

@@ -103,8 +103,8 @@ bool ParseColour(const std::string& text, FigureColour& colour) {
 
 namespace {
 
-bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& scene,
-            std::string& error, std::vector<std::string>* notes) {
+[[nodiscard]] bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& scene,
+                          std::string& error, std::vector<std::string>* notes) {
   VectorFigureRequest r = request;
   if (!furniture) {
     r.axes = r.grid = false;

@@ -23,6 +23,6 @@ void EditReal(Real& target, Real previous);
 void EditRealInPlace(Real& target);
 // The number syntax of typed text; false (value untouched) when the text is
 // not a number or its value lies beyond the Real range.
-bool TextToReal(const std::string& text, Real& value);
+[[nodiscard]] bool TextToReal(const std::string& text, Real& value);
 
 }  // namespace velmora::program
