@@ -15,6 +15,7 @@
 #include "numeric/line_roots.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -484,6 +485,9 @@ bool FindRootsOnLine(const PreparedLineFamily& prepared, A v, A tolerance, const
   if (!prepared.Finite || !std::isfinite(v) || !std::isfinite(tolerance) || !(tolerance > 0)) {
     return false;
   }
+  assert(hint_count >= 0 && hint_count <= 3);
+  assert(hints != nullptr || hint_count == 0);
+  // Where asserts are off, hints outside the documented range are dropped.
   hint_count = std::clamp(hint_count, 0, 3);
   if (hints == nullptr) hint_count = 0;
 

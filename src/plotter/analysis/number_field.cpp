@@ -6,6 +6,8 @@
 
 #include <flint/fmpq.h>
 
+#include <cassert>
+
 namespace velmora::plotter {
 
 QPoly ConstantPoly(const Fraction& value) {
@@ -35,6 +37,7 @@ void Trim(QPolyPoly& poly) {
 int Degree(const QPolyPoly& poly) { return static_cast<int>(poly.size()) - 1; }
 
 NumberField FieldOf(const fmpz_poly_t irreducible) {
+  assert(fmpz_poly_degree(irreducible) >= 1);
   NumberField k;
   fmpq_poly_set_fmpz_poly(k.modulus.p, irreducible);
   return k;
