@@ -11,6 +11,9 @@
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/equation_parser.h"
 
+using namespace velmora;
+using namespace velmora::plotter;
+
 namespace {
 
 // `count` decimal digits, the first not 0, from a fixed linear congruential

@@ -19,6 +19,9 @@
 #include "plotter/figure/picture_file.h"
 #include "plotter/figure/pixel_cubic.h"
 
+using namespace velmora;
+using namespace velmora::plotter;
+
 namespace {
 
 // The start-up cubic of velmora.

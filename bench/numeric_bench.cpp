@@ -32,6 +32,8 @@
 #include <gsl/gsl_poly.h>
 #endif
 
+using namespace velmora;
+
 namespace {
 
 using Coefficients = std::array<double, 4>;  // a3, a2, a1, a0

@@ -15,6 +15,9 @@
 #include "program/plot/sweeps.h"
 #include "program/state/program_state.h"
 
+using namespace velmora;
+using namespace velmora::program;
+
 namespace {
 
 // Runs `body` on a headless machine with the given adapter, in graphics mode

@@ -12,6 +12,9 @@
 #include "plotter/analysis/cubic_study.h"
 #include "plotter/analysis/equation_parser.h"
 
+using namespace velmora;
+using namespace velmora::plotter;
+
 namespace {
 
 const ExactRegion kRegion{RationalOf(-5), RationalOf(5), RationalOf(-5), RationalOf(5)};

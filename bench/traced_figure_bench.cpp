@@ -15,6 +15,9 @@
 #include "plotter/figure/traced_curve.h"
 #include "plotter/figure/vector_figure.h"
 
+using namespace velmora;
+using namespace velmora::plotter;
+
 namespace {
 
 constexpr int kSide = 1024;

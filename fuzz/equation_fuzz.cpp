@@ -10,6 +10,9 @@
 
 #include "plotter/analysis/equation_parser.h"
 
+using namespace velmora;
+using namespace velmora::plotter;
+
 namespace {
 
 // At most 1 KiB: the reader's own limits (length, nesting, digits) are

@@ -9,6 +9,9 @@
 #include "numeric/real.h"
 #include "program/screen/real_io.h"
 
+using namespace velmora;
+using namespace velmora::program;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   Real value;

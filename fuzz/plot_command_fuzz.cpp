@@ -18,6 +18,9 @@
 #include "plotter/analysis/equation_parser.h"
 #include "plotter/figure/plot_command.h"
 
+using namespace velmora;
+using namespace velmora::plotter;
+
 namespace {
 
 // At most 1 KiB: the reader has no limit of its own on the nesting of

@@ -3,6 +3,8 @@
 // root, and the constants of the root solvers. Leans on the Real type only.
 #include "numeric/complex.h"
 
+namespace velmora {
+
 Real HalfSqrt3;
 Real Pi;
 Real HalfPi;
@@ -18,3 +20,5 @@ void InitNumericConstants() {
   Pi = Real(3.14159265358979323846);
   HalfPi = Pi / Real(2);
 }
+
+}  // namespace velmora

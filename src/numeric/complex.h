@@ -5,6 +5,8 @@
 
 #include "numeric/real.h"
 
+namespace velmora {
+
 struct Complex {
   Real Re;
   Real Im;
@@ -46,3 +48,5 @@ inline bool IsReal(const Complex& z) { return z.Im == Real(0); }
 // Real cube root with the sign of x.
 Real CubeRoot(Real x);
 void InitNumericConstants();
+
+}  // namespace velmora

@@ -15,11 +15,14 @@
 #include "numeric/line_roots.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 
 #include "numeric/line_roots_exact.h"
+
+namespace velmora {
 
 thread_local LineRootStatistics LineRootCounts = {0, 0};
 
@@ -482,6 +485,9 @@ bool FindRootsOnLine(const PreparedLineFamily& prepared, A v, A tolerance, const
   if (!prepared.Finite || !std::isfinite(v) || !std::isfinite(tolerance) || !(tolerance > 0)) {
     return false;
   }
+  assert(hint_count >= 0 && hint_count <= 3);
+  assert(hints != nullptr || hint_count == 0);
+  // Where asserts are off, hints outside the documented range are dropped.
   hint_count = std::clamp(hint_count, 0, 3);
   if (hints == nullptr) hint_count = 0;
 
@@ -533,3 +539,5 @@ bool FindCubicRoots(const long double a[4], long double tolerance, const long do
   const LineFamily family = {a[0], {0, a[1]}, {0, 0, a[2]}, {0, 0, 0, a[3]}};
   return FindLineRoots(family, 0, tolerance, hints, hint_count, roots);
 }
+
+}  // namespace velmora

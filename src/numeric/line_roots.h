@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+namespace velmora {
+
 // The ten coefficients of the curve
 //   f(x, y) = X3 x^3 + XY2 x y^2 + X2Y x^2 y + Y3 y^3 + X2 x^2 + XY x y
 //           + Y2 y^2 + X1 x + Y1 y + Const,
@@ -134,3 +136,5 @@ struct LineRootStatistics {
   uint64_t Exact;
 };
 extern thread_local LineRootStatistics LineRootCounts;
+
+}  // namespace velmora

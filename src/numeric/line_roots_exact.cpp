@@ -43,6 +43,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace velmora {
+
 namespace {
 
 using Integer = boost::multiprecision::cpp_int;
@@ -892,3 +894,5 @@ void FindLineRootsExactly(const LineFamily& family, long double v, LineRoots& ro
     ++roots.Count;
   }
 }
+
+}  // namespace velmora

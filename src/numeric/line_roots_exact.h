@@ -6,6 +6,8 @@
 
 #include "numeric/line_roots.h"
 
+namespace velmora {
+
 // The real roots of the exact cubic on the line at v of family, ascending,
 // each with its exact multiplicity, enclosed by two neighbouring long doubles
 // (or exactly, when it is one) and valued at the nearer of them, which meets
@@ -14,3 +16,5 @@
 // the cubic in that step is valued at the end on its side of that point.
 // Every input must be finite. Always succeeds.
 void FindLineRootsExactly(const LineFamily& family, long double v, LineRoots& roots);
+
+}  // namespace velmora

@@ -11,6 +11,8 @@
 // never counts as real, and its RealPart shows the marker.
 #include "numeric/poly.h"
 
+namespace velmora {
+
 namespace {
 
 void StoreOutOfRange(Complex& slot) { MakeComplex(Real::OutOfRange(), Real::OutOfRange(), slot); }
@@ -150,3 +152,5 @@ void SolveCubic(CubicPoly& p) {
     SolveDepressedCubic(p);
   }
 }
+
+}  // namespace velmora

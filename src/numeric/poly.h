@@ -6,6 +6,8 @@
 
 #include "numeric/complex.h"
 
+namespace velmora {
+
 struct LinearPoly {
   Real A1;
   Real A0;
@@ -31,3 +33,5 @@ void SetCubic(Real a3, Real a2, Real a1, Real a0, CubicPoly& p);
 void SolveLinear(LinearPoly& p);
 void SolveQuadratic(QuadraticPoly& p);
 void SolveCubic(CubicPoly& p);
+
+}  // namespace velmora

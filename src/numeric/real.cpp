@@ -9,6 +9,8 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 
+namespace velmora {
+
 namespace {
 
 // d is the exact result rounded to a double and lies halfway between two
@@ -181,3 +183,5 @@ int64_t ToInt64(double d) {
 int64_t Int(Real x) { return ToInt64(std::trunc(x.ToDouble())); }
 
 int64_t Round(Real x) { return ToInt64(std::round(x.ToDouble())); }
+
+}  // namespace velmora

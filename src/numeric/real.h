@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace velmora {
+
 namespace real_bits {
 
 constexpr uint64_t kSignBit = 0x8000000000000000ULL;
@@ -145,3 +147,5 @@ int64_t Int(Real x);
 // Nearest integer, halves away from zero.
 int64_t Round(Real x);
 constexpr bool FitsInt32(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
+
+}  // namespace velmora

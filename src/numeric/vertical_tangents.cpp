@@ -22,6 +22,8 @@
 #include <limits>
 #include <vector>
 
+namespace velmora {
+
 namespace {
 
 // Big integers that keep up to 256 bits in place, without allocation: the
@@ -701,3 +703,5 @@ int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_low, doub
   }
   return count;
 }
+
+}  // namespace velmora

@@ -10,6 +10,8 @@
 
 #include "numeric/line_roots.h"
 
+namespace velmora {
+
 // A point of the plane.
 struct CurvePoint {
   long double X, Y;
@@ -36,3 +38,5 @@ constexpr int kMaxVerticalTangentPoints = 6;
 int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_low, double x_high,
                               double x_accuracy, double y_accuracy,
                               CurvePoint points[kMaxVerticalTangentPoints]);
+
+}  // namespace velmora

@@ -29,18 +29,16 @@
 #include "plotter/figure/vector_figure.h"
 #include "plotter/plot_module.h"
 
-namespace {
+using namespace velmora::plotter;
 
-using velmora::plotter::Fail;
-using velmora::plotter::kExitFailed;
-using velmora::plotter::kExitUsage;
-using velmora::plotter::WriteOutput;
+namespace {
 
 // The plain figure: the curve in pixel units, rounded once, with the facts
 // of its exact analysis. False with exit code 2 for a curve beyond long
 // double in pixel units, 1 when the analysis fails.
-bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic,
-                     std::optional<FigurePixels>& figure, std::string& error, int& exit_code) {
+[[nodiscard]] bool DrawPlainFigure(const PlotCommand& command, const ExactCubic& cubic,
+                                   std::optional<FigurePixels>& figure, std::string& error,
+                                   int& exit_code) {
   FigureRequest request;
   static_cast<PictureChoices&>(request) = command.choices;
   request.grid = {command.region, command.width_px, command.height_px};

@@ -38,7 +38,7 @@ int Run(int argc, char** argv) {
     case vpc::CommandLine::Action::kRun:
       break;
   }
-  return vpc::RunMachine(command_line.config, RunVelmora);
+  return vpc::RunMachine(command_line.config, velmora::program::RunVelmora);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ EMSCRIPTEN_KEEPALIVE int velmora_run(const char* page_folder) {
   umask(kUsualUmask);
   vpc::MachineConfig config;
   config.drives['C'] = page_folder;
-  return vpc::RunMachine(config, RunVelmora);
+  return vpc::RunMachine(config, velmora::program::RunVelmora);
 }
 
 // Decodes the picture file at `path` as velmora-view does. Returns its RGBA

@@ -18,6 +18,7 @@
 #include "platform/graph/graph_modes.h"
 #include "platform/host_file.h"
 
+namespace velmora::viewer {
 namespace {
 
 constexpr int kExitInvalid = 1;
@@ -74,7 +75,8 @@ std::optional<int> SmallNumber(const std::string& text) {
 
 // Parses the command line; false, with a message, when it is wrong
 // (`usage` when the grammar itself is broken: the usage line follows).
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error, bool& usage) {
+[[nodiscard]] bool ParseOptions(int argc, char** argv, Options& options, std::string& error,
+                                bool& usage) {
   const vpc::ParsedArguments parsed =
       vpc::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), kOptions);
   for (const vpc::GivenOption& option : parsed.options) {
@@ -192,10 +194,11 @@ int View(int argc, char** argv) {
 }
 
 }  // namespace
+}  // namespace velmora::viewer
 
 int main(int argc, char** argv) {
   try {
-    return View(argc, argv);
+    return velmora::viewer::View(argc, argv);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "velmora-view: internal error: %s\n", error.what());
   }

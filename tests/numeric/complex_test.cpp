@@ -9,6 +9,8 @@
 
 #include "support/numeric_checks.h"
 
+namespace velmora {
+
 namespace {
 
 class ComplexTest : public testing::Test {
@@ -148,3 +150,5 @@ TEST_F(ComplexTest, StartUpConstants) {
 }
 
 }  // namespace
+
+}  // namespace velmora

@@ -23,6 +23,8 @@
 
 #include "numeric/line_roots.h"
 
+namespace velmora {
+
 namespace {
 
 using Integer = boost::multiprecision::cpp_int;
@@ -537,3 +539,5 @@ TEST(CertifiedLineRoots, EllipseAndItsTangentLine) {
 }
 
 }  // namespace
+
+}  // namespace velmora

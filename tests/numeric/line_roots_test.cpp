@@ -17,6 +17,8 @@
 
 #include "support/case_name.h"
 
+namespace velmora {
+
 namespace {
 
 struct Expected {
@@ -312,3 +314,5 @@ TEST(LineRoots, OrdinaryLinesNeedNoExactArithmetic) {
 }
 
 }  // namespace
+
+}  // namespace velmora

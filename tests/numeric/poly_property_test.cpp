@@ -16,6 +16,8 @@
 #include "numeric/poly.h"
 #include "support/numeric_checks.h"
 
+namespace velmora {
+
 namespace {
 
 using Wide = std::complex<long double>;
@@ -391,3 +393,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ClassCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace velmora

@@ -11,6 +11,8 @@
 #include "numeric/poly.h"
 #include "support/numeric_checks.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr double kSqrt3 = 1.7320508075688772;
@@ -296,3 +298,5 @@ TEST_F(PolySlots, IntermediatesBeyondTheRangeGiveMarkedSlots) {
 }
 
 }  // namespace
+
+}  // namespace velmora

@@ -17,6 +17,8 @@
 #include "numeric/real.h"
 #include "support/case_name.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr double kLargest = 0x1.fffffffffep126;  // (2 - 2^-39) * 2^126
@@ -177,3 +179,5 @@ INSTANTIATE_TEST_SUITE_P(
     NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora

@@ -14,6 +14,8 @@
 #include "numeric/real.h"
 #include "support/case_name.h"
 
+namespace velmora {
+
 namespace {
 
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
@@ -108,3 +110,5 @@ INSTANTIATE_TEST_SUITE_P(Functions, RealFunctions,
                          NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora

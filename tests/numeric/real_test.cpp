@@ -14,6 +14,8 @@
 
 #include "support/numeric_checks.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr double kLargest = 0x1.fffffffffep126;  // (2 - 2^-39) * 2^126
@@ -290,3 +292,5 @@ TEST(Real, FitsInt32Bounds) {
 }
 
 }  // namespace
+
+}  // namespace velmora

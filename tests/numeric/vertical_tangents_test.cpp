@@ -14,6 +14,8 @@
 
 #include "support/case_name.h"
 
+namespace velmora {
+
 namespace {
 
 struct KnownCase {
@@ -58,3 +60,5 @@ TEST_P(VerticalTangentsKnown, FindsThePointsByHand) {
 INSTANTIATE_TEST_SUITE_P(Curves, VerticalTangentsKnown, testing::ValuesIn(kCases), NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora

@@ -19,6 +19,10 @@
 #include "program/state/cubic_equation.h"
 #include "support/reference_curve.h"
 
+namespace velmora::program {
+
+using namespace velmora::plotter;
+
 namespace {
 
 using exact_test::Cubic;
@@ -245,3 +249,5 @@ TEST(ExactCurve, RandomCubicsHaveThePointOfTheirKind) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

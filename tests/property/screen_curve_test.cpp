@@ -34,6 +34,8 @@
 #include "support/headless_run.h"
 #include "support/subprocess.h"
 
+namespace velmora::program {
+
 namespace {
 
 using exact_test::Cubic;
@@ -362,3 +364,5 @@ std::vector<ScreenCase> NamedCases() {
 INSTANTIATE_TEST_SUITE_P(WentWrongOnce, NamedScreen, testing::ValuesIn(NamedCases()), NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -31,6 +31,8 @@
 #include "support/exact_curve.h"
 #include "support/plot_machine.h"
 
+namespace velmora::program {
+
 namespace {
 
 using exact_test::Cubic;
@@ -263,3 +265,5 @@ INSTANTIATE_TEST_SUITE_P(
     NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora::program

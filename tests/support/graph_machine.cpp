@@ -34,6 +34,9 @@ void PrintTo(const GraphEvent& event, std::ostream* os) {
 
 namespace testing_vpc {
 
+using namespace velmora;
+using namespace velmora::program;
+
 void RunOnAdapter(vpc::Adapter adapter, const std::function<void()>& program) {
   vpc::MachineConfig config;
   config.headless = true;

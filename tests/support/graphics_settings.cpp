@@ -11,6 +11,9 @@
 
 namespace graphics_test {
 
+using namespace velmora;
+using namespace velmora::program;
+
 const std::string kToOptionsMenu = "x{Enter}{Enter}S";
 
 LibraryMode QueryLibraryMode(vpc::Adapter adapter, int16_t driver, int16_t mode) {

@@ -12,6 +12,8 @@
 
 namespace graphics_test {
 
+using velmora::Real;
+
 // Title key, both coefficients kept, data confirmed: the options menu waits.
 extern const std::string kToOptionsMenu;
 

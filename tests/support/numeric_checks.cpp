@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace velmora {
+
 double SixByteStep(double x) { return std::ldexp(1.0, std::ilogb(x) - 39); }
 
 Real JustBelow(Real x) {
@@ -23,3 +25,5 @@ testing::AssertionResult NearInSteps(Real actual, double expected, double steps)
          << a << " differs from " << expected << " by " << std::fabs(a - expected) << ", more than "
          << steps << " steps (" << allowed << ")";
 }
+
+}  // namespace velmora

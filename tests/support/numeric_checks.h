@@ -7,6 +7,8 @@
 
 #include "numeric/real.h"
 
+namespace velmora {
+
 // The distance between consecutive six-byte reals of the magnitude of x.
 double SixByteStep(double x);
 // The six-byte real next to x on the side of 0 (x > 0).
@@ -14,3 +16,5 @@ Real JustBelow(Real x);
 // Success when actual lies within steps six-byte steps of expected; an
 // expected 0 must be met exactly.
 testing::AssertionResult NearInSteps(Real actual, double expected, double steps);
+
+}  // namespace velmora

@@ -15,6 +15,9 @@
 
 namespace plot_test {
 
+using namespace velmora;
+using namespace velmora::program;
+
 namespace {
 
 const vpc::Rgb kWhite{255, 255, 255};

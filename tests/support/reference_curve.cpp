@@ -13,6 +13,9 @@
 
 namespace plot_test {
 
+using namespace velmora;
+using namespace velmora::program;
+
 namespace {
 
 constexpr mpfr_prec_t kBits = 256;

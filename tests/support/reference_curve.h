@@ -18,6 +18,8 @@
 
 namespace plot_test {
 
+using velmora::program::CubicEquation;
+
 // The mapping of the plot now set up: column c stands for
 // x = x_min + c x_per_pixel and viewport row r for
 // y = y_min + (plot_bottom - r) y_per_pixel.

@@ -17,6 +17,9 @@
 
 namespace save_test {
 
+using namespace velmora;
+using namespace velmora::program;
+
 std::string KeysToPlot(const std::string& resolution) {
   // Title key, both coefficients kept and confirmed: the options menu.
   std::string keys = "x{Enter}{Enter}S";

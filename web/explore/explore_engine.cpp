@@ -21,6 +21,8 @@
 #include "plotter/figure/figure_picture.h"
 #include "plotter/figure/pixel_cubic.h"
 
+using namespace velmora::plotter;
+
 namespace {
 
 // What the last call of velmora_explore_draw left.
@@ -49,8 +51,8 @@ std::string Text(const Fraction& value) {
 
 // The exact region of the view; false when a number is not a decimal one
 // or the half height is not above 0.
-bool ViewRegion(const char* centre_x, const char* centre_y, const char* half_height, int width_px,
-                int height_px, ExactRegion& region) {
+[[nodiscard]] bool ViewRegion(const char* centre_x, const char* centre_y, const char* half_height,
+                              int width_px, int height_px, ExactRegion& region) {
   Fraction x, y, r;
   if (!ParseDecimal(centre_x, x) || !ParseDecimal(centre_y, y) || !ParseDecimal(half_height, r) ||
       Sign(r) <= 0) {

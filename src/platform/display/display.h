@@ -20,7 +20,7 @@ class Display {
   // reason in `error` when the display cannot be used; the program is then not
   // run and nothing else is called but the destructor. A back-end with nothing
   // to set up (headless) just returns true.
-  virtual bool Open(std::string& error) = 0;
+  [[nodiscard]] virtual bool Open(std::string& error) = 0;
 
   // Called when the program waits for a key, the keyboard is empty and the
   // key script has no key left. Must show the current Video() and keep it up

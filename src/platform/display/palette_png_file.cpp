@@ -100,7 +100,7 @@ void PutBigEndian(uint32_t value, uint8_t* out) {
 }
 
 // One chunk: its length, its type, its data and the CRC of type and data.
-bool WriteChunk(std::FILE* file, const char* type, const uint8_t* data, size_t size) {
+[[nodiscard]] bool WriteChunk(std::FILE* file, const char* type, const uint8_t* data, size_t size) {
   uint8_t head[8];
   PutBigEndian(uint32_t(size), head);
   std::memcpy(head + 4, type, 4);
@@ -113,7 +113,7 @@ bool WriteChunk(std::FILE* file, const char* type, const uint8_t* data, size_t s
          std::fwrite(tail, 1, sizeof tail, file) == sizeof tail;
 }
 
-bool WriteHeaderChunks(std::FILE* file, const PaletteRows& picture, int bits) {
+[[nodiscard]] bool WriteHeaderChunks(std::FILE* file, const PaletteRows& picture, int bits) {
   static const uint8_t kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
   // Width, height, bit depth, colour type 3 (palette), compression 0,
   // filter 0, no interlace.
@@ -222,8 +222,8 @@ std::string WriteFailure(std::FILE* file, const char* otherwise) {
 // deflates bands too and writes each one as soon as it and those before it
 // are ready; so the picture is never whole in memory. The rows of a picture
 // `checked` already are not scanned for colour numbers again.
-bool EncodePalettePng(std::FILE* file, const std::string& name, const PaletteRows& picture,
-                      bool checked, std::string& error) {
+[[nodiscard]] bool EncodePalettePng(std::FILE* file, const std::string& name,
+                                    const PaletteRows& picture, bool checked, std::string& error) {
   const int bits = BitsPerPixel(picture.palette.size());
   const size_t row_bytes = FilteredRowBytes(picture.width_px, bits);
   const int band_rows =
@@ -328,8 +328,8 @@ bool EncodePalettePng(std::FILE* file, const std::string& name, const PaletteRow
 }
 
 // The sizes and the palette, which every picture is checked for first.
-bool CheckShape(const std::string& name, int width_px, int height_px, size_t palette_size,
-                std::string& error) {
+[[nodiscard]] bool CheckShape(const std::string& name, int width_px, int height_px,
+                              size_t palette_size, std::string& error) {
   if (width_px <= 0 || height_px <= 0) {
     error = name + ": no picture to write";
     return false;

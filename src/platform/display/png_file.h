@@ -22,11 +22,12 @@ namespace vpc {
 // in `error`, when a size is not positive or does not match the indices, the
 // palette is empty or longer than 256, an index has no colour in it, or the
 // file cannot be written.
-bool WritePalettePng(const std::string& path, const PaletteImage& picture, std::string& error);
+[[nodiscard]] bool WritePalettePng(const std::string& path, const PaletteImage& picture,
+                                   std::string& error);
 // The same to a stream open for writing (standard output, say), which stays
 // open; `name` stands for it in the error message.
-bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteImage& picture,
-                     std::string& error);
+[[nodiscard]] bool WritePalettePng(std::FILE* file, const std::string& name,
+                                   const PaletteImage& picture, std::string& error);
 
 // A palette picture whose rows are made as they are written, so that no
 // buffer of the whole picture need exist. `rows` gives the colour numbers of
@@ -44,13 +45,14 @@ struct PaletteRows {
 // and the same refusals (a colour number without a colour is named when its
 // rows are reached, and the file is then not written). The web build
 // gathers the rows into the whole picture first.
-bool WritePalettePng(const std::string& path, const PaletteRows& picture, std::string& error);
-bool WritePalettePng(std::FILE* file, const std::string& name, const PaletteRows& picture,
-                     std::string& error);
+[[nodiscard]] bool WritePalettePng(const std::string& path, const PaletteRows& picture,
+                                   std::string& error);
+[[nodiscard]] bool WritePalettePng(std::FILE* file, const std::string& name,
+                                   const PaletteRows& picture, std::string& error);
 
 // Writes `image` as an 8-bit RGB PNG. False, with the reason in `error`, when
 // the image is empty or the file cannot be written.
-bool WritePng(const std::string& path, const RgbImage& image, std::string& error);
+[[nodiscard]] bool WritePng(const std::string& path, const RgbImage& image, std::string& error);
 
 // Reads any PNG as 8-bit RGB (alpha dropped over black). Empty, with the
 // reason in `error`, when the file is missing or not a PNG.

@@ -50,8 +50,8 @@ const GraphModeInfo* ModeOfPicture(const std::string& file_name,
 }
 
 // Checks that the bytes are one block of the mode's whole screen.
-bool CheckBlock(const std::vector<uint8_t>& bytes, const BlockHeader& header,
-                const GraphModeInfo& mode, std::string& error) {
+[[nodiscard]] bool CheckBlock(const std::vector<uint8_t>& bytes, const BlockHeader& header,
+                              const GraphModeInfo& mode, std::string& error) {
   if (header.width_px != mode.width_px || header.height_px != mode.height_px) {
     error = "the header gives " + SizeText(header.width_px, header.height_px) + " pixels, but " +
             mode.name + " is " + SizeText(mode.width_px, mode.height_px);

@@ -39,7 +39,8 @@ int WriteContents(std::FILE* file, const std::string& path, const FileContents& 
 }
 
 // A device, a pipe or the like: written as it is, with no temporary file.
-bool WriteDirectly(const std::string& path, const FileContents& contents, std::string& error) {
+[[nodiscard]] bool WriteDirectly(const std::string& path, const FileContents& contents,
+                                 std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
     error = Reason(path, errno);

@@ -6,6 +6,9 @@
 #include "plotter/analysis/cubic_invariants.h"
 
 #include <array>
+#include <cassert>
+
+namespace velmora::plotter {
 
 namespace {
 
@@ -65,14 +68,17 @@ CubicInvariants InvariantsOf(const Form& cubic) {
   CubicInvariants v;
   const Form hessian = plane::Hessian(cubic);
   Form quotient;
-  plane::Divide(HessianDerivative(cubic, hessian), cubic, quotient);
+  // Both identities make their division exact for every cubic.
+  [[maybe_unused]] bool exact = plane::Divide(HessianDerivative(cubic, hessian), cubic, quotient);
+  assert(exact);
   ConstantOver(v.s, quotient, -15552);
   if (!plane::IsZero(hessian)) {
     // Hess(H) - 80621568 S^2 F = 93312 T H.
     Fraction s2 = Times(v.s, v.s);
     fmpq_mul_si(s2.p, s2.p, -80621568);
     const Form rest = plane::Sum(plane::Hessian(hessian), plane::Scaled(cubic, s2.p));
-    plane::Divide(rest, hessian, quotient);
+    exact = plane::Divide(rest, hessian, quotient);
+    assert(exact);
     ConstantOver(v.t, quotient, 93312);
   }
   // With H = 0 the cubic is three lines through one point, a binary form
@@ -91,3 +97,5 @@ CubicInvariants InvariantsOf(const Form& cubic) {
   }
   return v;
 }
+
+}  // namespace velmora::plotter

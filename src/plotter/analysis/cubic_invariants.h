@@ -13,6 +13,8 @@
 #include "plotter/analysis/exact_fraction.h"
 #include "plotter/analysis/plane_form.h"
 
+namespace velmora::plotter {
+
 struct CubicInvariants {
   Fraction s, t, discriminant;
   // Only for a nonzero discriminant.
@@ -26,3 +28,5 @@ struct CubicInvariants {
 
 // For a form of degree 3.
 CubicInvariants InvariantsOf(const plane::Form& cubic);
+
+}  // namespace velmora::plotter

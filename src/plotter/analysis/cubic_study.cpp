@@ -16,6 +16,8 @@
 #include "plotter/analysis/point_study.h"
 #include "plotter/analysis/weierstrass_change.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 using plane::Derivatives;
@@ -194,7 +196,8 @@ std::string LineMeetsConic(const Form& line, const Form& conic) {
 // The real singular points of a reduced curve: where it meets a polar
 // conic (which shares no component with it for a pole off its lines) and
 // every partial derivative vanishes.
-bool SingularPointsOf(const Derivatives& d, std::vector<Point>& points, std::string& error) {
+[[nodiscard]] bool SingularPointsOf(const Derivatives& d, std::vector<Point>& points,
+                                    std::string& error) {
   for (const auto& pole : kGenericVectors) {
     Form polar;
     for (int i = 0; i < 3; ++i) polar = plane::Sum(polar, plane::ScaledBy(d.first[i], pole[i]));
@@ -228,8 +231,8 @@ std::vector<StudyLine> RealLinesOf(const Derivatives& d) {
 }
 
 // The points at infinity of a reduced curve, with asymptotes and branches.
-bool InfinityOf(const Derivatives& d, const plane::PointContext& context, CubicStudy& study,
-                std::string& error) {
+[[nodiscard]] bool InfinityOf(const Derivatives& d, const plane::PointContext& context,
+                              CubicStudy& study, std::string& error) {
   plane::Intersection meeting;
   if (!plane::Intersect(d.f, plane::VariableForm(plane::kZ), meeting, error)) return false;
   study.complex_points_at_infinity = meeting.distinct - static_cast<int>(meeting.real.size());
@@ -253,8 +256,8 @@ bool InfinityOf(const Derivatives& d, const plane::PointContext& context, CubicS
 }
 
 // Flexes of an irreducible cubic: smooth points on its Hessian.
-bool FlexesOf(const Derivatives& d, const plane::PointContext& context, CubicStudy& study,
-              std::string& error) {
+[[nodiscard]] bool FlexesOf(const Derivatives& d, const plane::PointContext& context,
+                            CubicStudy& study, std::string& error) {
   plane::Intersection meeting;
   if (!plane::Intersect(d.f, plane::Hessian(d.f), meeting, error)) return false;
   study.complex_flexes = meeting.distinct - static_cast<int>(meeting.real.size());
@@ -338,7 +341,7 @@ int Classify(const Form& f, const std::vector<Factor>& factors, CubicStudy& stud
       std::vector<Point> vertex;
       std::string error;
       const bool concurrent = SingularPointsOf(d, vertex, error) && vertex.size() == 1 &&
-                              ::IsZero(plane::ValueAt(line, vertex[0]));
+                              plotter::IsZero(plane::ValueAt(line, vertex[0]));
       study.kind = concurrent ? "three_concurrent_lines" : "three_lines";
       return concurrent ? 1 : 3;
     }
@@ -510,3 +513,5 @@ bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& 
   }
   return true;
 }
+
+}  // namespace velmora::plotter

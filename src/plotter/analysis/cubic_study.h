@@ -17,6 +17,8 @@
 #include "plotter/analysis/curve_topology.h"
 #include "plotter/analysis/exact_cubic.h"
 
+namespace velmora::plotter {
+
 // a x + b y + c = 0, scaled so that the first nonzero of a, b is 1; the
 // line at infinity is a = b = 0, c = 1.
 struct StudyLine {
@@ -133,5 +135,7 @@ struct CubicStudy {
 // Studies the curve cubic = 0 (its singular points and flexes flagged when
 // in the region). False, with the reason, for the zero polynomial, for
 // coefficients of more than 1000 digits in all, or when the algebra fails.
-bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& study,
-                std::string& error);
+[[nodiscard]] bool StudyCubic(const ExactCubic& cubic, const ExactRegion& region, CubicStudy& study,
+                              std::string& error);
+
+}  // namespace velmora::plotter

@@ -18,6 +18,8 @@
 #include "plotter/analysis/plane_polynomial.h"
 #include "plotter/analysis/real_root.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // The variables of PlaneVariables().
@@ -454,3 +456,5 @@ bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region, CurveFacts
     return false;
   }
 }
+
+}  // namespace velmora::plotter

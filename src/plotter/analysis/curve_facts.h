@@ -11,6 +11,8 @@
 
 #include "plotter/analysis/exact_cubic.h"
 
+namespace velmora::plotter {
+
 // XMin <= x <= XMax, YMin <= y <= YMax, exactly.
 struct ExactRegion {
   Fraction x_min, x_max, y_min, y_max;
@@ -70,5 +72,7 @@ struct CurveFacts {
 // rounded, to the nearest double within 1e-15 relative. False, with the
 // reason in `error`, for coefficients of more than 24000 digits in all
 // (numerators and denominators, refused at once) and when memory runs out.
-bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region, CurveFacts& facts,
-                  std::string& error);
+[[nodiscard]] bool AnalyseCurve(const ExactCubic& cubic, const ExactRegion& region,
+                                CurveFacts& facts, std::string& error);
+
+}  // namespace velmora::plotter

@@ -25,6 +25,8 @@
 #include "plotter/analysis/number_field.h"
 #include "plotter/analysis/real_root.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // A coordinate is narrowed to 2^-kBits of its magnitude (at least 1).
@@ -576,3 +578,5 @@ std::vector<double> RootsAbove(const ExactCubic& curve, const Fraction& x, const
   for (Fiber::Root& r : fiber.roots) roots.push_back(fiber.Value(r));
   return roots;
 }
+
+}  // namespace velmora::plotter

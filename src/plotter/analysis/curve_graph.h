@@ -17,6 +17,8 @@
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/exact_cubic.h"
 
+namespace velmora::plotter {
+
 // A point of the curve on a cut, each coordinate the nearest double to
 // within 2^-44 of its magnitude (at least 1), with what makes it a vertex,
 // each decided exactly: a singular point of the curve (where two of its
@@ -60,11 +62,13 @@ struct CurveGraph {
 
 // The graph of cubic = 0 in the region. False, with the reason, for the
 // zero polynomial (every point is on the curve) and when FLINT fails.
-bool BuildCurveGraph(const ExactCubic& cubic, const ExactRegion& region, CurveGraph& graph,
-                     std::string& error);
+[[nodiscard]] bool BuildCurveGraph(const ExactCubic& cubic, const ExactRegion& region,
+                                   CurveGraph& graph, std::string& error);
 
 // The distinct real roots y of curve(x, y) = 0 with y_min <= y <= y_max,
 // ascending, found exactly and each rounded as a GraphVertex coordinate;
 // none when curve(x, y) is 0 for every y.
 std::vector<double> RootsAbove(const ExactCubic& curve, const Fraction& x, const Fraction& y_min,
                                const Fraction& y_max);
+
+}  // namespace velmora::plotter

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <numeric>
 
+namespace velmora::plotter {
+
 namespace {
 
 struct Partition {
@@ -90,3 +92,5 @@ const char* VertexKind(const GraphVertex& vertex) {
   if (vertex.on_border) return "border";
   return "crossing cut";
 }
+
+}  // namespace velmora::plotter

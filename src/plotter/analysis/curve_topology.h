@@ -12,6 +12,8 @@
 #include "plotter/analysis/curve_graph.h"
 #include "plotter/analysis/exact_cubic.h"
 
+namespace velmora::plotter {
+
 // One connected piece of the curve in the region. Its kind is one of:
 // "oval" (a smooth closed loop in the region, which may touch its border),
 // "closed curve" (such a loop through a singular point), "isolated point",
@@ -37,10 +39,12 @@ std::vector<TopologyComponent> GraphComponents(const CurveGraph& graph);
 
 // The graph of cubic = 0 in the region and its components. False, with
 // the reason, when the graph cannot be built (BuildCurveGraph).
-bool StudyRegionTopology(const ExactCubic& cubic, const ExactRegion& region,
-                         RegionTopology& topology, std::string& error);
+[[nodiscard]] bool StudyRegionTopology(const ExactCubic& cubic, const ExactRegion& region,
+                                       RegionTopology& topology, std::string& error);
 
 // "singular point", "vertical tangent", "border", "crossing cut" (a point on
 // a cut drawn for another point): what makes the vertex one, the first that
 // holds in that order.
 const char* VertexKind(const GraphVertex& vertex);
+
+}  // namespace velmora::plotter

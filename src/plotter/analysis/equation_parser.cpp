@@ -26,6 +26,8 @@
 #include "plotter/analysis/exact_fraction.h"
 #include "plotter/analysis/plane_polynomial.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // Cut ends a text that is longer than kLongestEquation, in place of End.
@@ -62,7 +64,7 @@ constexpr std::size_t kLongestNumber = 1000;
 // one takes a fraction of a second.
 constexpr std::size_t kLongestEquation = 10000;
 
-bool Fail(std::size_t position, const std::string& message, EquationError& error) {
+[[nodiscard]] bool Fail(std::size_t position, const std::string& message, EquationError& error) {
   error.position = position;
   error.message = message;
   return false;
@@ -70,7 +72,7 @@ bool Fail(std::size_t position, const std::string& message, EquationError& error
 
 // Decodes UTF-8, up to one character beyond kLongestEquation; false at the
 // first byte that does not start a valid character.
-bool Decode(const std::string& text, std::vector<Char>& chars, EquationError& error) {
+[[nodiscard]] bool Decode(const std::string& text, std::vector<Char>& chars, EquationError& error) {
   std::size_t i = 0;
   while (i < text.size() && chars.size() <= kLongestEquation) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -121,8 +123,8 @@ std::string Quoted(char32_t code) {
 }
 
 // A number at chars[i] (codes[i] on), read by the one decimal number reader.
-bool ReadNumber(const std::vector<Char>& chars, std::u32string_view codes, std::size_t& i,
-                std::vector<Token>& tokens, EquationError& error) {
+[[nodiscard]] bool ReadNumber(const std::vector<Char>& chars, std::u32string_view codes,
+                              std::size_t& i, std::vector<Token>& tokens, EquationError& error) {
   using velmora::plotter::DecimalScan;
   const std::size_t start = i;
   const DecimalScan scan = velmora::plotter::ScanDecimal(codes.substr(start));
@@ -157,7 +159,8 @@ bool ReadNumber(const std::vector<Char>& chars, std::u32string_view codes, std::
 }
 
 // Splits the text into tokens; the superscripts 2 and 3 become '^' and the digit.
-bool Tokenize(const std::vector<Char>& chars, std::vector<Token>& tokens, EquationError& error) {
+[[nodiscard]] bool Tokenize(const std::vector<Char>& chars, std::vector<Token>& tokens,
+                            EquationError& error) {
   std::u32string codes;
   for (const Char& c : chars) codes += c.code;
   std::size_t i = 0;
@@ -287,7 +290,7 @@ struct Parser {
   const Token& Peek() const { return tokens[next]; }
   // What was expected at the cut of a text that is too long is beside the
   // point: that it is too long is what the reader says there.
-  bool Fails(const std::string& message) {
+  [[nodiscard]] bool Fails(const std::string& message) {
     if (Peek().kind == Kind::Cut) {
       return Fail(Peek().position,
                   "expected at most " + std::to_string(kLongestEquation) + " characters", error);
@@ -528,7 +531,8 @@ std::string TermName(int i, int j) {
   return name.empty() ? "the constant term" : "the coefficient of " + name;
 }
 
-bool ParseTokens(const std::vector<Token>& tokens, ExactCubic& cubic, EquationError& error) {
+[[nodiscard]] bool ParseTokens(const std::vector<Token>& tokens, ExactCubic& cubic,
+                               EquationError& error) {
   Parser p{tokens, error};
   PlanePolynomial left, right;
   if (!ParseSum(p, left)) return false;
@@ -583,3 +587,5 @@ bool ParseEquation(const std::string& text, ExactCubic& cubic, EquationError& er
   if (cut) tokens.back().kind = Kind::Cut;
   return ParseTokens(tokens, cubic, error);
 }
+
+}  // namespace velmora::plotter

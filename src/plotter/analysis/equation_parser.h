@@ -8,6 +8,8 @@
 
 #include "plotter/analysis/exact_cubic.h"
 
+namespace velmora::plotter {
+
 struct EquationError {
   // 1-based position, in characters, of the place the message is about.
   std::size_t position = 1;
@@ -32,3 +34,5 @@ struct EquationError {
 // product or power of degree above 12 (before terms cancel), and a part whose
 // numbers, written over its common denominator, could reach 2^16384.
 [[nodiscard]] bool ParseEquation(const std::string& text, ExactCubic& cubic, EquationError& error);
+
+}  // namespace velmora::plotter

@@ -12,6 +12,8 @@
 #include "plotter/analysis/decimal_number.h"
 #include "plotter/analysis/exact_fraction.h"
 
+namespace velmora::plotter {
+
 std::string DecimalText(const fmpz_t n) {
   char* text = fmpz_get_str(nullptr, 10, n);
   std::string digits(text);
@@ -77,3 +79,5 @@ Fraction Sum(const Fraction& a, const Fraction& b) {
 }
 
 bool Less(const Fraction& a, const Fraction& b) { return fmpq_cmp(a.p, b.p) < 0; }
+
+}  // namespace velmora::plotter

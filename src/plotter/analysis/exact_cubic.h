@@ -10,6 +10,8 @@
 #include "numeric/real.h"
 #include "plotter/analysis/exact_fraction.h"
 
+namespace velmora::plotter {
+
 // The positions of the ten coefficients, in the order of CubicEquation.
 enum CoefficientIndex { kX3, kXY2, kX2Y, kY3, kX2, kXY, kY2, kX1, kY1, kConst, kCoefficientCount };
 
@@ -40,3 +42,5 @@ int Sign(const Fraction& value);
 Fraction Difference(const Fraction& a, const Fraction& b);
 Fraction Sum(const Fraction& a, const Fraction& b);
 bool Less(const Fraction& a, const Fraction& b);
+
+}  // namespace velmora::plotter

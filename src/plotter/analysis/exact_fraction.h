@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace velmora::plotter {
+
 // A FLINT or Arb value that initialises and clears itself and copies by
 // value; `p` is passed to the library's functions as its _t type.
 template <typename Struct, void (*Init)(Struct*), void (*Clear)(Struct*),
@@ -40,3 +42,5 @@ inline bool operator==(const Fraction& a, const Fraction& b) { return fmpq_equal
 
 // The integer n in decimal, with a leading '-' when negative.
 std::string DecimalText(const fmpz_t n);
+
+}  // namespace velmora::plotter

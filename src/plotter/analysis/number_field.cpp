@@ -6,6 +6,10 @@
 
 #include <flint/fmpq.h>
 
+#include <cassert>
+
+namespace velmora::plotter {
+
 QPoly ConstantPoly(const Fraction& value) {
   QPoly c;
   fmpq_poly_set_fmpq(c.p, value.p);
@@ -33,6 +37,7 @@ void Trim(QPolyPoly& poly) {
 int Degree(const QPolyPoly& poly) { return static_cast<int>(poly.size()) - 1; }
 
 NumberField FieldOf(const fmpz_poly_t irreducible) {
+  assert(fmpz_poly_degree(irreducible) >= 1);
   NumberField k;
   fmpq_poly_set_fmpz_poly(k.modulus.p, irreducible);
   return k;
@@ -142,3 +147,5 @@ QPoly Evaluate(const NumberField& k, const QPolyPoly& p, const QPoly& s, const Q
   }
   return sum;
 }
+
+}  // namespace velmora::plotter

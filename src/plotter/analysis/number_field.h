@@ -16,6 +16,8 @@
 #include "plotter/analysis/exact_cubic.h"
 #include "plotter/analysis/exact_fraction.h"
 
+namespace velmora::plotter {
+
 // FLINT's own are static inline functions, whose addresses differ from one
 // source file to the next; these have one address everywhere (see
 // exact_fraction.h).
@@ -56,3 +58,5 @@ QPolyPoly Gcd(const NumberField& k, QPolyPoly a, QPolyPoly b);
 QPolyPoly Derivative(const NumberField& k, const QPolyPoly& poly);
 // p(s, t) for a polynomial whose coefficients are polynomials in s, at two elements.
 QPoly Evaluate(const NumberField& k, const QPolyPoly& p, const QPoly& s, const QPoly& t);
+
+}  // namespace velmora::plotter

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace velmora::plotter {
+
 namespace plane {
 
 namespace {
@@ -339,7 +341,7 @@ int Point::Degree() const { return static_cast<int>(fmpq_poly_degree(k.modulus.p
 
 std::array<double, 3> Point::Values() {
   std::array<double, 3> v;
-  for (int i = 0; i < 3; ++i) v[i] = ::ValueAt(k, root, coords[i]);
+  for (int i = 0; i < 3; ++i) v[i] = plotter::ValueAt(k, root, coords[i]);
   return v;
 }
 
@@ -398,12 +400,12 @@ std::array<double, 3> Point::Homogeneous() { return FiniteMultiple(k, root, coor
 std::array<double, 3> FiniteMultiple(const NumberField& k, RealRoot& root,
                                      const std::array<QPoly, 3>& v) {
   std::array<double, 3> values;
-  for (int i = 0; i < 3; ++i) values[i] = ::ValueAt(k, root, v[i]);
+  for (int i = 0; i < 3; ++i) values[i] = plotter::ValueAt(k, root, v[i]);
   for (int i = 0; i < 3; ++i) {
     if (std::isfinite(values[i])) continue;
     // Divided by its largest entry the vector is at most 1 in size.
     const QPoly inverse = Inverse(k, v[i]);
-    for (int j = 0; j < 3; ++j) values[j] = ::ValueAt(k, root, Multiply(k, v[j], inverse));
+    for (int j = 0; j < 3; ++j) values[j] = plotter::ValueAt(k, root, Multiply(k, v[j], inverse));
     return values;
   }
   return values;
@@ -463,3 +465,5 @@ bool Intersect(const Form& f, const Form& g, Intersection& result, std::string& 
 }
 
 }  // namespace plane
+
+}  // namespace velmora::plotter

@@ -17,6 +17,8 @@
 #include "plotter/analysis/number_field.h"
 #include "plotter/analysis/real_root.h"
 
+namespace velmora::plotter {
+
 namespace plane {
 
 // The ring Q[X, Y, Z] that every form lives in.
@@ -45,7 +47,7 @@ Form Partial(const Form& f, Variable v);
 // The determinant of the matrix of second partial derivatives.
 Form Hessian(const Form& f);
 // q with a = q b, when b divides a exactly; false otherwise.
-bool Divide(const Form& a, const Form& b, Form& q);
+[[nodiscard]] bool Divide(const Form& a, const Form& b, Form& q);
 // Same curve: one form a nonzero rational multiple of the other.
 bool Proportional(const Form& a, const Form& b);
 // The form of f(x, y) = 0 in its own degree: X^i Y^j Z^(d-i-j) for x^i y^j.
@@ -100,6 +102,9 @@ struct Intersection {
   int distinct = 0;
 };
 // False (with the reason) when f and g share a component.
-bool Intersect(const Form& f, const Form& g, Intersection& result, std::string& error);
+[[nodiscard]] bool Intersect(const Form& f, const Form& g, Intersection& result,
+                             std::string& error);
 
 }  // namespace plane
+
+}  // namespace velmora::plotter

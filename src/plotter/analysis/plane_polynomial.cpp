@@ -2,6 +2,8 @@
 // The one context of the polynomials in x and y (plane_polynomial.h).
 #include "plotter/analysis/plane_polynomial.h"
 
+namespace velmora::plotter {
+
 const fmpq_mpoly_ctx_struct* PlaneVariables() {
   struct Context {
     fmpq_mpoly_ctx_t value;
@@ -11,3 +13,5 @@ const fmpq_mpoly_ctx_struct* PlaneVariables() {
   static Context context;
   return context.value;
 }
+
+}  // namespace velmora::plotter

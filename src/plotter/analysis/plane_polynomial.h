@@ -6,6 +6,8 @@
 
 #include <flint/fmpq_mpoly.h>
 
+namespace velmora::plotter {
+
 // The variables x (variable 0) and y (variable 1), ordered by degree, then
 // lexicographically; one context for the whole run, read-only once made.
 const fmpq_mpoly_ctx_struct* PlaneVariables();
@@ -28,3 +30,5 @@ class PlanePolynomial {
  private:
   fmpq_mpoly_t value_;
 };
+
+}  // namespace velmora::plotter

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 
+namespace velmora::plotter {
+
 namespace plane {
 
 namespace {
@@ -69,7 +71,7 @@ BinaryRoots RootsOfBinaryCubic(const std::array<Fraction, 4>& c) {
     roots.distinct += static_cast<int>(fmpz_poly_degree(found->p + i));
     const NumberField k = FieldOf(found->p + i);
     for (RealRoot& root : RealRootsOf(found->p + i)) {
-      roots.real.push_back({::ValueAt(k, root, GeneratorPoly()), 1});
+      roots.real.push_back({plotter::ValueAt(k, root, GeneratorPoly()), 1});
     }
   }
   fmpz_poly_factor_clear(found);
@@ -149,15 +151,15 @@ StudySingularPoint SingularPointStudy(const Derivatives& d, Point& p, const Poin
   }
   const QPoly discriminant = Subtract(k, Multiply(k, b, b), Multiply(k, a, c));
   const int sign = SignAt(k, p.root, discriminant);
-  const double av = ::ValueAt(k, p.root, a), bv = ::ValueAt(k, p.root, b),
-               cv = ::ValueAt(k, p.root, c);
+  const double av = plotter::ValueAt(k, p.root, a), bv = plotter::ValueAt(k, p.root, b),
+               cv = plotter::ValueAt(k, p.root, c);
   if (sign > 0) {
     s.kind = "node";
     if (IsZero(a)) {
       // q = t (2 b s + c t): the directions (1, 0) and (-c, 2 b).
       s.tangents = {tangent(1, 0), tangent(-cv, 2 * bv)};
     } else {
-      const double root = std::sqrt(::ValueAt(k, p.root, discriminant));
+      const double root = std::sqrt(plotter::ValueAt(k, p.root, discriminant));
       s.tangents = {tangent(-bv - root, av), tangent(-bv + root, av)};
     }
   } else if (sign < 0) {
@@ -234,3 +236,5 @@ StudyLine LineThrough(const std::array<double, 3>& a, const std::array<double, 3
 }
 
 }  // namespace plane
+
+}  // namespace velmora::plotter

@@ -11,6 +11,8 @@
 #include "plotter/analysis/cubic_study.h"
 #include "plotter/analysis/plane_form.h"
 
+namespace velmora::plotter {
+
 namespace plane {
 
 // Where the study reports points: the region they are flagged in, and
@@ -46,3 +48,5 @@ StudyLine LineThrough(const std::array<double, 3>& a, const std::array<double, 3
 StudyLine NormalisedLine(double a, double b, double c);
 
 }  // namespace plane
+
+}  // namespace velmora::plotter

@@ -15,6 +15,8 @@
 
 #include "plotter/analysis/root_isolation.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // Up to this many bits of the root, a sign is read off a ball; past it the
@@ -340,3 +342,5 @@ double ValueAt(const NumberField& k, RealRoot& root, const QPoly& element) {
   const double result = below_doubles ? 0.0 : arf_get_d(arb_midref(value.p), ARF_RND_NEAR);
   return result + 0.0;  // never -0
 }
+
+}  // namespace velmora::plotter

@@ -15,6 +15,8 @@
 
 #include "plotter/analysis/number_field.h"
 
+namespace velmora::plotter {
+
 // Arb's own are static inline functions, whose addresses differ from one
 // source file to the next; these have one address everywhere.
 inline void InitBall(arb_struct* x) { arb_init(x); }
@@ -49,3 +51,5 @@ int CompareWith(RealRoot& root, const fmpq_t q);
 // double range).
 int SignAt(const NumberField& k, RealRoot& root, const QPoly& element);
 double ValueAt(const NumberField& k, RealRoot& root, const QPoly& element);
+
+}  // namespace velmora::plotter

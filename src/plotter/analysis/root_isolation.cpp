@@ -8,6 +8,9 @@
 #include "plotter/analysis/root_isolation.h"
 
 #include <algorithm>
+#include <cassert>
+
+namespace velmora::plotter {
 
 namespace {
 
@@ -145,6 +148,7 @@ std::vector<OpenInterval> PositiveRoots(const fmpz_poly_t p) {
 }  // namespace
 
 std::vector<OpenInterval> IsolateRealRoots(const fmpz_poly_t poly) {
+  assert(fmpz_poly_degree(poly) >= 2);
   std::vector<OpenInterval> roots = PositiveRoots(poly);
   // The negative roots are those of p(-x), negated.
   ZPoly mirrored;
@@ -163,3 +167,5 @@ std::vector<OpenInterval> IsolateRealRoots(const fmpz_poly_t poly) {
   });
   return roots;
 }
+
+}  // namespace velmora::plotter

@@ -13,6 +13,8 @@
 
 #include "plotter/analysis/number_field.h"
 
+namespace velmora::plotter {
+
 // An open interval lo < a < hi with rational ends.
 struct OpenInterval {
   Fraction lo, hi;
@@ -22,3 +24,5 @@ struct OpenInterval {
 // disjoint intervals, ascending, each holding exactly one real root, with
 // ends of one sign and neither a root.
 std::vector<OpenInterval> IsolateRealRoots(const fmpz_poly_t poly);
+
+}  // namespace velmora::plotter

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace velmora::plotter {
+
 namespace {
 
 using Vector = std::array<double, 3>;
@@ -104,3 +106,5 @@ bool WeierstrassChange(const plane::Form& cubic, const StudyFlex& flex, const Fr
   }
   return true;
 }
+
+}  // namespace velmora::plotter

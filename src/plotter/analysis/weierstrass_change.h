@@ -12,6 +12,8 @@
 #include "plotter/analysis/cubic_study.h"
 #include "plotter/analysis/plane_form.h"
 
+namespace velmora::plotter {
+
 using ChangeMatrix = std::array<std::array<double, 3>, 3>;
 
 // (X, Y, Z) = M (u, v, w) takes the smooth cubic F = 0 to
@@ -20,3 +22,5 @@ using ChangeMatrix = std::array<std::array<double, 3>, 3>;
 // invariants. False when the rounded steps cannot tell the scale.
 bool WeierstrassChange(const plane::Form& cubic, const StudyFlex& flex, const Fraction& a,
                        const Fraction& b, ChangeMatrix& m);
+
+}  // namespace velmora::plotter

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace velmora::plotter {
+
 namespace {
 
 std::string Number(double x) {
@@ -291,3 +293,5 @@ std::string CurveDescription(const CubicStudy& s) {
   }
   return text;
 }
+
+}  // namespace velmora::plotter

@@ -8,6 +8,8 @@
 
 #include "plotter/analysis/cubic_study.h"
 
+namespace velmora::plotter {
+
 // One sentence a line, the last ending in a newline.
 std::string CurveDescription(const CubicStudy& study);
 
@@ -17,3 +19,5 @@ std::string RationalText(const Fraction& value);
 std::string LineText(const StudyLine& line);
 // "(0.5, -1)" or "at infinity in the direction (0, 1)".
 std::string PointText(const StudyPoint& point);
+
+}  // namespace velmora::plotter

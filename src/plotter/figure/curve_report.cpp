@@ -11,6 +11,8 @@
 
 #include "plotter/figure/curve_description.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 using nlohmann::ordered_json;
@@ -221,3 +223,5 @@ std::string CurveReport(const ExactCubic& cubic, const CurveFacts& facts, const 
   }
   return report.dump() + "\n";
 }
+
+}  // namespace velmora::plotter

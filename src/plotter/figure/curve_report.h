@@ -9,6 +9,8 @@
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/exact_cubic.h"
 
+namespace velmora::plotter {
+
 // {"equation": [the ten coefficients in the order X3, XY2, X2Y, Y3, X2, XY,
 // Y2, X1, Y1, Const], "singular_points": [{"x", "y", "type"}],
 // "singular_lines": [{"a", "b", "c"}], "critical_x": [...], "critical_y":
@@ -23,3 +25,5 @@ std::string CurveReport(const ExactCubic& cubic, const CurveFacts& facts, const 
 // x rounded to 12 significant digits (the largest double of its sign for
 // an infinity).
 double Rounded12(double x);
+
+}  // namespace velmora::plotter

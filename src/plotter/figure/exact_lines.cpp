@@ -24,6 +24,8 @@
 
 #include "plotter/analysis/exact_fraction.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // The rounding of each coefficient (2^-64 of it) and the forming of the
@@ -483,3 +485,5 @@ std::vector<double> ExactLines::Roots(bool column, const PreparedLineFamily& rou
   fmpz_poly_clear(z);
   return roots;
 }
+
+}  // namespace velmora::plotter

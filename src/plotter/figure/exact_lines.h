@@ -13,6 +13,8 @@
 #include "numeric/line_roots.h"
 #include "plotter/analysis/exact_cubic.h"
 
+namespace velmora::plotter {
+
 // Whether the rounded cubic of `family` on the line at v, read for t in
 // [low, high], comes within its rounding error of a double root: at a
 // point where its derivative vanishes, its value is no larger than the
@@ -45,3 +47,5 @@ class ExactLines {
   struct Coefficients;
   Coefficients* c_;
 };
+
+}  // namespace velmora::plotter

@@ -12,6 +12,8 @@
 
 #include "plotter/analysis/exact_fraction.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 constexpr double kLeastSpacingPx = 24;
@@ -119,3 +121,5 @@ std::vector<AxisTick> AxisTicks(const Fraction& low, const Fraction& high, doubl
   }
   return ticks;
 }
+
+}  // namespace velmora::plotter

@@ -12,6 +12,8 @@
 
 #include "plotter/analysis/exact_cubic.h"
 
+namespace velmora::plotter {
+
 struct AxisTick {
   // From the low end of the axis, in pixels.
   double offset_px = 0;
@@ -30,3 +32,5 @@ std::vector<AxisTick> AxisTicks(const Fraction& low, const Fraction& high, doubl
 // The value n 10^e as its label (n an integer in decimal digits, with an
 // optional leading '-').
 std::string TickLabel(const std::string& n, long e);
+
+}  // namespace velmora::plotter

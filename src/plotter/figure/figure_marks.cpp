@@ -12,6 +12,8 @@
 
 #include "plotter/analysis/cubic_study.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 constexpr FigureColour kFlexBlue{0, 0, 1};
@@ -181,3 +183,5 @@ const char* MarkName(MarkKind kind) {
          : kind == MarkKind::kAsymptote ? "asymptote"
                                         : "singular point";
 }
+
+}  // namespace velmora::plotter

@@ -12,6 +12,8 @@
 #include "plotter/analysis/exact_cubic.h"
 #include "plotter/figure/figure_scene.h"
 
+namespace velmora::plotter {
+
 // Which marks a figure carries.
 struct FigureMarkChoice {
   bool flexes = true, asymptotes = true, singular = true;
@@ -20,7 +22,8 @@ struct FigureMarkChoice {
 
 // A list such as "flexes,asymptotes" (the names flexes, asymptotes,
 // singular): false, with the name that is none of them in `unknown`.
-bool ParseMarkList(const std::string& text, FigureMarkChoice& marks, std::string& unknown);
+[[nodiscard]] bool ParseMarkList(const std::string& text, FigureMarkChoice& marks,
+                                 std::string& unknown);
 
 // The marks of one curve in the pixel units of a plot area `width` by
 // `height` (x to the right, y downwards, from its top left corner).
@@ -33,8 +36,9 @@ struct CurveMarks {
 // The chosen marks of the curve `pixel_cubic` = 0 (a cubic in those pixel
 // units) that lie in the plot area. False, with the reason and no marks,
 // when the study of the curve fails.
-bool FindCurveMarks(const ExactCubic& pixel_cubic, double width, double height,
-                    const FigureMarkChoice& choice, CurveMarks& marks, std::string& error);
+[[nodiscard]] bool FindCurveMarks(const ExactCubic& pixel_cubic, double width, double height,
+                                  const FigureMarkChoice& choice, CurveMarks& marks,
+                                  std::string& error);
 
 // The marks as scene items, moved by (left, top) and clipped to the plot
 // area; the asymptotes in the curve's colour.
@@ -47,3 +51,5 @@ enum class MarkKind { kFlex, kAsymptote, kSingular };
 void AddMarkSample(FigureScene& scene, MarkKind kind, double x, double y, double length,
                    const FigureColour& curve_colour);
 const char* MarkName(MarkKind kind);
+
+}  // namespace velmora::plotter

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <optional>
 #include <system_error>
@@ -23,6 +24,8 @@
 #include <vector>
 
 #include "plotter/figure/exact_lines.h"
+
+namespace velmora::plotter {
 
 namespace {
 
@@ -264,6 +267,9 @@ FigurePixels DrawFigurePixels(const FigureRequest& request) {
 }
 
 FigurePixels DrawFigurePixels(const FigureRequest& request, int threads) {
+  assert(threads >= 1);
+  assert(request.grid.width_px >= 2 && request.grid.width_px <= 16384);
+  assert(request.grid.height_px >= 2 && request.grid.height_px <= 16384);
   std::optional<ExactLines> exact;
   if (request.exact_curve) exact.emplace(*request.exact_curve);
   Curve curve{request.grid.width_px, request.grid.height_px, {}, {}, exact ? &*exact : nullptr};
@@ -292,3 +298,5 @@ PalettePicture DrawFigure(const FigureRequest& request) {
 PalettePicture DrawFigure(const FigureRequest& request, int threads) {
   return DrawFigurePixels(request, threads).Picture();
 }
+
+}  // namespace velmora::plotter

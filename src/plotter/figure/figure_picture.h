@@ -17,6 +17,8 @@
 #include "plotter/figure/picture_choices.h"
 #include "plotter/figure/pixel_cubic.h"
 
+namespace velmora::plotter {
+
 // Palette indices of the figure.
 enum FigureColor : uint8_t { kFigureWhite, kFigureBlack, kFigureGrey, kFigureRed };
 
@@ -73,3 +75,5 @@ FigurePixels DrawFigurePixels(const FigureRequest& request, int threads);
 // The same as a whole picture.
 PalettePicture DrawFigure(const FigureRequest& request);
 PalettePicture DrawFigure(const FigureRequest& request, int threads);
+
+}  // namespace velmora::plotter

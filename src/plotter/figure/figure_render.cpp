@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace velmora::plotter {
+
 namespace {
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -85,7 +87,7 @@ void Paint(cairo_t* cr, const FigureScene& scene) {
   for (const auto& item : scene.items) std::visit(painter, item);
 }
 
-bool Finish(cairo_t* cr, cairo_surface_t* surface, std::string& error) {
+[[nodiscard]] bool Finish(cairo_t* cr, cairo_surface_t* surface, std::string& error) {
   const cairo_status_t drawn = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
@@ -258,3 +260,5 @@ double TextMeasure::Width(const std::string& text, double size_px) const {
   cairo_text_extents(state_->cr, text.c_str(), &extents);
   return extents.x_advance;
 }
+
+}  // namespace velmora::plotter

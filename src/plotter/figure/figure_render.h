@@ -10,12 +10,14 @@
 
 #include "plotter/figure/figure_scene.h"
 
+namespace velmora::plotter {
+
 enum class FigureFormat { kSvg, kPdf, kPng };
 
 // points_per_px: the size of a pixel of the scene in a PDF or SVG, in
 // points (72 / dpi); a PNG has one pixel per pixel of the scene.
-bool RenderFigure(const FigureScene& scene, FigureFormat format, double points_per_px,
-                  std::string& bytes, std::string& error);
+[[nodiscard]] bool RenderFigure(const FigureScene& scene, FigureFormat format, double points_per_px,
+                                std::string& bytes, std::string& error);
 
 // Measures texts in a font as Cairo draws it (through fontconfig).
 class TextMeasure {
@@ -31,3 +33,5 @@ class TextMeasure {
   struct State;
   State* state_;
 };
+
+}  // namespace velmora::plotter

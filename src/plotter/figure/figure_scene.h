@@ -12,6 +12,8 @@
 
 #include "plotter/figure/traced_curve.h"
 
+namespace velmora::plotter {
+
 struct FigureColour {
   double red = 0, green = 0, blue = 0;  // each 0 to 1
   bool operator==(const FigureColour&) const = default;
@@ -56,3 +58,5 @@ struct FigureScene {
   std::string font = "DejaVu Sans";
   std::vector<std::variant<SceneLine, SceneDot, SceneText>> items;
 };
+
+}  // namespace velmora::plotter

@@ -11,6 +11,8 @@
 
 #include <utility>
 
+namespace velmora::plotter {
+
 namespace {
 
 constexpr uintptr_t kHugePage = uintptr_t{1} << 21;
@@ -38,3 +40,5 @@ PalettePicture BlankPalettePicture(int width_px, int height_px, uint8_t color,
   picture.palette = std::move(palette);
   return picture;
 }
+
+}  // namespace velmora::plotter

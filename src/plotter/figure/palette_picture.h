@@ -9,6 +9,8 @@
 
 #include "platform/display/render.h"
 
+namespace velmora::plotter {
+
 using PalettePicture = vpc::PaletteImage;
 
 // A picture of width_px by height_px pixels of colour number `color`, with
@@ -17,3 +19,5 @@ using PalettePicture = vpc::PaletteImage;
 // few hundred page faults instead of tens of thousands.
 PalettePicture BlankPalettePicture(int width_px, int height_px, uint8_t color,
                                    std::vector<vpc::Rgb> palette);
+
+}  // namespace velmora::plotter

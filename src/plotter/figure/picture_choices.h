@@ -5,6 +5,8 @@
 
 #include "plotter/analysis/curve_facts.h"
 
+namespace velmora::plotter {
+
 struct PictureChoices {
   bool axes = true;  // the axis lines through 0 where the region holds 0
   bool rows = true;  // false: the column sweep alone
@@ -17,3 +19,5 @@ struct PictureChoices {
   bool rings = true;
   const CurveFacts* curve_facts = nullptr;
 };
+
+}  // namespace velmora::plotter

@@ -25,6 +25,8 @@
 
 #include "plotter/analysis/exact_fraction.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // (origin + step t)^n = sum over p of powers[n][p] t^p, for n = 0 .. 3.
@@ -112,7 +114,8 @@ double RowOfZero(const PixelGrid& grid) {
   return PixelOfZero(y0.p, b.p);
 }
 
-bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::string& error) {
+[[nodiscard]] bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve,
+                                     std::string& error) {
   // Each coefficient to 64 bits as man * 2^exp, man odd or 0.
   std::array<fmpz_t, kCoefficientCount> mantissas, exponents;
   std::array<bool, kCoefficientCount> zero{};
@@ -173,3 +176,5 @@ bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve, std::strin
   }
   return ok;
 }
+
+}  // namespace velmora::plotter

@@ -12,6 +12,8 @@
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/exact_cubic.h"
 
+namespace velmora::plotter {
+
 // The picture's pixel grid over an exact region: column k at
 // x = XMIN + k (XMAX - XMIN) / (W - 1), row r at y = YMAX - r (YMAX - YMIN) / (H - 1).
 struct PixelGrid {
@@ -41,3 +43,5 @@ double RowOfZero(const PixelGrid& grid);
 // than 2^16381, about 1e4931).
 [[nodiscard]] bool RoundedPixelCubic(const ExactCubic& g, CurveCoefficients& curve,
                                      std::string& error);
+
+}  // namespace velmora::plotter

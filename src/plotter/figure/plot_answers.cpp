@@ -163,6 +163,6 @@ int WriteOutput(const std::string& text) {
   return 0;
 }
 
-}  // namespace velmora::plotter
-
 std::string PlotHelpText() { return kHelp; }
+
+}  // namespace velmora::plotter

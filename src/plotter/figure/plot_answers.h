@@ -40,7 +40,7 @@ int FailUsage(const std::string& message, bool show_usage);
 // one line on standard error and exit code 1 (a full device, a closed pipe).
 int WriteOutput(const std::string& text);
 
-}  // namespace velmora::plotter
-
 // The text of --help.
 std::string PlotHelpText();
+
+}  // namespace velmora::plotter

@@ -14,6 +14,8 @@
 #include "platform/command_line_grammar.h"
 #include "plotter/analysis/exact_fraction.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 constexpr int kLargestSide = 16384;
@@ -56,7 +58,7 @@ std::vector<std::string> Split(const std::string& text) {
 
 // A number of the region: a decimal number, or the fraction of two (1/3,
 // 2.5/7), kept exact.
-bool ParseRegionNumber(const std::string& text, Fraction& value) {
+[[nodiscard]] bool ParseRegionNumber(const std::string& text, Fraction& value) {
   const size_t slash = text.find('/');
   if (slash == std::string::npos) return ParseDecimal(text, value);
   Fraction numerator, denominator;
@@ -69,9 +71,9 @@ bool ParseRegionNumber(const std::string& text, Fraction& value) {
 }
 
 // `count` numbers separated by commas.
-bool ReadNumbers(Parser& p, const std::string& option, const std::string& text, size_t count,
-                 const char* shape, std::vector<Fraction>& values,
-                 std::vector<std::string>& texts) {
+[[nodiscard]] bool ReadNumbers(Parser& p, const std::string& option, const std::string& text,
+                               size_t count, const char* shape, std::vector<Fraction>& values,
+                               std::vector<std::string>& texts) {
   texts = Split(text);
   values.assign(texts.size(), Fraction());
   bool ok = texts.size() == count;
@@ -83,7 +85,7 @@ bool ReadNumbers(Parser& p, const std::string& option, const std::string& text, 
   return ok;
 }
 
-bool ReadSide(const std::string& text, int& side) {
+[[nodiscard]] bool ReadSide(const std::string& text, int& side) {
   if (text.empty() || text.size() > 5) return false;
   for (char c : text) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
@@ -167,7 +169,8 @@ constexpr vpc::OptionDefinition kOptions[] = {
 };
 
 // A decimal number from `low` to `high`.
-bool ReadBoundedNumber(const std::string& text, double low, double high, double& value) {
+[[nodiscard]] bool ReadBoundedNumber(const std::string& text, double low, double high,
+                                     double& value) {
   Fraction exact;
   if (!ParseDecimal(text, exact)) return false;
   value = NearestDouble(exact);
@@ -175,7 +178,7 @@ bool ReadBoundedNumber(const std::string& text, double low, double high, double&
 }
 
 // The options of the figure for papers; false for any other option.
-bool ReadFigureOption(Parser& p, const vpc::GivenOption& option) {
+[[nodiscard]] bool ReadFigureOption(Parser& p, const vpc::GivenOption& option) {
   PlotCommand& c = p.command;
   VectorFigureRequest& v = c.vector;
   const std::string& value = option.value;
@@ -437,3 +440,5 @@ PlotCommand ParsePlotCommand(const std::vector<std::string>& args) {
   }
   return p.command;
 }
+
+}  // namespace velmora::plotter

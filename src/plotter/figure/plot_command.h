@@ -13,6 +13,8 @@
 #include "plotter/figure/plot_answers.h"
 #include "plotter/figure/vector_figure.h"
 
+namespace velmora::plotter {
+
 struct PlotCommand {
   enum class Action { kRun, kHelp, kVersion, kError };
   Action action = Action::kRun;
@@ -56,3 +58,5 @@ struct PlotCommand {
 // --size=640x480, -o OUT.png or -oOUT.png, options before or after the
 // EQUATION, "--" ends the options (-- "-y = x^3").
 PlotCommand ParsePlotCommand(const std::vector<std::string>& args);
+
+}  // namespace velmora::plotter

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace velmora::plotter {
+
 namespace {
 
 constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
@@ -55,3 +57,5 @@ bool AddPngMetadata(std::string& png, const std::vector<std::pair<std::string, s
   png.insert(kHeaderEnd, chunks);
   return true;
 }
+
+}  // namespace velmora::plotter

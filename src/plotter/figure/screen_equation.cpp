@@ -21,6 +21,11 @@
 #include "program/plot/plot_frame.h"
 #include "program/state/program_state.h"
 
+namespace velmora::plotter {
+
+// This file drives the interactive program's own screens and sweeps.
+using namespace velmora::program;
+
 namespace {
 
 constexpr const char* kTermNames[kCoefficientCount] = {"x^3", "xy^2", "x^2y", "y^3", "x^2",
@@ -162,3 +167,5 @@ bool ScreenCurveIsTrue(const ExactCubic& f, const CubicEquation& equation, std::
       "coefficients move the curve by more than a pixel); use --size";
   return false;
 }
+
+}  // namespace velmora::plotter

@@ -10,6 +10,11 @@
 #include "plotter/analysis/exact_cubic.h"
 #include "program/state/cubic_equation.h"
 
+namespace velmora::plotter {
+
+// The interactive program's record of the equation, which its screens fill in.
+using program::CubicEquation;
+
 // f times the power of two that brings every nonzero coefficient into
 // velmora's range (none when they are all there already, so that what the
 // user typed is what velmora stores), each the nearest Real. False, naming
@@ -23,3 +28,5 @@
 // pixel. False, with the reason, when not.
 [[nodiscard]] bool ScreenCurveIsTrue(const ExactCubic& f, const CubicEquation& equation,
                                      std::string& error);
+
+}  // namespace velmora::plotter

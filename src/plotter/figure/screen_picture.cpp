@@ -21,6 +21,11 @@
 #include "program/shell/shell.h"
 #include "program/state/program_state.h"
 
+namespace velmora::plotter {
+
+// This file drives the interactive program's own screens and sweeps.
+using namespace velmora::program;
+
 namespace {
 
 constexpr uint8_t kCurveColor = 15;
@@ -184,3 +189,5 @@ bool DrawScreenPicture(const ScreenRequest& request, PalettePicture& picture, st
   if (request.facts && request.curve_facts) AddScreenFacts(request, picture);
   return true;
 }
+
+}  // namespace velmora::plotter

@@ -15,6 +15,11 @@
 #include "plotter/figure/picture_choices.h"
 #include "program/state/cubic_equation.h"
 
+namespace velmora::plotter {
+
+// The interactive program's record of the equation, which its screens fill in.
+using program::CubicEquation;
+
 struct ScreenRequest : PictureChoices {
   vpc::Adapter adapter = vpc::Adapter::Vga;
   // The entry of the resolution menu to choose, or -1 for the mode the
@@ -42,3 +47,5 @@ struct ScreenRequest : PictureChoices {
 // The facts of request.curve_facts added to the picture of the last
 // DrawScreenPicture, through that plot frame's mapping.
 void AddScreenFacts(const ScreenRequest& request, PalettePicture& picture);
+
+}  // namespace velmora::plotter

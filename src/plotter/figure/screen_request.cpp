@@ -11,6 +11,9 @@
 #include "program/screen/real_io.h"
 
 namespace velmora::plotter {
+
+// This file drives the interactive program's own screens and sweeps.
+using namespace velmora::program;
 namespace {
 
 // A number as velmora's entry field stores it: the nearest Real, 0 below

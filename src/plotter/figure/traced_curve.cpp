@@ -20,6 +20,8 @@
 #include "plotter/analysis/exact_fraction.h"
 #include "plotter/figure/pixel_cubic.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // A chord is kept when the arc lies this close to it at the checked points.
@@ -135,3 +137,5 @@ TracedCurve TraceCurve(const CurveGraph& graph, int height) {
   }
   return traced;
 }
+
+}  // namespace velmora::plotter

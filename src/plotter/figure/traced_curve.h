@@ -13,6 +13,8 @@
 
 #include "plotter/analysis/curve_graph.h"
 
+namespace velmora::plotter {
+
 struct TracePoint {
   double x = 0, y = 0;
 };
@@ -29,3 +31,5 @@ struct TracedCurve {
 // vertical line, exact for the curve rounded to long double (and, where that
 // rounding would lose or add a branch, found exactly), each within 1e-9 px.
 TracedCurve TraceCurve(const CurveGraph& graph, int height);
+
+}  // namespace velmora::plotter

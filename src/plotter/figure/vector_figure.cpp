@@ -15,6 +15,8 @@
 #include "plotter/figure/pixel_cubic.h"
 #include "plotter/figure/png_metadata.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // The Okabe-Ito colours, black last.
@@ -101,8 +103,8 @@ bool ParseColour(const std::string& text, FigureColour& colour) {
 
 namespace {
 
-bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& scene,
-            std::string& error, std::vector<std::string>* notes) {
+[[nodiscard]] bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& scene,
+                          std::string& error, std::vector<std::string>* notes) {
   VectorFigureRequest r = request;
   if (!furniture) {
     r.axes = r.grid = false;
@@ -359,3 +361,5 @@ bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, st
   }
   return true;
 }
+
+}  // namespace velmora::plotter

@@ -15,6 +15,8 @@
 #include "plotter/figure/figure_render.h"
 #include "plotter/figure/figure_scene.h"
 
+namespace velmora::plotter {
+
 struct FigureCurve {
   std::string equation;  // as typed, for the legend
   ExactCubic cubic;
@@ -53,12 +55,14 @@ struct VectorFigureRequest {
 // cannot be found (its study refuses coefficients of more than 1000 digits
 // in the plot area's units, at a deep zoom) is drawn without them, with a
 // sentence saying so in `notes` when given.
-bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene, std::string& error,
-                  std::vector<std::string>* notes = nullptr);
+[[nodiscard]] bool LayOutFigure(const VectorFigureRequest& request, FigureScene& scene,
+                                std::string& error, std::vector<std::string>* notes = nullptr);
 
 // The figure as the bytes of its file.
-bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes, std::string& error,
-                      std::vector<std::string>* notes = nullptr);
+[[nodiscard]] bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes,
+                                    std::string& error, std::vector<std::string>* notes = nullptr);
 
 // "#rrggbb" or one of black, white, red, green, blue, grey, orange, purple.
-bool ParseColour(const std::string& text, FigureColour& colour);
+[[nodiscard]] bool ParseColour(const std::string& text, FigureColour& colour);
+
+}  // namespace velmora::plotter

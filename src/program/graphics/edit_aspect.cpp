@@ -12,6 +12,8 @@
 #include "program/screen/screen_kit.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr std::size_t kUsedLineLength = 13;
@@ -48,3 +50,5 @@ void EditAspect() {
   }
   SetCursorVisible(false);
 }
+
+}  // namespace velmora::program

@@ -9,6 +9,8 @@
 #include "program/graphics/graph_error.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr std::size_t kModeNameLength = 25;
@@ -83,3 +85,5 @@ void StartDriver(int16_t driver) {
   InitGraph(graphics.GraphDriver, graphics.GraphMode, "");
   StopOnGraphError();
 }
+
+}  // namespace velmora::program

@@ -8,6 +8,8 @@
 
 #include "numeric/real.h"
 
+namespace velmora::program {
+
 // Once at start-up, before any graphics call: the linked CGA, Hercules,
 // EGA/VGA and 3270 PC drivers, then the IBM 8514 and AT&T drivers.
 void RegisterLinkedDrivers();
@@ -40,3 +42,5 @@ int32_t PlotTextHeight();
 // that the resolution menu offers those emulations (EGA, EGA 64 KB,
 // monochrome EGA, IBM 8514, VGA, 3270 PC).
 bool OffersEmulation(int16_t driver);
+
+}  // namespace velmora::program

@@ -10,6 +10,8 @@
 #include "platform/runtime.h"
 #include "program/screen/screen_kit.h"
 
+namespace velmora::program {
+
 namespace {
 
 std::string GraphErrorText(int16_t error) {
@@ -42,3 +44,5 @@ void StopOnGraphError() {
   SetCursorVisible(true);
   Halt(kGraphErrorExitCode);
 }
+
+}  // namespace velmora::program

@@ -8,6 +8,8 @@
 #include "program/screen/screen_kit.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 void DrawGraphicOptionsMenu() {
@@ -55,3 +57,5 @@ void GraphicOptionsMenu() {
     }
   }
 }
+
+}  // namespace velmora::program

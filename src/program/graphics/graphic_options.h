@@ -2,6 +2,8 @@
 // The graphic options dialogues: resolution, axes on and off, ASPECT.
 #pragma once
 
+namespace velmora::program {
+
 // The "OPZIONI GRAFICHE" menu in text mode: 1 the resolution menu, 2 the
 // axis lines off or on (with a confirmation line and a pause), 3 the ASPECT
 // dialogue; returns after one of them. Other keys are ignored.
@@ -14,3 +16,5 @@ void ResolutionMenu();
 // an empty line keeps it, and a line that is not a number or would not give
 // a plot 2 to GetMaxX - 2 pixels wide in the current mode is asked again.
 void EditAspect();
+
+}  // namespace velmora::program

@@ -7,6 +7,8 @@
 #include "program/graphics/graph_config.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 // A pixel shape that the library's aspect ratio does not give right: the CGA
@@ -77,3 +79,5 @@ void SetPlotTextStyle() {
 }
 
 int32_t PlotTextHeight() { return TextHeight("A"); }
+
+}  // namespace velmora::program

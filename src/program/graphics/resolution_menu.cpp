@@ -13,6 +13,8 @@
 #include "program/screen/screen_kit.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 void ShowHerculesMessage() {
@@ -103,3 +105,5 @@ void ResolutionMenu() {
   RestoreCrtMode();
   SetCursorVisible(false);
 }
+
+}  // namespace velmora::program

@@ -6,7 +6,11 @@
 #include <cstddef>
 #include <string>
 
+namespace velmora::program {
+
 // `text` cut to a field of `max_chars` characters.
 inline std::string Cut(const std::string& text, size_t max_chars) {
   return text.substr(0, max_chars);
 }
+
+}  // namespace velmora::program

@@ -6,6 +6,8 @@
 #include "platform/keyboard/pc_keys.h"
 #include "program/output/save_picture.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr size_t kMaxAnswerChars = 80;
@@ -41,3 +43,5 @@ void ClearArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   ClearViewPort();
   SetViewPort(noted.x1, noted.y1, noted.x2, noted.y2, noted.Clip);
 }
+
+}  // namespace velmora::program

@@ -16,6 +16,8 @@
 #include "program/screen/screen_kit.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr size_t kExtChars = 2;
@@ -141,3 +143,5 @@ void ShowWriteError() {
 }
 
 void ShowPathError() { ShowMessage("Errore nell'indicazione del drive", "e/o della directory."); }
+
+}  // namespace velmora::program

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace velmora::program {
+
 struct SaveContext {
   std::string Ext;          // at most 2 characters
   std::string Dir;          // at most 80
@@ -63,3 +65,5 @@ void ShowPathError();
 void ReadGraphText(int16_t x, int16_t y, std::string& text);
 // Clears the rectangle and leaves the viewport as it was.
 void ClearArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+}  // namespace velmora::program

@@ -12,6 +12,8 @@
 #include "program/output/save_picture.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr size_t kDirChars = 80;
@@ -121,3 +123,5 @@ void AskNamesFile(SaveContext& save) {
   State().NamesFileBase = base;
   save.NamesFile = Cut(base + ".fil", kFileNameChars);
 }
+
+}  // namespace velmora::program

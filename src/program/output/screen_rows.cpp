@@ -4,17 +4,30 @@
 #include "program/output/screen_rows.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/graph/graph.h"
+
+namespace velmora::program {
 
 namespace {
 
 constexpr int32_t kMaxBlockBytes = 65535;
 constexpr int32_t kBlockHeaderBytes = 4;
 
+// Whether the viewport is the whole screen, which the rows' coordinates assume.
+[[maybe_unused]] bool ViewportIsWholeScreen() {
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  return viewport.x1 == 0 && viewport.y1 == 0 && viewport.x2 == GetMaxX() &&
+         viewport.y2 == GetMaxY();
+}
+
 }  // namespace
 
 SavedRows SaveRows(int32_t y1, int32_t y2) {
+  assert(0 <= y1 && y1 <= y2 && y2 <= GetMaxY());
+  assert(ViewportIsWholeScreen());
   SavedRows saved;
   saved.top = y1;
   saved.bottom = y2;
@@ -37,3 +50,5 @@ void RestoreRows(const SavedRows& rows) {
     PutImage(0, static_cast<int32_t>(i) * rows.rows_per_block, rows.blocks[i].data(), NormalPut);
   }
 }
+
+}  // namespace velmora::program

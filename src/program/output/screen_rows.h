@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace velmora::program {
+
 struct SavedRows {
   int32_t top = 0;
   int32_t bottom = 0;
@@ -18,3 +20,5 @@ struct SavedRows {
 SavedRows SaveRows(int32_t y1, int32_t y2);
 // Puts the rows back where they were; leaves the viewport on them, unclipped.
 void RestoreRows(const SavedRows& rows);
+
+}  // namespace velmora::program

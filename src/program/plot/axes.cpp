@@ -13,6 +13,8 @@
 #include "program/screen/real_io.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 // The largest step whose marks can be placed in 32-bit arithmetic.
@@ -161,3 +163,5 @@ void DrawAxesAndScale() {
   }
   if (DrawXScale(th)) DrawYScale(th);
 }
+
+}  // namespace velmora::program

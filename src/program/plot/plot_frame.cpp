@@ -6,6 +6,7 @@
 // axes module and the region and flags of the program state.
 #include "program/plot/plot_frame.h"
 
+#include <cassert>
 #include <string>
 
 #include "platform/graph/graph.h"
@@ -13,6 +14,8 @@
 #include "program/plot/axes.h"
 #include "program/screen/real_io.h"
 #include "program/state/program_state.h"
+
+namespace velmora::program {
 
 namespace {
 
@@ -60,6 +63,7 @@ void DrawSideMenu() {
 }
 
 void ClearMenuLines(int32_t last_line) {
+  assert(last_line >= 9);
   const int32_t th = PlotTextHeight();
   SetViewPort(0, 9 * th, State().PlotWindow.PlotLeft - 2, last_line * th, false);
   ClearViewPort();
@@ -100,3 +104,5 @@ int64_t RowOf(Real y) {
   if (!FitsInt32(rows_up)) return kNoInteger;
   return w.PlotBottom - rows_up;
 }
+
+}  // namespace velmora::program

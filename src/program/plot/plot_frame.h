@@ -7,6 +7,8 @@
 
 #include "numeric/real.h"
 
+namespace velmora::program {
+
 // The text-mode dialogs of the region, asked until confirmed. The first takes
 // a centre and a radius > 0 and sets the square centre +- radius; the second
 // takes the x and y ranges, each low < high.
@@ -31,3 +33,5 @@ void DrawSideMenu();
 // The side menu's area is the label column from 9 TH down; this clears its
 // lines from 9 TH to last_line TH and leaves that area the viewport.
 void ClearMenuLines(int32_t last_line);
+
+}  // namespace velmora::program

@@ -13,6 +13,8 @@
 #include "program/screen/screen_kit.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 // Key 4: the row sweep over the picture, with "<ESC>=STOP" shown meanwhile.
@@ -64,3 +66,5 @@ void RunPlotScreen() {
   RestoreCrtMode();
   SetCursorVisible(false);
 }
+
+}  // namespace velmora::program

@@ -11,6 +11,8 @@
 #include "program/screen/screen_kit.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 const std::string kTitle = "SCELTA DELLA PORZIONE DI PIANO";
@@ -96,3 +98,5 @@ void ChooseRanges() {
     AskRange(10, region.YMin, region.YMax);
   } while (!DataConfirmed());
 }
+
+}  // namespace velmora::program

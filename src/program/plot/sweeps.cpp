@@ -27,6 +27,8 @@
 #include "program/plot/plot_frame.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 // The curve is drawn in colour 15 whatever the colour settings.
@@ -312,3 +314,5 @@ void SweepRows() {
   ShowComponentsBetweenLines();
   State().RowSweepDone = true;
 }
+
+}  // namespace velmora::program

@@ -2,6 +2,8 @@
 // The column and row sweeps that draw the curve point by point.
 #pragma once
 
+namespace velmora::program {
+
 // On the plot viewport of the frame just set up, for each pixel column from
 // the left: the equation as a cubic in y at that column's x, solved in closed
 // form and soundly (numeric/line_roots.h), the sound roots to a sixteenth of
@@ -22,3 +24,5 @@ void SweepColumns();
 // isolated point in the plot shows, however small, and no other pixel
 // changes. Sets RowSweepDone when it ran to the end, not when Esc stopped it.
 void SweepRows();
+
+}  // namespace velmora::program

@@ -4,6 +4,8 @@
 #include "platform/console/crt.h"
 #include "program/screen/screen_kit.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr std::size_t kMaxTextLength = 80;
@@ -54,3 +56,5 @@ void CreditsBox(const std::string& title, const std::string& version, const std:
   WriteCenteredInFrame(16, kAuthorDepartment);
   WriteCenteredInFrame(17, kAuthorStreet);
 }
+
+}  // namespace velmora::program

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace velmora::program {
+
 namespace {
 
 // A non-negative integer as decimal digits, least significant first.
@@ -94,3 +96,5 @@ std::string RoundToPower(const ExactDecimal& value, int power) {
   const auto first_nonzero = kept_digits.find_first_not_of('0');
   return first_nonzero == std::string::npos ? "0" : kept_digits.substr(first_nonzero);
 }
+
+}  // namespace velmora::program

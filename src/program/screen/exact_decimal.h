@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace velmora::program {
+
 struct ExactDecimal {
   // The significant digits of |value| ("0" for zero), no leading zeros.
   std::string digits;
@@ -19,3 +21,5 @@ ExactDecimal ExpandExactly(double value);
 // The decimal digits of the integer nearest to |value| / 10^power, halves
 // away from zero ("0" when it rounds to nothing).
 std::string RoundToPower(const ExactDecimal& value, int power);
+
+}  // namespace velmora::program

@@ -6,6 +6,8 @@
 #include "platform/keyboard/pc_keys.h"
 #include "program/screen/screen_kit.h"
 
+namespace velmora::program {
+
 namespace {
 
 // Code of an ordinary (one-character) key.
@@ -67,3 +69,5 @@ KeyCode ReadKeyCode() {
   if (ch == 0) return CodeOfScanCode(ReadKey());
   return CodeOfCharacter(ch);
 }
+
+}  // namespace velmora::program

@@ -8,6 +8,8 @@
 #include "program/screen/exact_decimal.h"
 #include "program/screen/real_io.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr int kMaxExponentMagnitude = 63;
@@ -30,7 +32,7 @@ std::string TakeDigits(const std::string& text, std::size_t& pos) {
 
 // Leading blanks, optional sign, digits with an optional point, optional
 // exponent (E or e, optional sign, digits, magnitude at most 63), nothing after.
-bool ParseNumber(const std::string& text, DecimalNumber& number) {
+[[nodiscard]] bool ParseNumber(const std::string& text, DecimalNumber& number) {
   std::size_t pos = text.find_first_not_of(' ');
   if (pos == std::string::npos) return false;
   if (text[pos] == '+' || text[pos] == '-') number.negative = text[pos++] == '-';
@@ -111,3 +113,5 @@ bool TextToReal(const std::string& text, Real& value) {
   value = converted;
   return true;
 }
+
+}  // namespace velmora::program

@@ -6,6 +6,8 @@
 #include "program/screen/real_io.h"
 #include "program/screen/screen_kit.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr int kMessageRow = 25;
@@ -48,3 +50,5 @@ void EditReal(Real& target, Real previous) {
 }
 
 void EditRealInPlace(Real& target) { EditReal(target, target); }
+
+}  // namespace velmora::program

@@ -7,6 +7,8 @@
 
 #include "numeric/real.h"
 
+namespace velmora::program {
+
 // The text of x in at most 13 characters: fixed notation cut to 13
 // characters with its trailing zeros dropped, the short exponent form when
 // the integer part alone is too long, "OVERFLOW" for the out-of-range marker.
@@ -21,4 +23,6 @@ void EditReal(Real& target, Real previous);
 void EditRealInPlace(Real& target);
 // The number syntax of typed text; false (value untouched) when the text is
 // not a number or its value lies beyond the Real range.
-bool TextToReal(const std::string& text, Real& value);
+[[nodiscard]] bool TextToReal(const std::string& text, Real& value);
+
+}  // namespace velmora::program

@@ -9,6 +9,8 @@
 #include "program/screen/exact_decimal.h"
 #include "program/screen/real_io.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr int kSignificantDigits = 11;
@@ -110,3 +112,5 @@ void WriteReal(Real x) {
     Write(RealToText(x));
   }
 }
+
+}  // namespace velmora::program

@@ -7,6 +7,8 @@
 #include "platform/bios/bios.h"
 #include "platform/console/crt.h"
 
+namespace velmora::program {
+
 namespace {
 
 constexpr std::size_t kMaxTextLength = 80;
@@ -56,3 +58,5 @@ void InitScreenKit() {
   TextColor(15);
   TextBackground(0);
 }
+
+}  // namespace velmora::program

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace velmora::program {
+
 // The small code into which ReadKeyCode turns every key press.
 using KeyCode = uint8_t;
 constexpr KeyCode Key0 = 0, Key1 = 1, Key2 = 2, Key3 = 3, Key4 = 4, Key5 = 5, Key6 = 6, Key7 = 7,
@@ -42,3 +44,5 @@ void PressAnyKeyAt(uint8_t row);
 void CreditsBox(const std::string& title, const std::string& version, const std::string& year);
 // Start-up colours: white on black.
 void InitScreenKit();
+
+}  // namespace velmora::program

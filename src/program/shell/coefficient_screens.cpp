@@ -9,6 +9,8 @@
 #include "program/screen/screen_kit.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 const std::string kTitle = "COEFFICIENTI DELL' EQUAZIONE";
@@ -90,3 +92,5 @@ void ViewCoefficients() {
   DrawCoefficientScreen(false);
   PressAnyKeyAt(25);
 }
+
+}  // namespace velmora::program

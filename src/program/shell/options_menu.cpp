@@ -9,6 +9,8 @@
 #include "program/shell/shell.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 namespace {
 
 struct MenuLine {
@@ -101,3 +103,5 @@ void OptionsMenu() {
     // After an overflow the menu is left at once, for the overflow notice.
   } while (!AnotherCubic && !State().QuitFlag && !State().OverflowFlag);
 }
+
+}  // namespace velmora::program

@@ -6,6 +6,8 @@
 #include "program/shell/shell.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 void OverflowNotice() {
   // The plot frame left the display in graphics mode; the text screen comes
   // back empty.
@@ -16,3 +18,5 @@ void OverflowNotice() {
   PressAnyKeyAt(20);
   State().OverflowFlag = false;
 }
+
+}  // namespace velmora::program

@@ -10,6 +10,8 @@
 #include "program/shell/coefficient_screens.h"
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 void TitleSequence() {
   SetUpGraphics();
   if (State().Graphics.DetectedDriver == CGA) SelectMode(1);
@@ -42,3 +44,5 @@ void RunVelmora() {
   ClrScr();
   SetCursorVisible(true);
 }
+
+}  // namespace velmora::program

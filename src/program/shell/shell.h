@@ -3,6 +3,8 @@
 // menu, overflow notice and the end.
 #pragma once
 
+namespace velmora::program {
+
 // The whole program, from start-up to the end (exit code 0).
 void RunVelmora();
 // Starts the graphics system (in mode 1 on a CGA) and goes back to text mode,
@@ -17,3 +19,5 @@ void OptionsMenu();
 void DrawOptionsMenu();
 // The overflow message in text mode, one key press, OverflowFlag cleared.
 void OverflowNotice();
+
+}  // namespace velmora::program

@@ -7,6 +7,8 @@
 #include "numeric/line_roots.h"
 #include "numeric/real.h"
 
+namespace velmora::program {
+
 // f(x, y) = X3 x^3 + XY2 x y^2 + X2Y x^2 y + Y3 y^3 + X2 x^2 + XY x y + Y2 y^2
 //         + X1 x + Y1 y + Const
 struct CubicEquation {
@@ -21,3 +23,5 @@ inline constexpr Real CubicEquation::*kEquationTerms[] = {
 
 // The same cubic in long double; every Real converts exactly.
 CurveCoefficients CurveOf(const CubicEquation& equation);
+
+}  // namespace velmora::program

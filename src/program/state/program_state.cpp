@@ -2,6 +2,8 @@
 // The record of the program's state and its start values.
 #include "program/state/program_state.h"
 
+namespace velmora::program {
+
 void LoadDefaults() {
   ProgramState& s = State();
   // x^3 + 3xy^2 - 2x^2y - y^3 + 4x^2 + 2xy - 6x + y + 0.1076 = 0
@@ -33,3 +35,5 @@ void LoadDefaults() {
   s.OverflowFlag = false;
   s.QuitFlag = false;
 }
+
+}  // namespace velmora::program

@@ -15,6 +15,8 @@
 #include "numeric/real.h"
 #include "program/state/cubic_equation.h"
 
+namespace velmora::program {
+
 // The plot region. The neighbourhood dialog sets the centre and the radius
 // and from them the ranges; the ranges dialog sets the ranges alone. Every
 // picture is drawn over the ranges.
@@ -123,3 +125,5 @@ inline ProgramState& State() { return TheProgramState.state; }
 // graphics settings are the graphics start-up's to fill in, and the plot
 // window and the curve pixels the plot frame's and the sweeps'.
 void LoadDefaults();
+
+}  // namespace velmora::program

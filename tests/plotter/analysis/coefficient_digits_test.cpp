@@ -17,6 +17,8 @@
 #include "plotter/analysis/curve_facts.h"
 #include "support/case_name.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // numerator / denominator as decimal texts, in lowest terms.
@@ -83,3 +85,5 @@ INSTANTIATE_TEST_SUITE_P(
     NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora::plotter

@@ -26,6 +26,8 @@
 #include "plotter/analysis/weierstrass_change.h"
 #include "support/exact_curve.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 using plane::Form;
@@ -499,3 +501,5 @@ TEST(CubicStudyProperties, PointsAtInfinityAreTheRealRootsOfTheCubicPart) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

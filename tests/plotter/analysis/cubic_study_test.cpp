@@ -22,6 +22,8 @@
 #include "support/case_name.h"
 #include "support/exact_curve.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 const ExactRegion kRegion{RationalOf(-5), RationalOf(5), RationalOf(-5), RationalOf(5)};
@@ -516,3 +518,5 @@ TEST(ClassicCubics, RefuseTheZeroPolynomial) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

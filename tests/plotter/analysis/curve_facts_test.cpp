@@ -16,6 +16,8 @@
 #include "plotter/analysis/equation_parser.h"
 #include "support/case_name.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 constexpr double kClose = 1e-12;
@@ -213,3 +215,5 @@ INSTANTIATE_TEST_SUITE_P(
     NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora::plotter

@@ -18,6 +18,8 @@
 #include "plotter/analysis/equation_parser.h"
 #include "support/case_name.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 struct GraphCase {
@@ -133,3 +135,5 @@ TEST(RootsAbove, AreTheDistinctRootsInTheRange) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

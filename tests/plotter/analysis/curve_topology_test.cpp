@@ -29,6 +29,8 @@
 #include "support/case_name.h"
 #include "support/exact_curve.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 using exact_test::Cubic;
@@ -420,3 +422,5 @@ TEST(TopologyProperty, WeierstrassCubicsHaveTheirProjectiveComponentsInALargeReg
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

@@ -16,6 +16,8 @@
 #include "support/case_name.h"
 #include "support/exact_curve.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 using boost::multiprecision::cpp_int;
@@ -143,3 +145,5 @@ INSTANTIATE_TEST_SUITE_P(
     NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora::plotter

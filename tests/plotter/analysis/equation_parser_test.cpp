@@ -17,6 +17,8 @@
 
 #include "support/case_name.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 // Coefficients as "p/q" texts in the order X3, XY2, X2Y, Y3, X2, XY, Y2, X1, Y1, Const.
@@ -487,3 +489,5 @@ TEST(EquationReadProperty, AnyTextIsReadOrRefusedWithAPlaceInIt) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

@@ -15,6 +15,8 @@
 #include <random>
 #include <string>
 
+namespace velmora::plotter {
+
 namespace {
 
 int Scale() {
@@ -125,3 +127,5 @@ TEST(RealRoots, CompareWithRationalsNearThemExactly) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

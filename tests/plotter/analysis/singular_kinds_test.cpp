@@ -19,6 +19,8 @@
 #include "plotter/analysis/equation_parser.h"
 #include "support/case_name.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 const ExactRegion kRegion{RationalOf(-5), RationalOf(5), RationalOf(-5), RationalOf(5)};
@@ -348,3 +350,5 @@ TEST(BuiltSingularPoints, AreFoundWithTheirKind) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

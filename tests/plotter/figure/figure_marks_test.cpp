@@ -25,6 +25,8 @@
 #include "support/headless_run.h"
 #include "support/subprocess.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 using exact_test::Cubic;
@@ -490,3 +492,5 @@ TEST(RandomFlexMarks, AreOnTheCurveAndItsHessian) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

@@ -24,6 +24,8 @@
 #include "support/reference_roots.h"
 #include "support/subprocess.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
@@ -324,3 +326,5 @@ INSTANTIATE_TEST_SUITE_P(Curves, Figure, testing::Range(0, kNamedCount + kRandom
                          });
 
 }  // namespace
+
+}  // namespace velmora::plotter

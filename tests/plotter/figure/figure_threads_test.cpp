@@ -22,6 +22,8 @@
 #include "plotter/figure/pixel_cubic.h"
 #include "support/headless_run.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 struct ThreadedFigure {
@@ -154,3 +156,5 @@ TEST(ThreadedSweep, RandomCubicsMatchOneThread) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

@@ -16,6 +16,7 @@
 #include "plotter/figure/plot_command.h"
 #include "support/exact_curve.h"
 
+namespace velmora::plotter {
 namespace {
 
 using velmora::plotter::EarlyAnswer;
@@ -106,3 +107,4 @@ TEST(EarlyAnswerProperty, WhateverFollowsTheFirstArgument) {
 }
 
 }  // namespace
+}  // namespace velmora::plotter

@@ -28,6 +28,10 @@
 #include "support/plot_machine.h"
 #include "support/subprocess.h"
 
+namespace velmora::plotter {
+
+using namespace velmora::program;
+
 namespace {
 
 using testing_vpc::RunProcess;
@@ -293,3 +297,5 @@ INSTANTIATE_TEST_SUITE_P(Equations, ScreenMultiple,
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
+
+}  // namespace velmora::plotter

@@ -14,6 +14,8 @@
 #include "plotter/analysis/equation_parser.h"
 #include "support/case_name.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 using velmora::plotter::ScreenRequestFor;
@@ -142,3 +144,5 @@ INSTANTIATE_TEST_SUITE_P(
     NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora::plotter

@@ -29,6 +29,8 @@
 #include "support/case_name.h"
 #include "support/exact_curve.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 using exact_test::Cubic;
@@ -354,3 +356,5 @@ TEST(RandomTrace, IsTrueToTheExactCurve) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

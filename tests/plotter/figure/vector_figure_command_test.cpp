@@ -29,6 +29,8 @@
 #include "support/host_files.h"
 #include "support/subprocess.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -477,3 +479,5 @@ TEST(ReadmePicture, IsWhatTheProgramWrites) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

@@ -21,6 +21,8 @@
 #include "support/host_files.h"
 #include "support/subprocess.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -371,3 +373,5 @@ TEST(Help, NamesEveryOption) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

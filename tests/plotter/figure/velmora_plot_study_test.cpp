@@ -29,6 +29,8 @@
 #include "support/headless_run.h"
 #include "support/subprocess.h"
 
+namespace velmora::plotter {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -380,3 +382,5 @@ TEST(Describe, AndReportTogetherAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace velmora::plotter

@@ -11,6 +11,8 @@
 #include "numeric/poly.h"
 #include "support/numeric_checks.h"
 
+namespace velmora::program {
+
 namespace {
 
 struct LimitCase {
@@ -57,3 +59,5 @@ TEST(CosineLimit, KBeyondTheIntervalGivesTheRootsOfItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

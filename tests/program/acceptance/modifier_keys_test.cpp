@@ -11,6 +11,8 @@
 #include "program/shell/shell.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::RunScripted;
@@ -65,3 +67,5 @@ INSTANTIATE_TEST_SUITE_P(
         ComboCase{"(S/N) question", kToQuestion, "{Ctrl+Enter}{Alt+Enter}{Alt+Esc}"}));
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -17,6 +17,8 @@
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using vpc::Adapter;
@@ -132,3 +134,5 @@ INSTANTIATE_TEST_SUITE_P(Adapters, AdapterSetUp, ::testing::ValuesIn(kAdapters),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -14,6 +14,8 @@
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using graphics_test::kToOptionsMenu;
@@ -140,3 +142,5 @@ TEST(EditAspect, TypedValueReplacedByAResolutionChange) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

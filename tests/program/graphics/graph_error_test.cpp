@@ -12,6 +12,8 @@
 #include "program/graphics/graph_config.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::BlankRow;
@@ -87,3 +89,5 @@ TEST(GraphStartFailure, EarlierErrorIsNotReported) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -11,6 +11,8 @@
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using graphics_test::kToOptionsMenu;
@@ -69,3 +71,5 @@ TEST(GraphicOptionsMenu, OneToggleLeavesTheAxesOffAndReturnsToTheOptionsMenu) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -12,6 +12,8 @@
 #include "support/graph_machine.h"
 #include "support/graphics_settings.h"
 
+namespace velmora::program {
+
 namespace {
 
 using graphics_test::QueryLibraryMode;
@@ -208,3 +210,5 @@ TEST(PlotTextStyle, FitsTheScreenLayoutsInEveryMode) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -19,6 +19,8 @@
 #include "support/plot_machine.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using graphics_test::kToOptionsMenu;
@@ -176,3 +178,5 @@ TEST(NextPictureAspect, TypedValueNarrowsThePlotAndSurvivesReplotting) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

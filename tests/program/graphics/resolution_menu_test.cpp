@@ -22,6 +22,8 @@
 #include "support/graphics_settings.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using graphics_test::kToOptionsMenu;
@@ -318,3 +320,5 @@ INSTANTIATE_TEST_SUITE_P(Choices, ResolutionRestart, ::testing::ValuesIn(kRestar
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -22,6 +22,8 @@
 #include "support/save_session.h"
 #include "support/subprocess.h"
 
+namespace velmora::program {
+
 namespace {
 
 // The lines of the names list in `dir`, without their CR LF.
@@ -111,3 +113,5 @@ INSTANTIATE_TEST_SUITE_P(Names, ManyProgramsSaving,
                          NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora::program

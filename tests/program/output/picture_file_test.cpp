@@ -16,6 +16,8 @@
 #include "support/save_session.h"
 #include "support/subprocess.h"
 
+namespace velmora::program {
+
 namespace {
 
 using save_test::KeysToPlot;
@@ -104,3 +106,5 @@ TEST(SavingTwice, ReplacesThePictureFile) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

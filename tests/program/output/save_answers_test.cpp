@@ -11,6 +11,8 @@
 #include "support/host_files.h"
 #include "support/save_session.h"
 
+namespace velmora::program {
+
 namespace {
 
 using save_test::CounterBytes;
@@ -298,3 +300,5 @@ INSTANTIATE_TEST_SUITE_P(
     NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora::program

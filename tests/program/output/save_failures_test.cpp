@@ -27,6 +27,8 @@
 #include "support/plot_machine.h"
 #include "support/save_session.h"
 
+namespace velmora::program {
+
 namespace {
 
 using save_test::CounterBytes;
@@ -307,3 +309,5 @@ TEST_F(SaveOnARealDisk, PipeInThePlaceOfTheCounterFile) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -15,6 +15,8 @@
 #include "support/plot_machine.h"
 #include "support/save_session.h"
 
+namespace velmora::program {
+
 namespace {
 
 using save_test::KeysToPlot;
@@ -81,3 +83,5 @@ INSTANTIATE_TEST_SUITE_P(
     NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -16,6 +16,8 @@
 #include "program/state/program_state.h"
 #include "support/plot_machine.h"
 
+namespace velmora::program {
+
 namespace {
 
 using plot_test::ExpectedPixels;
@@ -289,3 +291,5 @@ TEST(ScaleOverflow, XOverflowLeavesOnlyTheHorizontalAxis) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

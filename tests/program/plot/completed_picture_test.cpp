@@ -16,6 +16,8 @@
 #include "support/plot_machine.h"
 #include "support/reference_curve.h"
 
+namespace velmora::program {
+
 namespace {
 
 using plot_test::PixelSet;
@@ -107,3 +109,5 @@ INSTANTIATE_TEST_SUITE_P(
     NameByWhat());
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -9,6 +9,8 @@
 #include "program/shell/shell.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::DumpRow;
@@ -52,3 +54,5 @@ TEST(DrawingFlow, AScaleTooLargeShowsTheOverflowNoticeThenTheCoefficients) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

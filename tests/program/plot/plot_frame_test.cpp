@@ -17,6 +17,8 @@
 #include "program/state/program_state.h"
 #include "support/plot_machine.h"
 
+namespace velmora::program {
+
 namespace {
 
 using plot_test::GraphicsMode;
@@ -229,3 +231,5 @@ TEST(Mapping, HorizontalLinesAtTheBoundsOfTheRegion) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

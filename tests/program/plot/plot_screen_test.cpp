@@ -21,6 +21,8 @@
 #include "support/headless_run.h"
 #include "support/plot_machine.h"
 
+namespace velmora::program {
+
 namespace {
 
 using plot_test::kVga640x480;
@@ -208,3 +210,5 @@ TEST_F(PlotScreen, PrintsWithoutTheMenuAndPutsItBack) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

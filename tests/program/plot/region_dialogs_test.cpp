@@ -13,6 +13,8 @@
 #include "program/state/program_state.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::BlankRow;
@@ -251,3 +253,5 @@ TEST(ChooseRanges, NRebuildsTheScreenOfferingTheValuesJustTyped) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

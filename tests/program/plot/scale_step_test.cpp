@@ -11,6 +11,8 @@
 #include "program/plot/axes.h"
 #include "support/case_name.h"
 
+namespace velmora::program {
+
 namespace {
 
 struct StepCase {
@@ -72,3 +74,5 @@ TEST(ScaleStepSweep, StepIsOneTwoOrFiveTimesAPowerOfTen) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -22,6 +22,8 @@
 #include "support/plot_machine.h"
 #include "support/reference_curve.h"
 
+namespace velmora::program {
+
 namespace {
 
 using plot_test::PixelSet;
@@ -173,3 +175,5 @@ TEST(SweepColumns, AColumnWhoseCubicHasNoRootGetsNoPixel) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

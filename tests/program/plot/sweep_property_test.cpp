@@ -25,6 +25,8 @@
 #include "support/plot_machine.h"
 #include "support/reference_curve.h"
 
+namespace velmora::program {
+
 namespace {
 
 using plot_test::PixelSet;
@@ -201,3 +203,5 @@ INSTANTIATE_TEST_SUITE_P(NonSquarePixels, CompletedSweeps,
                          });
 
 }  // namespace
+
+}  // namespace velmora::program

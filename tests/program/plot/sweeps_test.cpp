@@ -19,6 +19,8 @@
 #include "support/plot_machine.h"
 #include "support/reference_roots.h"
 
+namespace velmora::program {
+
 namespace {
 
 using plot_test::ExpectedPixels;
@@ -329,3 +331,5 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"FunctionKeyIgnoredByColumns", false, "a{during:F1}", -1}));
 
 }  // namespace
+
+}  // namespace velmora::program

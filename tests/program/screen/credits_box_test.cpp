@@ -6,6 +6,8 @@
 #include "program/screen/screen_kit.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::BlankRow;
@@ -93,3 +95,5 @@ TEST(CreditsBox, VersionLineIsCutTo80Characters) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

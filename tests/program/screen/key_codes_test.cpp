@@ -14,6 +14,8 @@
 #include "support/case_name.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::RunScripted;
@@ -197,3 +199,5 @@ TEST(WaitKey, ConsumesExactlyOneOrdinaryCharacter) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

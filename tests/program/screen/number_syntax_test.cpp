@@ -5,6 +5,8 @@
 
 #include "program/screen/real_io.h"
 
+namespace velmora::program {
+
 namespace {
 
 struct SyntaxRow {
@@ -71,3 +73,5 @@ INSTANTIATE_TEST_SUITE_P(
                                 -(1 + 0x1p-39)}));
 
 }  // namespace
+
+}  // namespace velmora::program

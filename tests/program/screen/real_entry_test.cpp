@@ -9,6 +9,8 @@
 #include "program/screen/screen_kit.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::BlankRow;
@@ -145,3 +147,5 @@ TEST(EditRealInPlace, TypedValueReplacesTheTarget) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

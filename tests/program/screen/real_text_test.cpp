@@ -8,6 +8,8 @@
 #include "program/screen/real_io.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::DumpRow;
@@ -127,3 +129,5 @@ TEST(WriteReal, ExponentFormHas17Characters) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

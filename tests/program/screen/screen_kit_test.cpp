@@ -16,6 +16,8 @@
 #include "support/headless_run.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::BlankRow;
@@ -191,3 +193,5 @@ TEST(PrintScreen, HandsTheScreenToThePrinter) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -18,6 +18,8 @@
 #include "support/case_name.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::BlankRow;
@@ -296,3 +298,5 @@ TEST(ViewCoefficients, AnyKeyReturns) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -10,6 +10,8 @@
 #include "program/state/program_state.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::BlankRow;
@@ -171,3 +173,5 @@ TEST(OptionsMenu, EndsOnlyFromTheMenu) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -8,6 +8,8 @@
 #include "program/state/program_state.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::BlankRow;
@@ -59,3 +61,5 @@ TEST(OverflowNotice, ClearsTheFlagOnlyAfterTheKey) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

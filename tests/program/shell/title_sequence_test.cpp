@@ -7,6 +7,8 @@
 #include "program/state/program_state.h"
 #include "support/scripted_screen.h"
 
+namespace velmora::program {
+
 namespace {
 
 using screen_test::DumpCursor;
@@ -47,3 +49,5 @@ TEST(TitleSequence, AnyKeyLeadsToTheCoefficientEntry) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -13,6 +13,8 @@
 
 #include "support/exact_curve.h"
 
+namespace velmora::program {
+
 namespace {
 
 // The long double fields in the order their names say, read independently of
@@ -57,3 +59,5 @@ TEST(EquationConversion, GivesEveryCoefficientExactlyInItsPlace) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <ostream>
 
+namespace velmora::program {
+
 namespace {
 
 struct CoefficientDefault {
@@ -81,3 +83,5 @@ TEST(SharedSettings, LoadDefaultsSetsEveryStartValue) {
 }
 
 }  // namespace
+
+}  // namespace velmora::program
