@@ -21,8 +21,10 @@ view; the URL opened in a new tab shows the same figure; the back button
 brings the view before the drag back; and at a phone's 390x844 the page
 does not scroll sideways, draws at device resolution and zooms in when two
 fingers move apart; the PNG download is the canvas. Prints the time
-from the page's load to its first figure and, with --measure, the times of
-50 redraws after a zoom at 1280x800 (figures, never limits).
+from the page's load to its first figure and, with --measure, the sizes of
+the files plain and gzipped, the first figure over a throttled link, the
+times of 50 redraws after a zoom at 1280x800 and the memory after them
+(figures, never limits).
 
 Exit codes: 0 all checks hold, 1 a check fails, 77 skipped (Chromium, its
 driver or selenium missing), with the reason on standard output.
@@ -30,6 +32,7 @@ driver or selenium missing), with the reason on standard output.
 
 import argparse
 import base64
+import gzip
 import json
 import os
 import statistics
@@ -614,7 +617,7 @@ def measure_redraws(driver, base_url):
     wait_until(driver, "const c = document.getElementById('canvas');"
                "return c.width === 1280 && c.height === 800;", "a 1280x800 canvas")
     settle(driver, "the first figure at 1280x800")
-    times = []
+    times, facts = [], []
     for turn in range(50):
         url = driver.current_url
         mouse(driver, "mouseWheel", 300 + 13 * turn, 200 + 7 * turn, deltaX=0,
@@ -623,10 +626,31 @@ def measure_redraws(driver, base_url):
         wait_until(driver, f"return location.href !== {json.dumps(url)}", "a zoom")
         settle(driver, "a redraw")
         times.append((time.monotonic() - started) * 1000)
+        wait_until(driver, "return document.getElementById('canvas').dataset.described"
+                   " === location.hash", "the facts after a zoom")
+        facts.append((time.monotonic() - started) * 1000)
     print(f"redraw after a zoom at 1280x800, 50 zooms: median {statistics.median(times):.0f} ms, "
-          f"worst {max(times):.0f} ms")
-    heap = driver.execute_script("return performance.memory.usedJSHeapSize")
-    print(f"the page's JavaScript heap after them: {heap / 2**20:.1f} MiB (the worker's not counted)")
+          f"worst {max(times):.0f} ms; the facts beside it: median "
+          f"{statistics.median(facts):.0f} ms, worst {max(facts):.0f} ms")
+    heap, engine = driver.execute_script(
+        "return [performance.memory.usedJSHeapSize,"
+        " Number(document.getElementById('canvas').dataset.engineBytes)]")
+    driver.execute_cdp_cmd("Performance.enable", {})
+    metrics = {m["name"]: m["value"] for m in
+               driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]}
+    print(f"memory after them: the page's JavaScript heap {heap / 2**20:.1f} MiB used "
+          f"(DevTools: {metrics['JSHeapUsedSize'] / 2**20:.1f} MiB used of "
+          f"{metrics['JSHeapTotalSize'] / 2**20:.1f} MiB), the engine's WebAssembly memory in "
+          f"its worker {engine / 2**20:.1f} MiB")
+
+
+def measure_sizes(site):
+    """The files of the explorer as served, plain and gzipped."""
+    for name in ["explore.html", "explore.js", "explore_worker.js", "velmora-explore.js",
+                 "velmora-explore.wasm"]:
+        with open(os.path.join(site, name), "rb") as file:
+            data = file.read()
+        print(f"{name}: {len(data)} bytes, {len(gzip.compress(data, 9))} gzipped")
 
 
 def main():
@@ -658,6 +682,7 @@ def main():
             check_svg(driver, args, work_dir, download_dir)
             check_fit(driver, args)
             if args.measure:
+                measure_sizes(args.site)
                 measure_throttled_load(driver, base_url)
                 measure_redraws(driver, base_url)
         except RuntimeError as error:
