@@ -407,6 +407,7 @@ def check_gestures(driver, args, work_dir, x, y, r):
     if max(abs(was[0] - now[0]), abs(was[1] - now[1])) > scale / 100:
         fail(f"the point under the pointer moved in the zoom: {was} -> {now}")
     check_figure(driver, args, work_dir, "the view after a wheel zoom")
+    check_description(driver, args, "the view after a wheel zoom")
 
     before_drag = driver.current_url
     start = plane_at(zoomed, width, height, column, row)

@@ -311,7 +311,8 @@ function receiveFigure(answer, drawnView) {
 
 // The sentences of velmora-plot --describe for the view, one a line.
 function receiveDescription(answer, describedView) {
-  shown.description.replaceChildren(...answer.text.trimEnd().split('\n').map((sentence) => {
+  const text = answer.outcome === 0 ? answer.text : `No facts: ${answer.text}.`;
+  shown.description.replaceChildren(...text.trimEnd().split('\n').map((sentence) => {
     const line = document.createElement('p');
     line.textContent = sentence;
     return line;
