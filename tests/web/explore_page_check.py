@@ -43,10 +43,11 @@ import time
 from fractions import Fraction
 from xml.etree import ElementTree
 from urllib.parse import quote, unquote
+from urllib.request import urlopen
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import png_pixels  # noqa: E402  (the tests' one PNG decoder)
-from browser import SKIP, serve, start_browser  # noqa: E402
+from browser import SKIP, QuietHandler, serve, start_browser  # noqa: E402
 
 
 try:
@@ -591,7 +592,30 @@ def check_phone(driver, args, work_dir, url):
     driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
-def measure_throttled_load(driver, base_url):
+class GzipHandler(QuietHandler):
+    """Serves every file gzipped, as a web server that compresses does,
+    each compressed once (so that the compressing takes no time of the
+    measured load: every file is fetched once before it)."""
+
+    compressed = {}
+
+    def do_GET(self):
+        path = self.translate_path(self.path.split("#", 1)[0].split("?", 1)[0])
+        if not os.path.isfile(path):
+            return super().do_GET()
+        if path not in self.compressed:
+            with open(path, "rb") as file:
+                self.compressed[path] = gzip.compress(file.read(), 9)
+        data = self.compressed[path]
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+
+def measure_throttled_load(driver, base_url, served):
     """The first figure over a 10 Mbit/s link with 40 ms latency, uncached."""
     driver.execute_cdp_cmd("Network.enable", {})
     driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
@@ -602,7 +626,7 @@ def measure_throttled_load(driver, base_url):
     started = time.monotonic()
     driver.get(base_url + fragment("y^2 = x^3 - x", "0", "0", "5"))
     settle(driver, "the first figure over a slow link")
-    print(f"page load to first figure at 10 Mbit/s, 40 ms: "
+    print(f"page load to first figure at 10 Mbit/s, 40 ms, served {served}: "
           f"{(time.monotonic() - started) * 1000:.0f} ms")
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
@@ -618,7 +642,7 @@ def measure_redraws(driver, base_url):
     wait_until(driver, "const c = document.getElementById('canvas');"
                "return c.width === 1280 && c.height === 800;", "a 1280x800 canvas")
     settle(driver, "the first figure at 1280x800")
-    times, facts = [], []
+    times, facts, engine_times = [], [], []
     for turn in range(50):
         url = driver.current_url
         mouse(driver, "mouseWheel", 300 + 13 * turn, 200 + 7 * turn, deltaX=0,
@@ -627,11 +651,15 @@ def measure_redraws(driver, base_url):
         wait_until(driver, f"return location.href !== {json.dumps(url)}", "a zoom")
         settle(driver, "a redraw")
         times.append((time.monotonic() - started) * 1000)
+        engine_times.append(float(driver.execute_script(
+            "return document.getElementById('canvas').dataset.milliseconds")))
         wait_until(driver, "return document.getElementById('canvas').dataset.described"
                    " === location.hash", "the facts after a zoom")
         facts.append((time.monotonic() - started) * 1000)
     print(f"redraw after a zoom at 1280x800, 50 zooms: median {statistics.median(times):.0f} ms, "
-          f"worst {max(times):.0f} ms; the facts beside it: median "
+          f"worst {max(times):.0f} ms (in the engine: median "
+          f"{statistics.median(engine_times):.0f} ms, worst {max(engine_times):.0f} ms); "
+          f"the facts beside it: median "
           f"{statistics.median(facts):.0f} ms, worst {max(facts):.0f} ms")
     heap, engine = driver.execute_script(
         "return [performance.memory.usedJSHeapSize,"
@@ -684,7 +712,14 @@ def main():
             check_fit(driver, args)
             if args.measure:
                 measure_sizes(args.site)
-                measure_throttled_load(driver, base_url)
+                measure_throttled_load(driver, base_url, "plain")
+                zipped = serve(args.site, GzipHandler)
+                for name in ["explore.html", "explore.js", "explore_worker.js",
+                             "velmora-explore.js", "velmora-explore.wasm"]:
+                    urlopen(f"http://127.0.0.1:{zipped.server_address[1]}/{name}").read()
+                measure_throttled_load(
+                    driver, f"http://127.0.0.1:{zipped.server_address[1]}/explore.html", "gzipped")
+                zipped.shutdown()
                 measure_redraws(driver, base_url)
         except RuntimeError as error:
             fail(str(error))
