@@ -452,6 +452,13 @@ def check_download(driver, download_dir):
 
 SVG = "{http://www.w3.org/2000/svg}"
 
+ZOOM_AND_SVG_JS = """
+const canvas = document.getElementById('canvas'), box = canvas.getBoundingClientRect();
+canvas.dispatchEvent(new WheelEvent('wheel', {deltaY: -100, clientX: box.left + box.width / 2,
+    clientY: box.top + box.height / 2, bubbles: true, cancelable: true}));
+document.getElementById('svg').click();
+"""
+
 
 def svg_curve(path):
     """The size of an SVG download, the vertices of its paths and the
@@ -476,7 +483,9 @@ def check_svg(driver, args, work_dir, download_dir):
     """The SVG download traces the curve of the view: every vertex of its
     paths and every dot lies within a pixel of a pixel that velmora-plot's
     figure of the view draws, and every pixel of the curve in that figure
-    lies within a pixel of a path or a dot."""
+    lies within a pixel of a path or a dot. The last is asked for with a
+    wheel turn, while the figure of the new view is on its way: the SVG and
+    the figure must both come."""
     for number, (equation, x, y, r) in enumerate(SVG_VIEWS):
         driver.execute_script("location.hash = arguments[0]", fragment(equation, x, y, r))
         settle(driver, f"the view of {equation} to download as SVG")
@@ -486,7 +495,15 @@ def check_svg(driver, args, work_dir, download_dir):
         driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                {"behavior": "allow", "downloadPath": folder})
         path = os.path.join(folder, "cubic.svg")
-        driver.find_element(By.ID, "svg").click()
+        if number == len(SVG_VIEWS) - 1:
+            # The wheel and the button in one task: the drawing of the new
+            # view is asked for while the SVG of it is being made.
+            url = driver.current_url
+            driver.execute_script(ZOOM_AND_SVG_JS)
+            wait_until(driver, f"return location.href !== {json.dumps(url)}", "a zoom")
+            equation, x, y, r = view_of(driver.current_url)
+        else:
+            driver.find_element(By.ID, "svg").click()
         deadline = time.monotonic() + 60
         while not os.path.isfile(path) and time.monotonic() < deadline:
             time.sleep(0.05)
@@ -494,6 +511,7 @@ def check_svg(driver, args, work_dir, download_dir):
             fail(f"the SVG download of {equation} did not arrive")
             continue
         time.sleep(0.2)
+        settle(driver, f"the figure of {equation} after its SVG")
         try:
             width, height, polylines, dots = svg_curve(path)
         except (ElementTree.ParseError, ValueError, TypeError) as error:

@@ -204,7 +204,6 @@ function coordinate(text, pixels, s) {
 // The engine is compiled once; each worker instantiates it.
 const engineCode = WebAssembly.compileStreaming(fetch('velmora-explore.wasm'));
 let worker = null;
-let busy = false;
 let latest = 0;
 // The last figure drawn and its view, for the previews.
 let figure = null;
@@ -230,29 +229,47 @@ function scheduleDrawing() {
   });
 }
 
-// Sends the worker a request of `kind` for the view as it is now; one
-// still running is abandoned with its worker.
-function ask(kind) {
-  if (busy) {
+// The requests: a drawing or the facts of a figure give way to a newer one
+// (the one running is abandoned with its worker), but an SVG or a fit asked
+// for is always answered, and what is asked for while one runs waits for
+// it. `running` is the request in the worker, `waiting` those after it.
+let running = null;
+let waiting = [];
+const kGivesWay = new Set(['draw', 'describe']);
+
+// Asks the worker for `kind` of a view (by default the view as it is now,
+// on the canvas as it is now).
+function ask(kind, of = {...view, width: canvas.width, height: canvas.height}) {
+  const request = {kind: kind, view: of};
+  if (running && !(kGivesWay.has(running.kind) && kGivesWay.has(kind))) {
+    // One drawing or description waiting is enough: the newest.
+    if (kGivesWay.has(kind)) waiting = waiting.filter((r) => !kGivesWay.has(r.kind));
+    waiting.push(request);
+    return;
+  }
+  send(request);
+}
+
+function send(request) {
+  if (running) {
     worker.terminate();
     worker = null;
   }
   if (!worker) worker = startWorker();
-  busy = true;
   latest += 1;
-  pendingView = {...view, width: canvas.width, height: canvas.height};
+  running = {...request, id: latest};
+  const v = request.view;
   worker.postMessage({
     id: latest,
-    kind: kind,
-    equation: view.eq,
-    x: view.x,
-    y: view.y,
-    r: decimal(view.r),
-    width: canvas.width,
-    height: canvas.height,
+    kind: request.kind,
+    equation: v.eq,
+    x: v.x,
+    y: v.y,
+    r: decimal(v.r),
+    width: v.width,
+    height: v.height,
   });
 }
-let pendingView = null;
 
 function requestDrawing() {
   canvas.dataset.state = 'drawing';
@@ -263,7 +280,7 @@ function requestDrawing() {
 // The facts of the figure on the canvas, unless they are shown already.
 function requestDescription() {
   if (canvas.dataset.state === 'drawn' && canvas.dataset.described !== canvas.dataset.drawn) {
-    ask('describe');
+    ask('describe', figure.view);
   }
 }
 
@@ -275,9 +292,11 @@ const kAnswers = {
 };
 
 function receive(answer) {
-  if (answer.id !== latest) return;
-  busy = false;
-  kAnswers[answer.kind](answer, pendingView);
+  if (!running || answer.id !== running.id) return;
+  const answered = running;
+  running = null;
+  kAnswers[answered.kind](answer, answered.view);
+  if (!running && waiting.length > 0) send(waiting.shift());
 }
 
 function receiveFigure(answer, drawnView) {
@@ -347,7 +366,6 @@ function receiveSvg(answer) {
   } else {
     download(new Blob([answer.text], {type: 'image/svg+xml'}), 'cubic.svg');
   }
-  requestDescription();
 }
 
 function download(blob, name) {
