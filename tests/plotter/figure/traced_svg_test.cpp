@@ -48,8 +48,7 @@ struct Point {
   double x = 0, y = 0;
 };
 
-// What the SVG text says, read with regular expressions (its own writer's
-// layout: one element a line).
+// What the SVG text says, read as its writer lays it out.
 struct ReadSvg {
   std::string size, view_box, title;
   std::vector<std::vector<Point>> paths;
@@ -69,13 +68,17 @@ ReadSvg Read(const std::string& svg) {
   }
   if (std::regex_search(svg, m, std::regex("<title>([^<]*)</title>"))) read.title = m[1];
   read.well_formed = svg.rfind("<?xml", 0) == 0 && svg.find("</svg>\n") == svg.size() - 7;
-  const std::regex path(R"re(<path d="([^"]*)"/>)re");
-  const std::regex circle(R"re(<circle cx="([-0-9.]+)" cy="([-0-9.]+)")re");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator();
-       ++it) {
+  // The paths and circles found by plain search: a regular expression
+  // over a long path would recurse once a character.
+  const auto attribute = [&](size_t from, const std::string& name) {
+    const size_t begin = svg.find(name + "=\"", from) + name.size() + 2;
+    return svg.substr(begin, svg.find('"', begin) - begin);
+  };
+  for (size_t at = svg.find("<path "); at != std::string::npos; at = svg.find("<path ", at + 1)) {
     // The commands set apart from the numbers they precede.
     std::string d;
-    for (char c : (*it)[1].str()) d += c == 'M' || c == 'L' ? std::string{c, ' '} : std::string{c};
+    for (char c : attribute(at, "d"))
+      d += c == 'M' || c == 'L' ? std::string{c, ' '} : std::string{c};
     std::istringstream words(d);
     std::vector<Point> points;
     std::string command;
@@ -84,11 +87,12 @@ ReadSvg Read(const std::string& svg) {
       if (command != (points.empty() ? "M" : "L")) read.well_formed = false;
       points.push_back(p);
     }
+    if (!words.eof()) read.well_formed = false;
     read.paths.push_back(points);
   }
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), circle); it != std::sregex_iterator();
-       ++it) {
-    read.dots.push_back({std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+  for (size_t at = svg.find("<circle "); at != std::string::npos;
+       at = svg.find("<circle ", at + 1)) {
+    read.dots.push_back({std::stod(attribute(at, "cx")), std::stod(attribute(at, "cy"))});
   }
   return read;
 }
