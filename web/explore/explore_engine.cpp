@@ -137,17 +137,25 @@ int Draw(const char* equation, const char* centre_x, const char* centre_y, const
   return kDrawn;
 }
 
-// The study of the equation in the view's region in sentences.
-bool Describe(const char* equation, const char* centre_x, const char* centre_y,
-              const char* half_height, int width_px, int height_px) {
-  ExactCubic cubic;
+// The equation and the pixel grid of the view; false, with the reason in
+// text_outcome, for a mistake in either.
+bool ReadView(const char* equation, const char* centre_x, const char* centre_y,
+              const char* half_height, int width_px, int height_px, ExactCubic& cubic,
+              PixelGrid& grid) {
   EquationError mistake;
-  PixelGrid grid;
   if (!ParseEquation(equation, cubic, mistake)) {
     text_outcome = mistake.message;
     return false;
   }
-  if (!ViewGrid(centre_x, centre_y, half_height, width_px, height_px, grid, text_outcome)) {
+  return ViewGrid(centre_x, centre_y, half_height, width_px, height_px, grid, text_outcome);
+}
+
+// The study of the equation in the view's region in sentences.
+bool Describe(const char* equation, const char* centre_x, const char* centre_y,
+              const char* half_height, int width_px, int height_px) {
+  ExactCubic cubic;
+  PixelGrid grid;
+  if (!ReadView(equation, centre_x, centre_y, half_height, width_px, height_px, cubic, grid)) {
     return false;
   }
   CubicStudy study;
@@ -183,13 +191,8 @@ bool Fit(const char* equation) {
 bool Svg(const char* equation, const char* centre_x, const char* centre_y, const char* half_height,
          int width_px, int height_px) {
   ExactCubic cubic;
-  EquationError mistake;
   PixelGrid grid;
-  if (!ParseEquation(equation, cubic, mistake)) {
-    text_outcome = mistake.message;
-    return false;
-  }
-  if (!ViewGrid(centre_x, centre_y, half_height, width_px, height_px, grid, text_outcome)) {
+  if (!ReadView(equation, centre_x, centre_y, half_height, width_px, height_px, cubic, grid)) {
     return false;
   }
   std::string svg, error;
