@@ -68,6 +68,8 @@ def start_browser(profile_dir, download_dir):
     options.add_experimental_option("prefs", {
         "download.default_directory": download_dir,
         "download.prompt_for_download": False,
+        # A page may download more than one file without asking.
+        "profile.default_content_setting_values.automatic_downloads": 1,
     })
     options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
     try:

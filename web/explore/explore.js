@@ -3,7 +3,10 @@
 // view and its half height), kept in the URL's fragment
 // (#eq=...&c=X,Y&r=R) and in the browser's history, changed by the mouse,
 // touch and keys, and drawn by the exact engine in a Web Worker
-// (explore_worker.js) at the canvas' device resolution. While a drawing is
+// (explore_worker.js) at the canvas' device resolution; after each figure
+// the same worker tells the curve's facts in sentences for the view, and on
+// request the view that fits the curve's features and the SVG of the view.
+// While a drawing is
 // on its way the last figure is shown moved and scaled to the new view; a
 // drawing that a newer view supersedes is abandoned with its worker. The
 // centre is kept as decimal text and moved in exact steps (BigInt) of a
@@ -21,6 +24,7 @@ const shown = {
   region: document.getElementById('region'),
   read: document.getElementById('read'),
   status: document.getElementById('status'),
+  description: document.getElementById('description'),
 };
 
 const kStartView = {eq: 'y^2 = x^3 - x', x: '0', y: '0', r: 5};
@@ -200,7 +204,6 @@ function coordinate(text, pixels, s) {
 // The engine is compiled once; each worker instantiates it.
 const engineCode = WebAssembly.compileStreaming(fetch('velmora-explore.wasm'));
 let worker = null;
-let busy = false;
 let latest = 0;
 // The last figure drawn and its view, for the previews.
 let figure = null;
@@ -226,34 +229,77 @@ function scheduleDrawing() {
   });
 }
 
-function requestDrawing() {
-  if (busy) {
+// The requests: a drawing or the facts of a figure give way to a newer one
+// (the one running is abandoned with its worker), but an SVG or a fit asked
+// for is always answered, and what is asked for while one runs waits for
+// it. `running` is the request in the worker, `waiting` those after it.
+let running = null;
+let waiting = [];
+const kGivesWay = new Set(['draw', 'describe']);
+
+// Asks the worker for `kind` of a view (by default the view as it is now,
+// on the canvas as it is now).
+function ask(kind, of = {...view, width: canvas.width, height: canvas.height}) {
+  const request = {kind: kind, view: of};
+  if (running && !(kGivesWay.has(running.kind) && kGivesWay.has(kind))) {
+    // One drawing or description waiting is enough: the newest.
+    if (kGivesWay.has(kind)) waiting = waiting.filter((r) => !kGivesWay.has(r.kind));
+    waiting.push(request);
+    return;
+  }
+  send(request);
+}
+
+function send(request) {
+  if (running) {
     worker.terminate();
     worker = null;
   }
   if (!worker) worker = startWorker();
-  busy = true;
   latest += 1;
+  running = {...request, id: latest};
+  const v = request.view;
+  worker.postMessage({
+    id: latest,
+    kind: request.kind,
+    equation: v.eq,
+    x: v.x,
+    y: v.y,
+    r: decimal(v.r),
+    width: v.width,
+    height: v.height,
+  });
+}
+
+function requestDrawing() {
   canvas.dataset.state = 'drawing';
   shown.status.textContent = 'drawing…';
-  const request = {
-    id: latest,
-    equation: view.eq,
-    x: view.x,
-    y: view.y,
-    r: decimal(view.r),
-    width: canvas.width,
-    height: canvas.height,
-  };
-  worker.postMessage(request);
-  pendingView = {...view, width: canvas.width, height: canvas.height};
+  ask('draw');
 }
-let pendingView = null;
+
+// The facts of the figure on the canvas, unless they are shown already.
+function requestDescription() {
+  if (canvas.dataset.state === 'drawn' && canvas.dataset.described !== canvas.dataset.drawn) {
+    ask('describe', figure.view);
+  }
+}
+
+const kAnswers = {
+  draw: receiveFigure,
+  describe: receiveDescription,
+  fit: receiveFit,
+  svg: receiveSvg,
+};
 
 function receive(answer) {
-  if (answer.id !== latest) return;
-  busy = false;
-  const drawnView = pendingView;
+  if (!running || answer.id !== running.id) return;
+  const answered = running;
+  running = null;
+  kAnswers[answered.kind](answer, answered.view);
+  if (!running && waiting.length > 0) send(waiting.shift());
+}
+
+function receiveFigure(answer, drawnView) {
   if (answer.outcome !== 0) {
     showMistake(drawnView.eq, answer);
     canvas.dataset.state = 'mistake';
@@ -276,8 +322,58 @@ function receive(answer) {
   showScale();
   canvas.dataset.region = answer.region;
   canvas.dataset.milliseconds = String(answer.milliseconds);
+  canvas.dataset.engineBytes = String(answer.engineBytes);
   canvas.dataset.drawn = fragmentOf(drawnView);
   canvas.dataset.state = 'drawn';
+  requestDescription();
+}
+
+// The sentences of velmora-plot --describe for the view, one a line.
+function receiveDescription(answer, describedView) {
+  const text = answer.outcome === 0 ? answer.text : `No facts: ${answer.text}.`;
+  shown.description.replaceChildren(...text.trimEnd().split('\n').map((sentence) => {
+    const line = document.createElement('p');
+    line.textContent = sentence;
+    return line;
+  }));
+  canvas.dataset.described = fragmentOf(describedView);
+}
+
+// The view of the rectangle of the curve's features, each side within the
+// canvas; the start view for a curve without any.
+function receiveFit(answer) {
+  if (answer.outcome !== 0) {
+    shown.status.textContent = 'no fit: ' + answer.text;
+    return;
+  }
+  if (answer.text === '') {
+    setView({...kStartView, eq: view.eq}, false);
+    return;
+  }
+  const [xMin, xMax, yMin, yMax] = answer.text.split(',').map(Number);
+  const aspect = (canvas.height - 1) / (canvas.width - 1);
+  setView({
+    eq: view.eq,
+    x: decimal((xMin + xMax) / 2),
+    y: decimal((yMin + yMax) / 2),
+    r: Math.max((yMax - yMin) / 2, ((xMax - xMin) / 2) * aspect),
+  }, false);
+}
+
+function receiveSvg(answer) {
+  if (answer.outcome !== 0) {
+    shown.status.textContent = 'no SVG: ' + answer.text;
+  } else {
+    download(new Blob([answer.text], {type: 'image/svg+xml'}), 'cubic.svg');
+  }
+}
+
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
 // The mistake under the box as velmora-plot's command line names it, and
@@ -292,7 +388,7 @@ function showMistake(equation, answer) {
     mistakeLine.textContent = answer.message;
   }
   shown.status.textContent = 'not drawn';
-  shown.read.textContent = shown.region.textContent = '–';
+  shown.read.textContent = shown.region.textContent = shown.description.textContent = '–';
 }
 
 const kTermNames = ['x^3', 'x*y^2', 'x^2*y', 'y^3', 'x^2', 'x*y', 'y^2', 'x', 'y', ''];
@@ -422,20 +518,15 @@ document.getElementById('equation-form').addEventListener('submit', (event) => {
   setView({...view, eq: equationBox.value}, false);
 });
 
-// The view the page starts with, around the origin.
-document.getElementById('fit').addEventListener('click', () => {
-  setView({...kStartView, eq: view.eq}, false);
-});
+// The view of the curve's finite singular points, flexes and ovals.
+document.getElementById('fit').addEventListener('click', () => ask('fit'));
 
 document.getElementById('png').addEventListener('click', () => {
-  canvas.toBlob((blob) => {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = 'cubic.png';
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  }, 'image/png');
+  canvas.toBlob((blob) => download(blob, 'cubic.png'), 'image/png');
 });
+
+// The curve of the view traced as SVG, the canvas' size.
+document.getElementById('svg').addEventListener('click', () => ask('svg'));
 
 // ---- The start ----
 
