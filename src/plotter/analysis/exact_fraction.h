@@ -6,6 +6,7 @@
 
 #include <flint/fmpq.h>
 
+#include <cstdint>
 #include <string>
 
 namespace velmora::plotter {
@@ -39,6 +40,17 @@ inline void SetFraction(fmpq* x, const fmpq* y) { fmpq_set(x, y); }
 using Fraction = Owned<fmpq, InitFraction, ClearFraction, SetFraction>;
 
 inline bool operator==(const Fraction& a, const Fraction& b) { return fmpq_equal(a.p, b.p) != 0; }
+
+// n = value. FLINT's slong and ulong have 32 bits in WebAssembly, where
+// fmpz_set_si would cut a 64-bit value: it goes in as two 32-bit halves.
+inline void SetInteger(fmpz_t n, int64_t value) {
+  const uint64_t magnitude =
+      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  fmpz_set_ui(n, static_cast<ulong>(magnitude >> 32));
+  fmpz_mul_2exp(n, n, 32);
+  fmpz_add_ui(n, n, static_cast<ulong>(magnitude & 0xffffffffu));
+  if (value < 0) fmpz_neg(n, n);
+}
 
 // The integer n in decimal, with a leading '-' when negative.
 std::string DecimalText(const fmpz_t n);

@@ -31,17 +31,10 @@ ChangeMatrix Times(const ChangeMatrix& a, const ChangeMatrix& b) {
 }
 
 // The double d as the fraction it is: its 53-bit mantissa times 2^exponent.
-// The mantissa goes in as two parts of at most 27 bits, which fit in a
-// slong of 32 bits too (FLINT's in WebAssembly).
 void SetExactly(fmpq_t q, double d) {
   int exponent = 0;
-  const double mantissa = std::ldexp(std::frexp(d, &exponent), 53);
-  const double high = std::trunc(std::ldexp(mantissa, -26));
-  Fraction low;
-  fmpq_set_si(low.p, static_cast<slong>(mantissa - std::ldexp(high, 26)), 1);
-  fmpq_set_si(q, static_cast<slong>(high), 1);
-  fmpq_mul_2exp(q, q, 26);
-  fmpq_add(q, q, low.p);
+  SetInteger(fmpq_numref(q), static_cast<int64_t>(std::ldexp(std::frexp(d, &exponent), 53)));
+  fmpz_one(fmpq_denref(q));
   if (exponent >= 53) {
     fmpq_mul_2exp(q, q, static_cast<ulong>(exponent - 53));
   } else {

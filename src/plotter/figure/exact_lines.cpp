@@ -132,7 +132,8 @@ Dyadic DyadicOf(double value) {
 template <typename Coefficient>
 void ScaledValue(const Dyadic& t, int degree, int scale, Coefficient c, fmpz_t value) {
   fmpz_t mantissa, power, term;
-  fmpz_init_set_si(mantissa, static_cast<slong>(t.m));
+  fmpz_init(mantissa);
+  SetInteger(mantissa, t.m);
   fmpz_init_set_ui(power, 1);
   fmpz_init(term);
   fmpz_zero(value);
