@@ -53,9 +53,6 @@ long double SoundPosition(const LineSweep& sweep, long double t) {
   return (t - sweep.SoundOrigin) / sweep.SoundPerPixel;
 }
 
-// Whether a sound root at position u has a 32-bit pixel.
-bool HasPixel(long double u) { return std::fabs(u) < 2147483647.0L; }
-
 // Whether the pixel of a sound root at u, its rounding, is at most one from
 // pixel: |u - pixel| against 1.5, and only on that boundary the rounding
 // itself.

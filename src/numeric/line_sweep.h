@@ -59,6 +59,9 @@ void StartLineSweep(const CurveCoefficients& curve, SweptLines lines, const Pixe
 void StartClosedFormLineSweep(const CubicCoefficients<Real>& equation, SweptLines lines,
                               const PixelAxis& axis, double tolerance_pixels, LineSweep& sweep);
 
+// Whether a position u along an axis, in pixels, has a pixel in 32 bits.
+inline bool HasPixel(long double u) { return u > -2147483647.0L && u < 2147483647.0L; }
+
 constexpr int kMostLinePixels = 6;
 
 // What one line shows: its pixel positions along the unknown's axis (from

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -166,6 +168,105 @@ Geometry VgaGeometry() {
   });
   return g;
 }
+
+// Lines whose roots are known: the pixels a line shows, in every placement
+// and with and without the closed form.
+struct LineCase {
+  const char* what;
+  CubicEquation curve;  // X3, XY2, X2Y, Y3, X2, XY, Y2, X1, Y1, Const
+  SweptLines lines;
+  double v, origin, per_pixel;
+  bool whole;
+  std::vector<int64_t> positions;  // ascending
+};
+
+const LineCase kLineCases[] = {
+    // y^3 - y: y = -1, 0, 1 on every column.
+    {"ThreeRootsOnAColumn",
+     {0, 0, 0, 1, 0, 0, 0, 0, -1, 0},
+     kColumnLines,
+     0.3,
+     -2,
+     0.125,
+     false,
+     {8, 16, 24}},
+    // x^2 + y^2 - 1 on the row y = 0: x = -1 and 1.
+    {"CircleOnARow", {0, 0, 0, 0, 1, 0, 1, 0, 0, -1}, kRowLines, 0, -1.5, 0.25, false, {2, 10}},
+    // x^2 + y^2 + 1 has no real point.
+    {"NoRealPoint", {0, 0, 0, 0, 1, 0, 1, 0, 0, 1}, kRowLines, 0.5, -1, 0.01, false, {}},
+    // (x - 1)(y^2 + 1) vanishes on the whole column x = 1 ...
+    {"WholeColumn", {0, 1, 0, 0, 0, 0, -1, 1, 0, -1}, kColumnLines, 1, -4, 0.5, true, {}},
+    // ... and nowhere on the column x = 2.
+    {"BesideTheWholeColumn", {0, 1, 0, 0, 0, 0, -1, 1, 0, -1}, kColumnLines, 2, -4, 0.5, false, {}},
+    // y^3 - 3 x^2 y... on the column x = 1: y (y^2 - 3) with y^2 - 3 = 0 at
+    // +-1.7320508: positions -1.732 / 0.1 + 20 = 2.68 and 37.32.
+    {"IrrationalRoots",
+     {0, 0, -3, 1, 0, 0, 0, 0, 0, 0},
+     kColumnLines,
+     1,
+     -2,
+     0.1,
+     false,
+     {3, 20, 37}},
+    // A root half-way between two pixels goes to the one further from 0:
+    // y = 1.5 at 0 + 1.5 pixels; y^2 - 2.25 has y = -1.5 at -1.5 pixels.
+    {"RootsOnHalfPixels",
+     {0, 0, 0, 0, 0, 0, 1, 0, 0, -2.25},
+     kColumnLines,
+     0,
+     0,
+     1,
+     false,
+     {-2, 2}},
+};
+
+class LineSweepCases : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineSweepCases, ShowTheKnownPixels) {
+  const LineCase& c = GetParam();
+  const PixelAxis axes[] = {{c.origin, c.per_pixel, kPlaceInLongDouble},
+                            {c.origin, c.per_pixel, kPlaceInReals}};
+  for (const PixelAxis& axis : axes) {
+    for (const bool closed_form : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (axis.Placement == kPlaceInReals ? "in reals" : "")
+                                      << (closed_form ? " with the closed form" : ""));
+      LineSweep sweep;
+      LineRootStatistics counts{0, 0};
+      LinePixels pixels;
+      if (closed_form) {
+        StartClosedFormLineSweep(c.curve, c.lines, axis, 1.0 / 16, sweep);
+        SweepClosedFormLine(sweep, c.v, counts, pixels);
+      } else {
+        StartLineSweep(CurveOf(c.curve), c.lines, axis, 1.0 / 16, sweep);
+        SweepLine(sweep, c.v, counts, pixels);
+      }
+      EXPECT_EQ(pixels.Whole, c.whole);
+      // A pixel may be given twice (two closed-form roots on one pixel).
+      std::vector<int64_t> positions(pixels.Positions, pixels.Positions + pixels.Count);
+      std::sort(positions.begin(), positions.end());
+      positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+      if (!closed_form) {
+        EXPECT_EQ(positions, c.positions);
+      } else {
+        // The closed form's pixels stand where it puts them, within a pixel
+        // of each root, and no root goes without a pixel that near.
+        const auto near = [](const std::vector<int64_t>& some, int64_t pixel) {
+          return std::any_of(some.begin(), some.end(),
+                             [pixel](int64_t p) { return p >= pixel - 1 && p <= pixel + 1; });
+        };
+        for (int64_t p : positions) EXPECT_TRUE(near(c.positions, p)) << "drawn " << p;
+        for (int64_t p : c.positions) EXPECT_TRUE(near(positions, p)) << "missed " << p;
+      }
+      // One line counted.
+      EXPECT_EQ(counts.Fast + counts.Exact, 1u);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineSweepCases, testing::ValuesIn(kLineCases),
+                         [](const testing::TestParamInfo<LineCase>& info) {
+                           return std::string(info.param.what);
+                         });
 
 TEST(LineSweep, ProgramAndFigureDrawTheSamePixelsWhereTheExactCurveDecides) {
   const Geometry vga = VgaGeometry();

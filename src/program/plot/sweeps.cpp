@@ -46,9 +46,6 @@ long double SoundColumn(long double x) {
   return (x - State().Region.XMin.ToDouble()) / State().PlotWindow.XPerPixel.ToDouble();
 }
 
-// Whether a point at position u has a 32-bit pixel.
-bool HasPixel(long double u) { return std::fabs(u) < 2147483647.0L; }
-
 void ClearCurvePixels() {
   const PlotWindowRecord& w = State().PlotWindow;
   CurvePixelRecord& r = State().CurvePixels;
