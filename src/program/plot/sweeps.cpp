@@ -112,8 +112,8 @@ struct LineKind {
   void (*plot_whole_line)(uint32_t k);
 };
 
-const LineKind kColumns = {kColumnLines, PlotColumnRoot, PlotWholeColumn};
-const LineKind kRows = {kRowLines, PlotRowRoot, PlotWholeRow};
+constexpr LineKind kColumns = {kColumnLines, PlotColumnRoot, PlotWholeColumn};
+constexpr LineKind kRows = {kRowLines, PlotRowRoot, PlotWholeRow};
 
 // The sound roots are asked to a sixteenth of a pixel.
 constexpr double kSoundTolerancePixels = 1.0 / 16;
@@ -122,9 +122,11 @@ constexpr double kSoundTolerancePixels = 1.0 / 16;
 // line's pixels by the closed form checked by the sound roots
 // (numeric/line_sweep.h) on the unknown's axis from root_min by
 // root_per_pixel. False when Esc stopped the sweep. The lines are counted
-// in counts.
+// in counts. The orientation is a template argument, so that each sweep
+// sets its pixels without a call through a pointer.
+template <const LineKind& kind>
 bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_min, Real root_per_pixel,
-           const LineKind& kind, LineRootStatistics& counts) {
+           LineRootStatistics& counts) {
   LineSweep sweep;
   StartClosedFormLineSweep(State().Equation, kind.lines, {root_min, root_per_pixel},
                            kSoundTolerancePixels, sweep);
@@ -178,7 +180,7 @@ LineRootStatistics SweepColumns() {
   const PlotRegion& region = State().Region;
   ClearCurvePixels();
   LineRootStatistics counts{0, 0};
-  Sweep(w.LastColumn, w.XPerPixel, region.XMin, region.YMin, w.YPerPixel, kColumns, counts);
+  Sweep<kColumns>(w.LastColumn, w.XPerPixel, region.XMin, region.YMin, w.YPerPixel, counts);
   return counts;
 }
 
@@ -192,7 +194,7 @@ LineRootStatistics SweepRows() {
   }
   const PlotRegion& region = State().Region;
   LineRootStatistics counts{0, 0};
-  if (!Sweep(w.LastRow, w.YPerPixel, region.YMin, region.XMin, w.XPerPixel, kRows, counts)) {
+  if (!Sweep<kRows>(w.LastRow, w.YPerPixel, region.YMin, region.XMin, w.XPerPixel, counts)) {
     return counts;
   }
   ShowComponentsBetweenLines();
