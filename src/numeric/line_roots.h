@@ -13,7 +13,8 @@
 // decide (a double root, a near tangency, a cancellation beyond long double),
 // the exact cubic is built from the inputs (every long double is a dyadic
 // rational) and its real roots are isolated and refined in big integers
-// (Boost.Multiprecision). Leans on nothing else of the program.
+// (Boost.Multiprecision). Leans on the coefficient record
+// (cubic_coefficients.h) and on nothing else of the program.
 #pragma once
 
 #include <cstdint>

@@ -330,4 +330,33 @@ TEST(LineSweep, ProgramAndFigureDrawTheSamePixelsWhereTheExactCurveDecides) {
   EXPECT_GE(shown, cases * 3 / 4);
 }
 
+// Every sweep counts its own lines: the program's column and row sweeps one
+// each per line, the figure every line of every thread, the same on any
+// number of threads.
+TEST(LineSweep, EachSweepCountsItsOwnLines) {
+  const Geometry vga = VgaGeometry();
+  plot_test::RunInGraphics(plot_test::kVga640x480, "", [&] {
+    SetUpPlotFrame();
+    const LineRootStatistics columns = SweepColumns();
+    const LineRootStatistics rows = SweepRows();
+    EXPECT_EQ(columns.Fast + columns.Exact, vga.last_column + 1u);
+    EXPECT_EQ(rows.Fast + rows.Exact, vga.last_row + 1u);
+  });
+  // (y - x)^3 + 2^-40 x in pixel units, whose lines near the diagonal need
+  // the exact fall-back.
+  FigureRequest request;
+  request.axes = request.facts = request.rings = false;
+  request.grid.width_px = 300;
+  request.grid.height_px = 200;
+  request.curve = {-1, -3, 3, 1, 0, 0, 0, 0x1p-40L, 0, 0};
+  LineRootStatistics one{};
+  for (const int threads : {1, 2, 5}) {
+    const LineRootStatistics counted = DrawFigurePixels(request, threads).lines();
+    EXPECT_EQ(counted.Fast + counted.Exact, 500u) << threads << " threads";
+    if (threads == 1) one = counted;
+    EXPECT_EQ(counted.Exact, one.Exact) << threads << " threads";
+  }
+  EXPECT_GT(one.Exact, 0u);
+}
+
 }  // namespace
