@@ -99,14 +99,12 @@ void NearDegenerateFigure(benchmark::State& state, const char* equation) {
   FigureRequest request = RequestFor(cubic, pixel_facts, 4096);
   const ExactCubic pixel_cubic = PixelCubic(cubic, request.grid);
   request.exact_curve = &pixel_cubic;
-  const LineRootStatistics before = LineRootCounts;
   for (auto _ : state) {
     benchmark::DoNotOptimize(state.range(0) == 1 ? DrawFigure(request, 1) : DrawFigure(request));
   }
-  // The lines of this thread that took the exact fall-back, per figure
-  // (those of the other threads are their own).
-  state.counters["exact_lines"] = benchmark::Counter(double(LineRootCounts.Exact - before.Exact),
-                                                     benchmark::Counter::kAvgIterations);
+  // The lines of one figure that the exact curve or the exact fall-back
+  // settled, on every thread.
+  state.counters["exact_lines"] = double(DrawFigurePixels(request, 1).lines().Exact);
 }
 BENCHMARK_CAPTURE(NearDegenerateFigure, near_triple_line, kNearTripleLine)
     ->Arg(1)

@@ -321,7 +321,7 @@ std::vector<std::array<long double, 4>> MakeExactInputs(ExactClass exact_class) 
 
 void ExactFallBack(benchmark::State& state, ExactClass exact_class) {
   const std::vector<std::array<long double, 4>> inputs = MakeExactInputs(exact_class);
-  const LineRootStatistics before = LineRootCounts;
+  LineRootStatistics counts{0, 0};
   LineRoots roots;
   size_t i = 0;
   for (auto _ : state) {
@@ -329,10 +329,11 @@ void ExactFallBack(benchmark::State& state, ExactClass exact_class) {
       state.SkipWithError("a cubic was refused");
       break;
     }
+    CountLine(roots, counts);
     benchmark::DoNotOptimize(roots);
   }
   // What is measured is the exact fall-back, not a fast path.
-  const uint64_t exact = LineRootCounts.Exact - before.Exact;
+  const uint64_t exact = counts.Exact;
   state.counters["exact"] = benchmark::Counter(double(exact) / double(state.iterations()));
   if (exact != static_cast<uint64_t>(state.iterations()))
     state.SkipWithError("a cubic took a fast path");
@@ -348,7 +349,7 @@ void ExactFallBackOnTouchingRows(benchmark::State& state) {
   long double y = 0.6L;
   for (int i = 0; i < kInputs / 2; ++i) y = std::nextafter(y, 0.0L);
   for (int i = 0; i < kInputs; ++i, y = std::nextafter(y, 1.0L)) positions.push_back(y);
-  const LineRootStatistics before = LineRootCounts;
+  LineRootStatistics counts{0, 0};
   LineRoots roots;
   size_t i = 0;
   for (auto _ : state) {
@@ -356,9 +357,10 @@ void ExactFallBackOnTouchingRows(benchmark::State& state) {
       state.SkipWithError("a row was refused");
       break;
     }
+    CountLine(roots, counts);
     benchmark::DoNotOptimize(roots);
   }
-  const uint64_t exact = LineRootCounts.Exact - before.Exact;
+  const uint64_t exact = counts.Exact;
   state.counters["exact"] = benchmark::Counter(double(exact) / double(state.iterations()));
   if (exact != static_cast<uint64_t>(state.iterations()))
     state.SkipWithError("a row took a fast path");

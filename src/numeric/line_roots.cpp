@@ -24,8 +24,6 @@
 
 namespace velmora {
 
-thread_local LineRootStatistics LineRootCounts = {0, 0};
-
 namespace {
 
 // What each working type needs: its unit roundoff u; the factor that covers
@@ -445,14 +443,6 @@ bool FindRootsBounded(const PreparedLineFamily& prepared, F v, bool exact_v, F e
 
 }  // namespace
 
-LineFamily ColumnFamily(const CurveCoefficients& q) {
-  return {q.Y3, {q.XY2, q.Y2}, {q.X2Y, q.XY, q.Y1}, {q.X3, q.X2, q.X1, q.Const}};
-}
-
-LineFamily RowFamily(const CurveCoefficients& q) {
-  return {q.X3, {q.X2Y, q.X2}, {q.XY2, q.XY, q.X1}, {q.Y3, q.Y2, q.Y1, q.Const}};
-}
-
 void PrepareLineFamily(const LineFamily& family, PreparedLineFamily& prepared) {
   prepared.Family = family;
   const long double all[10] = {family.T3,    family.T2[0], family.T2[1], family.T1[0],
@@ -482,6 +472,7 @@ bool FindRootsOnLine(const PreparedLineFamily& prepared, A v, A tolerance, const
                      int hint_count, LineRoots& roots) {
   roots.IdenticallyZero = false;
   roots.Count = 0;
+  roots.SettledExactly = false;
   if (!prepared.Finite || !std::isfinite(v) || !std::isfinite(tolerance) || !(tolerance > 0)) {
     return false;
   }
@@ -500,18 +491,16 @@ bool FindRootsOnLine(const PreparedLineFamily& prepared, A v, A tolerance, const
   const A eta = tolerance * A(0.4375);
   if (FindRootsBounded<double>(prepared, v_double, exact_double, static_cast<double>(eta),
                                hints_double, hint_count, roots)) {
-    ++LineRootCounts.Fast;
     return true;
   }
   long double hints_long[3] = {0, 0, 0};
   for (int i = 0; i < hint_count; ++i) hints_long[i] = hints[i];
   if (FindRootsBounded<long double>(prepared, v, true, static_cast<long double>(eta), hints_long,
                                     hint_count, roots)) {
-    ++LineRootCounts.Fast;
     return true;
   }
-  ++LineRootCounts.Exact;
   FindLineRootsExactly(prepared.Family, v, roots);
+  roots.SettledExactly = true;
   return true;
 }
 

@@ -13,20 +13,19 @@
 // decide (a double root, a near tangency, a cancellation beyond long double),
 // the exact cubic is built from the inputs (every long double is a dyadic
 // rational) and its real roots are isolated and refined in big integers
-// (Boost.Multiprecision). Leans on nothing else of the program.
+// (Boost.Multiprecision). Leans on the coefficient record
+// (cubic_coefficients.h) and on nothing else of the program.
 #pragma once
 
 #include <cstdint>
 
+#include "numeric/cubic_coefficients.h"
+
 namespace velmora {
 
-// The ten coefficients of the curve
-//   f(x, y) = X3 x^3 + XY2 x y^2 + X2Y x^2 y + Y3 y^3 + X2 x^2 + XY x y
-//           + Y2 y^2 + X1 x + Y1 y + Const,
-// in the order of CubicEquation. Every Real converts to a long double exactly.
-struct CurveCoefficients {
-  long double X3, XY2, X2Y, Y3, X2, XY, Y2, X1, Y1, Const;
-};
+// The ten coefficients of the curve in long double. Every Real converts to a
+// long double exactly.
+using CurveCoefficients = CubicCoefficients<long double>;
 
 // The curve read along a family of parallel lines: on the line at position v
 // the unknown t satisfies A3 t^3 + A2 t^2 + A1 t + A0 = 0, where
@@ -35,16 +34,28 @@ struct CurveCoefficients {
 //   A1 = T1[0] v^2 + T1[1] v + T1[2]
 //   A0 = T0[0] v^3 + T0[1] v^2 + T0[2] v + T0[3]
 // (each coefficient a polynomial in v, highest degree first).
-struct LineFamily {
-  long double T3;
-  long double T2[2];
-  long double T1[3];
-  long double T0[4];
+template <typename Number>
+struct LineFamilyOf {
+  Number T3;
+  Number T2[2];
+  Number T1[3];
+  Number T0[4];
 };
+using LineFamily = LineFamilyOf<long double>;
 
-// The columns x = v, with t = y, and the rows y = v, with t = x.
-LineFamily ColumnFamily(const CurveCoefficients& curve);
-LineFamily RowFamily(const CurveCoefficients& curve);
+// The columns x = v, with t = y, and the rows y = v, with t = x, for
+// coefficients of any number type.
+template <typename Number>
+LineFamilyOf<Number> ColumnFamilyOf(const CubicCoefficients<Number>& q) {
+  return {q.Y3, {q.XY2, q.Y2}, {q.X2Y, q.XY, q.Y1}, {q.X3, q.X2, q.X1, q.Const}};
+}
+template <typename Number>
+LineFamilyOf<Number> RowFamilyOf(const CubicCoefficients<Number>& q) {
+  return {q.X3, {q.X2Y, q.X2}, {q.XY2, q.XY, q.X1}, {q.Y3, q.Y2, q.Y1, q.Const}};
+}
+// The same in long double.
+inline LineFamily ColumnFamily(const CurveCoefficients& curve) { return ColumnFamilyOf(curve); }
+inline LineFamily RowFamily(const CurveCoefficients& curve) { return RowFamilyOf(curve); }
 
 // One distinct real root of the exact line cubic.
 struct LineRoot {
@@ -75,6 +86,8 @@ struct LineRoots {
   // exact all the same.
   int Count;
   LineRoot Roots[3];
+  // The exact fall-back decided the roots, not a floating-point path.
+  bool SettledExactly = false;
 };
 
 // The real roots of the exact cubic on the line at v of family: the cubic
@@ -92,7 +105,7 @@ struct LineRoots {
 // family, v or tolerance) is not finite or tolerance is not > 0; true
 // otherwise. Never allocates on the fast path; only the rare exact fall-back
 // allocates (its big integers). Shares no mutable state: threads may solve
-// lines at the same time (each counts into its own LineRootCounts).
+// lines at the same time.
 [[nodiscard]] bool FindLineRoots(const LineFamily& family, long double v, long double tolerance,
                                  const long double* hints, int hint_count, LineRoots& roots);
 
@@ -127,14 +140,16 @@ void PrepareLineFamily(const LineFamily& family, PreparedLineFamily& prepared);
 [[nodiscard]] bool FindCubicRoots(const long double a[4], long double tolerance,
                                   const long double* hints, int hint_count, LineRoots& roots);
 
-// How many lines the calling thread has settled by the floating-point paths
-// and how many needed the exact fall-back, since it started (for benchmarks
-// and tests). Each thread has its own counts, so that a sweep split over
-// threads shares nothing it writes.
+// How many lines a sweep has settled by the floating-point paths and how
+// many needed the exact fall-back (for reports, benchmarks and tests). Each
+// sweep, and each thread of a sweep, keeps its own.
 struct LineRootStatistics {
   uint64_t Fast;
   uint64_t Exact;
 };
-extern thread_local LineRootStatistics LineRootCounts;
+// Counts one line whose roots were found.
+inline void CountLine(const LineRoots& roots, LineRootStatistics& counts) {
+  ++(roots.SettledExactly ? counts.Exact : counts.Fast);
+}
 
 }  // namespace velmora

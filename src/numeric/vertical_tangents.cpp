@@ -612,8 +612,8 @@ struct CurveAlgebra {
 CurveAlgebra LastCurve;
 
 const CurveAlgebra& AlgebraOf(const CurveCoefficients& curve) {
-  const long double c[10] = {curve.X3, curve.XY2, curve.X2Y, curve.Y3, curve.X2,
-                             curve.XY, curve.Y2,  curve.X1,  curve.Y1, curve.Const};
+  long double c[kCubicTermCount];
+  for (int k = 0; k < kCubicTermCount; ++k) c[k] = curve.*kCubicTerms<long double>[k];
   CurveAlgebra& a = LastCurve;
   if (a.Known && std::equal(c, c + 10, a.Curve)) return a;
   a = CurveAlgebra{};
@@ -640,9 +640,12 @@ const CurveAlgebra& AlgebraOf(const CurveCoefficients& curve) {
 int FindVerticalTangentPoints(const CurveCoefficients& curve, double x_low, double x_high,
                               double x_accuracy, double y_accuracy,
                               CurvePoint points[kMaxVerticalTangentPoints]) {
-  const long double inputs[] = {curve.X3, curve.XY2, curve.X2Y,  curve.Y3,  curve.X2,
-                                curve.XY, curve.Y2,  curve.X1,   curve.Y1,  curve.Const,
-                                x_low,    x_high,    x_accuracy, y_accuracy};
+  long double inputs[kCubicTermCount + 4] = {};
+  for (int k = 0; k < kCubicTermCount; ++k) inputs[k] = curve.*kCubicTerms<long double>[k];
+  inputs[kCubicTermCount] = x_low;
+  inputs[kCubicTermCount + 1] = x_high;
+  inputs[kCubicTermCount + 2] = x_accuracy;
+  inputs[kCubicTermCount + 3] = y_accuracy;
   for (long double v : inputs) {
     if (!std::isfinite(v)) return 0;
   }

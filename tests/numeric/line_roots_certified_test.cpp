@@ -381,10 +381,12 @@ int TestScale() {
   return std::max(scale, 1);
 }
 
-// One line: the solver's roots, certified against the exact cubic.
+// One line: the solver's roots, certified against the exact cubic; the line
+// is counted in counts.
 testing::AssertionResult LineIsCertified(const PreparedLineFamily& family, long double v,
                                          long double tolerance, bool double_arguments,
-                                         const std::vector<long double>& hints) {
+                                         const std::vector<long double>& hints,
+                                         LineRootStatistics& counts) {
   LineRoots roots;
   const int hint_count = static_cast<int>(std::min<size_t>(hints.size(), 3));
   bool ok;
@@ -397,6 +399,7 @@ testing::AssertionResult LineIsCertified(const PreparedLineFamily& family, long 
     ok = FindPreparedLineRoots(family, v, tolerance, hints.data(), hint_count, roots);
   }
   if (!ok) return testing::AssertionFailure() << "refused";
+  CountLine(roots, counts);
   return Certified(ExactLineCubic(family.Family, v), roots, tolerance);
 }
 
@@ -406,7 +409,7 @@ TEST(CertifiedLineRoots, LinesThroughSingularPointsOfRandomCubics) {
                                     Singularity::kTriplePoint};
   constexpr Inputs kInputKinds[] = {Inputs::kLongDouble, Inputs::kDouble, Inputs::kWhole};
   const int curves = 60 * TestScale();
-  const LineRootStatistics before = LineRootCounts;
+  LineRootStatistics counts{0, 0};
   for (int n = 0; n < curves; ++n) {
     const Singularity kind = kKinds[n % 4];
     const Inputs inputs = kInputKinds[(n / 4) % 3];
@@ -438,8 +441,8 @@ TEST(CertifiedLineRoots, LinesThroughSingularPointsOfRandomCubics) {
         if (n % 3 != 0) hints = {across, across + 1e-9L, -across};
         SCOPED_TRACE(testing::Message() << "curve " << n << " (" << NameOf(kind) << "), "
                                         << (column ? "column" : "row") << " at " << v);
-        ASSERT_TRUE(
-            LineIsCertified(column ? columns : rows, v, tolerance, double_arguments, hints));
+        ASSERT_TRUE(LineIsCertified(column ? columns : rows, v, tolerance, double_arguments, hints,
+                                    counts));
       }
     }
     // Ordinary lines of the same curve.
@@ -447,12 +450,12 @@ TEST(CertifiedLineRoots, LinesThroughSingularPointsOfRandomCubics) {
     for (int k = 0; k < 4; ++k) {
       const long double v = anywhere(rng);
       SCOPED_TRACE(testing::Message() << "curve " << n << ", ordinary line at " << v);
-      ASSERT_TRUE(LineIsCertified(k % 2 ? columns : rows, v, tolerance, false, {}));
+      ASSERT_TRUE(LineIsCertified(k % 2 ? columns : rows, v, tolerance, false, {}, counts));
     }
   }
   // The lines took both the fast paths and the exact fall-back.
-  EXPECT_GT(LineRootCounts.Fast - before.Fast, uint64_t{0});
-  EXPECT_GT(LineRootCounts.Exact - before.Exact, uint64_t{0});
+  EXPECT_GT(counts.Fast, uint64_t{0});
+  EXPECT_GT(counts.Exact, uint64_t{0});
 }
 
 // Cubics with a double or triple root at a non-dyadic rational, their
@@ -491,7 +494,7 @@ TEST(CertifiedLineRoots, CubicsNearAMultipleRoot) {
 TEST(CertifiedLineRoots, FlatCubicsNextToATripleRoot) {
   std::mt19937_64 rng(2028);
   const int cubics = 300 * TestScale();
-  const LineRootStatistics before = LineRootCounts;
+  LineRootStatistics counts{0, 0};
   for (int n = 0; n < cubics; ++n) {
     const int scale = std::uniform_int_distribution<int>(0, 40)(rng);
     const Rational size = Rational(Integer(1) << scale);
@@ -506,10 +509,11 @@ TEST(CertifiedLineRoots, FlatCubicsNextToATripleRoot) {
     const long double tolerance = std::ldexp(1.0L, -std::uniform_int_distribution<int>(2, 30)(rng));
     LineRoots roots;
     ASSERT_TRUE(FindCubicRoots(a, tolerance, &hint, n % 2, roots));
+    CountLine(roots, counts);
     const Polynomial g = Trimmed({Exactly(a[3]), Exactly(a[2]), Exactly(a[1]), Exactly(a[0])});
     ASSERT_TRUE(Certified(g, roots, tolerance)) << "cubic " << n;
   }
-  EXPECT_GT(LineRootCounts.Exact - before.Exact, uint64_t(cubics / 2));
+  EXPECT_GT(counts.Exact, uint64_t(cubics / 2));
 }
 
 // The ellipse x^2 + 4 y^2 = 4 and its tangent 2 x + 3 y = 5, which touch at

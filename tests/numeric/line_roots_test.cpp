@@ -302,15 +302,17 @@ TEST(LineRoots, OrdinaryLinesNeedNoExactArithmetic) {
   PreparedLineFamily columns, rows;
   PrepareLineFamily(ColumnFamily(curve), columns);
   PrepareLineFamily(RowFamily(curve), rows);
-  const LineRootStatistics before = LineRootCounts;
+  LineRootStatistics counts{0, 0};
   for (int k = 0; k <= 999; ++k) {
     const double v = -5 + k * 0.01;
     LineRoots roots;
     ASSERT_TRUE(FindPreparedLineRoots(columns, v, 1e-4, nullptr, 0, roots));
+    CountLine(roots, counts);
     ASSERT_TRUE(FindPreparedLineRoots(rows, v, 1e-4, nullptr, 0, roots));
+    CountLine(roots, counts);
   }
-  EXPECT_EQ(LineRootCounts.Fast - before.Fast, 2000u);
-  EXPECT_EQ(LineRootCounts.Exact - before.Exact, 0u);
+  EXPECT_EQ(counts.Fast, 2000u);
+  EXPECT_EQ(counts.Exact, 0u);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Exact rational numbers and cubics for the command-line plotter: the ten
 // coefficients as FLINT fractions (exact_fraction.h), decimal text read into
-// fractions, and their roundings to double and to Real.
+// fractions, their roundings to double and to Real, and the conversions of
+// a cubic to and from the floating-point coefficient record.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "numeric/cubic_coefficients.h"
 #include "numeric/real.h"
 #include "plotter/analysis/exact_fraction.h"
 
@@ -24,6 +26,27 @@ struct ExactCubic {
   std::array<Fraction, kCoefficientCount> coefficients;
   bool operator==(const ExactCubic&) const = default;
 };
+
+// The floating-point coefficient record of f, each coefficient c given as
+// round(c); and the exact cubic of a record, each coefficient c as
+// exact(c). The record's terms are in the same order.
+static_assert(kCoefficientCount == kCubicTermCount);
+template <typename Number, typename Round>
+CubicCoefficients<Number> RoundedCubic(const ExactCubic& f, Round round) {
+  CubicCoefficients<Number> record{};
+  for (int k = 0; k < kCoefficientCount; ++k) {
+    record.*kCubicTerms<Number>[k] = round(f.coefficients[size_t(k)]);
+  }
+  return record;
+}
+template <typename Number, typename Exact>
+ExactCubic ExactCubicOf(const CubicCoefficients<Number>& record, Exact exact) {
+  ExactCubic f;
+  for (int k = 0; k < kCoefficientCount; ++k) {
+    f.coefficients[size_t(k)] = exact(record.*kCubicTerms<Number>[k]);
+  }
+  return f;
+}
 
 // The fraction numerator / denominator (denominator above 0), in lowest terms.
 Fraction RationalOf(long numerator, unsigned long denominator = 1);

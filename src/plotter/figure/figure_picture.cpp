@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plain figure: the sweeps over pixel columns and rows of the cubic in
-// pixel units (figure/pixel_cubic.h) with the sound real roots of
-// numeric/line_roots.h (its families prepared once for the whole sweep),
-// each line at its exact integer position; then the critical lines, the
+// pixel units (figure/pixel_cubic.h) by the line sweep of
+// numeric/line_sweep.h (prepared once for the whole sweep, sound roots
+// only), each line at its exact integer position; then the critical lines, the
 // double line and the singular points of the exact analysis of that cubic.
 // A line whose roots the rounding of the cubic cannot decide is solved
 // exactly instead (figure/exact_lines.h). The sweeps run on a small pool
@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "numeric/line_sweep.h"
 #include "plotter/figure/exact_lines.h"
 
 namespace velmora::plotter {
@@ -37,14 +38,14 @@ constexpr int kRing[][2] = {{-2, -1}, {-2, 0}, {-2, 1}, {2, -1}, {2, 0}, {2, 1},
                             {-1, -2}, {0, -2}, {1, -2}, {-1, 2}, {0, 2}, {1, 2}};
 
 // The roots on a line are asked to a quarter of a pixel.
-constexpr long double kRootTolerance = 0.25L;
+constexpr double kRootTolerancePixels = 0.25;
 
 // The curve along the columns (t = r) and along the rows (t = k), made
 // ready once, and the exact curve for the lines the rounded one cannot
 // decide; shared by the threads of a sweep, which only read it.
 struct Curve {
   int width_px, height_px;
-  PreparedLineFamily columns, rows;
+  LineSweep columns, rows;
   const ExactLines* exact;
 };
 
@@ -52,6 +53,7 @@ struct Curve {
 struct Canvas {
   const Curve& curve;
   std::vector<FigurePixels::Drawn>& drawn;
+  LineRootStatistics counts{0, 0};
 
   // The pixel nearest to a position in pixel units; far outside as -1.
   static long Pixel(long double u, int size) {
@@ -74,26 +76,27 @@ struct Canvas {
 
 // The curve on the column (or row) at position v, drawn on pixel line
 // `line`: a black pixel at each real root, the whole line when the curve
-// contains it.
-void SweepLineAt(Canvas& c, bool column, long double v, long line) {
-  const PreparedLineFamily& family = column ? c.curve.columns : c.curve.rows;
+// contains it. The lines that the rounded cubic cannot decide are the exact
+// curve's; the others are the line sweep's, in pixel units.
+void SweepLineAt(Canvas& c, bool column, double v, long line) {
+  const LineSweep& sweep = column ? c.curve.columns : c.curve.rows;
   const int pixels = column ? c.curve.height_px : c.curve.width_px;
-  if (c.curve.exact && NeedsExactLine(family.Family, v, -1, pixels)) {
+  if (c.curve.exact && NeedsExactLine(sweep.Sound.Family, v, -1, pixels)) {
     bool whole = false;
-    const std::vector<double> roots = c.curve.exact->Roots(column, family, double(v), whole);
+    const std::vector<double> roots = c.curve.exact->Roots(column, sweep.Sound, v, whole);
+    ++c.counts.Exact;
     if (whole) column ? c.FillColumn(line, kFigureBlack) : c.FillRow(line, kFigureBlack);
     for (double t : roots) {
       column ? c.Set(line, c.Row(t), kFigureBlack) : c.Set(c.Column(t), line, kFigureBlack);
     }
     return;
   }
-  LineRoots roots;
-  if (!FindPreparedLineRoots(family, v, kRootTolerance, nullptr, 0, roots)) return;
-  if (roots.IdenticallyZero)
-    column ? c.FillColumn(line, kFigureBlack) : c.FillRow(line, kFigureBlack);
-  for (int i = 0; i < roots.Count; ++i) {
-    const long double t = roots.Roots[i].Value;
-    column ? c.Set(line, c.Row(t), kFigureBlack) : c.Set(c.Column(t), line, kFigureBlack);
+  LinePixels drawn;
+  SweepLine(sweep, v, c.counts, drawn);
+  if (drawn.Whole) column ? c.FillColumn(line, kFigureBlack) : c.FillRow(line, kFigureBlack);
+  for (int i = 0; i < drawn.Count; ++i) {
+    const int64_t t = drawn.Positions[i];
+    column ? c.Set(line, long(t), kFigureBlack) : c.Set(long(t), line, kFigureBlack);
   }
 }
 
@@ -107,39 +110,48 @@ constexpr int kBlockLines = 64;
 constexpr int kMostSweepThreads = 8;
 
 // The column (or row) sweep of lines 0 to lines - 1 on up to `threads`
-// threads, each drawing into a list of its own (appended to `drawings`).
+// threads, each drawing into a list of its own (appended to `drawings`) and
+// counting its lines on its own (added to `counts` at the end).
 // A line draws only black, which shows over every other colour, so the
 // figure is the same whichever thread draws which line, in whatever order.
 // A thread that cannot be started leaves its share to the others.
 void SweepLines(const Curve& curve, bool column, int lines, int threads,
-                std::vector<std::vector<FigurePixels::Drawn>>& drawings) {
+                std::vector<std::vector<FigurePixels::Drawn>>& drawings,
+                LineRootStatistics& counts) {
   const int blocks = (lines + kBlockLines - 1) / kBlockLines;
   const size_t first_drawing = drawings.size();
-  drawings.resize(first_drawing + size_t(std::max(1, std::min(threads, blocks))));
+  const size_t sweepers = size_t(std::max(1, std::min(threads, blocks)));
+  drawings.resize(first_drawing + sweepers);
+  std::vector<LineRootStatistics> counted(sweepers, LineRootStatistics{0, 0});
   std::atomic<int> next{0};
-  const auto sweep = [&](std::vector<FigurePixels::Drawn>& drawn) {
-    Canvas c{curve, drawn};
+  const auto sweep = [&](size_t i) {
+    Canvas c{curve, drawings[first_drawing + i]};
     for (int first = next.fetch_add(kBlockLines, std::memory_order_relaxed); first < lines;
          first = next.fetch_add(kBlockLines, std::memory_order_relaxed)) {
       const int end = std::min(lines, first + kBlockLines);
       for (int line = first; line < end; ++line) SweepLineAt(c, column, line, line);
     }
+    counted[i] = c.counts;
   };
   {
     std::vector<std::jthread> helpers;
-    for (size_t i = first_drawing + 1; i < drawings.size(); ++i) {
+    for (size_t i = 1; i < sweepers; ++i) {
       try {
         // The exact lines use FLINT, which keeps a cache of big integers
         // for each thread; a thread that ends frees its own.
         helpers.emplace_back([&, i] {
-          sweep(drawings[i]);
+          sweep(i);
           flint_cleanup();
         });
       } catch (const std::system_error&) {
         break;
       }
     }
-    sweep(drawings[first_drawing]);
+    sweep(0);
+  }
+  for (const LineRootStatistics& n : counted) {
+    counts.Fast += n.Fast;
+    counts.Exact += n.Exact;
   }
 }
 
@@ -273,8 +285,10 @@ FigurePixels DrawFigurePixels(const FigureRequest& request, int threads) {
   std::optional<ExactLines> exact;
   if (request.exact_curve) exact.emplace(*request.exact_curve);
   Curve curve{request.grid.width_px, request.grid.height_px, {}, {}, exact ? &*exact : nullptr};
-  PrepareLineFamily(ColumnFamily(request.curve), curve.columns);
-  PrepareLineFamily(RowFamily(request.curve), curve.rows);
+  // In pixel units, a root's value is its position.
+  const PixelAxis pixel_units{0, 1};
+  StartLineSweep(request.curve, kColumnLines, pixel_units, kRootTolerancePixels, curve.columns);
+  StartLineSweep(request.curve, kRowLines, pixel_units, kRootTolerancePixels, curve.rows);
 
   // What this thread draws before and after the sweeps, and the sweeps'
   // lists.
@@ -284,11 +298,16 @@ FigurePixels DrawFigurePixels(const FigureRequest& request, int threads) {
   const bool facts = request.facts && request.curve_facts;
   if (facts && request.rings) DrawRings(c, *request.curve_facts);
   std::vector<std::vector<FigurePixels::Drawn>> drawings;
-  SweepLines(curve, true, curve.width_px, threads, drawings);
-  if (request.rows) SweepLines(curve, false, curve.height_px, threads, drawings);
+  LineRootStatistics counts{0, 0};
+  SweepLines(curve, true, curve.width_px, threads, drawings, counts);
+  if (request.rows) SweepLines(curve, false, curve.height_px, threads, drawings, counts);
   if (facts) DrawFacts(c, request.rows, *request.curve_facts);
+  counts.Fast += c.counts.Fast;
+  counts.Exact += c.counts.Exact;
   drawings.push_back(std::move(own));
-  return FigurePixels(curve.width_px, curve.height_px, drawings);
+  FigurePixels figure(curve.width_px, curve.height_px, drawings);
+  figure.set_lines(counts);
+  return figure;
 }
 
 PalettePicture DrawFigure(const FigureRequest& request) {

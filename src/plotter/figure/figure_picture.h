@@ -54,9 +54,14 @@ class FigurePixels {
   // grey, grey over white: the order in which the figure draws them.
   void Row(int row, uint8_t* out) const;
   PalettePicture Picture() const;
+  // How the lines of the sweeps and of the facts were settled; the lines
+  // that the exact curve decided count as exact.
+  const LineRootStatistics& lines() const { return lines_; }
+  void set_lines(const LineRootStatistics& lines) { lines_ = lines; }
 
  private:
   int width_px_, height_px_;
+  LineRootStatistics lines_{0, 0};
   // Each row's colour before its pixels (white unless the row is drawn
   // whole), the columns drawn whole with their colours, and each row's
   // pixels: those of row r from row_start_[r] to row_start_[r + 1].

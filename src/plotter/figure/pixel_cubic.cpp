@@ -138,12 +138,11 @@ double RowOfZero(const PixelGrid& grid) {
     }
     arf_clear(rounded);
   }
-  long double* fields[kCoefficientCount] = {&curve.X3, &curve.XY2,  &curve.X2Y, &curve.Y3,
-                                            &curve.X2, &curve.XY,   &curve.Y2,  &curve.X1,
-                                            &curve.Y1, &curve.Const};
+  // The record's fields in the order of the exact cubic's coefficients.
+  const auto& fields = kCubicTerms<long double>;
   bool ok = true;
   for (int k = 0; k < kCoefficientCount; ++k) {
-    *fields[k] = 0;
+    curve.*fields[k] = 0;
     if (zero[k]) continue;
     const slong bits = slong(fmpz_bits(mantissas[k]));
     const slong exponent = fmpz_get_si(exponents[k]) - top;
@@ -162,7 +161,7 @@ double RowOfZero(const PixelGrid& grid) {
           std::ldexp(static_cast<long double>(high), FLINT_BITS) + static_cast<long double>(low);
       const long double value = std::ldexp(whole, int(exponent));
       fmpz_clear(magnitude);
-      *fields[k] = fmpz_sgn(mantissas[k]) < 0 ? -value : value;
+      curve.*fields[k] = fmpz_sgn(mantissas[k]) < 0 ? -value : value;
     }
   }
   for (int k = 0; k < kCoefficientCount; ++k) {

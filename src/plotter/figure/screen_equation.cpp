@@ -132,9 +132,8 @@ bool ScreenEquation(const ExactCubic& f, CubicEquation& equation, std::string& e
       return false;
     }
   }
-  for (int k = 0; k < kCoefficientCount; ++k) {
-    equation.*kEquationTerms[k] = FlushedToZero(NearestReal(ScaledBy(f.coefficients[k], scale)));
-  }
+  equation = RoundedCubic<Real>(
+      f, [scale](const Fraction& c) { return FlushedToZero(NearestReal(ScaledBy(c, scale))); });
   return true;
 }
 
@@ -153,11 +152,7 @@ bool ScreenCurveIsTrue(const ExactCubic& f, const CubicEquation& equation, std::
   const Fraction x_max = ExactOf(x_low + double(w.LastColumn) * w.XPerPixel.ToDouble());
   const Fraction y_max = ExactOf(y_low + double(w.LastRow) * w.YPerPixel.ToDouble());
   const PixelGrid grid{{x_min, x_max, y_min, y_max}, w.LastColumn + 1, w.LastRow + 1};
-  CubicEquation stored = equation;
-  ExactCubic rounded;
-  for (int k = 0; k < kCoefficientCount; ++k) {
-    rounded.coefficients[k] = ExactOf((stored.*kEquationTerms[k]).ToDouble());
-  }
+  const ExactCubic rounded = ExactCubicOf(equation, [](Real c) { return ExactOf(c.ToDouble()); });
   bool exact_ok = false, rounded_ok = false;
   const Pixels exact = SweptPixels(f, grid, error, exact_ok);
   const Pixels drawn = SweptPixels(rounded, grid, error, rounded_ok);

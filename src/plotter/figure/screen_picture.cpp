@@ -7,7 +7,7 @@
 #include "plotter/figure/screen_picture.h"
 
 #include "numeric/complex.h"
-#include "numeric/line_roots.h"
+#include "numeric/line_sweep.h"
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_modes.h"
@@ -122,16 +122,22 @@ int64_t RowAt(long double y) { return RowOf(Real(double(y))); }
 void AddScreenFacts(const ScreenRequest& request, PalettePicture& picture) {
   const CurveFacts& facts = *request.curve_facts;
   const PlotWindowRecord& w = State().PlotWindow;
+  const PlotRegion& region = State().Region;
   Viewport view{picture};
+  // The critical lines' roots by the sweeps' own line procedure, each to a
+  // quarter of a pixel and placed through the plot frame's mapping, as the
+  // other facts are; whole lines are the exact facts' to say.
   const CurveCoefficients curve = CurveOf(request.equation);
-  LineRoots roots;
+  LineSweep columns, rows;
+  StartLineSweep(curve, kColumnLines, {region.YMin, w.YPerPixel, kPlaceInReals}, 0.25, columns);
+  StartLineSweep(curve, kRowLines, {region.XMin, w.XPerPixel, kPlaceInReals}, 0.25, rows);
+  LineRootStatistics counts{0, 0};
+  LinePixels drawn;
   for (const CriticalLine& line : facts.critical_x) {
     const int64_t column = ColumnAt(line.value);
     for (int32_t row = 0; line.whole_line && row <= w.LastRow; ++row) view.Set(column, row);
-    if (FindLineRoots(ColumnFamily(curve), line.value, w.YPerPixel.ToDouble() / 4, nullptr, 0,
-                      roots)) {
-      for (int i = 0; i < roots.Count; ++i) view.Set(column, RowAt(roots.Roots[i].Value));
-    }
+    SweepLine(columns, line.value, counts, drawn);
+    for (int i = 0; i < drawn.Count; ++i) view.Set(column, w.PlotBottom - drawn.Positions[i]);
     for (double y : line.touching) view.Set(column, RowAt(y));
   }
   if (request.rows) {
@@ -140,10 +146,8 @@ void AddScreenFacts(const ScreenRequest& request, PalettePicture& picture) {
       for (int32_t column = 0; line.whole_line && column <= w.LastColumn; ++column) {
         view.Set(column, row);
       }
-      if (FindLineRoots(RowFamily(curve), line.value, w.XPerPixel.ToDouble() / 4, nullptr, 0,
-                        roots)) {
-        for (int i = 0; i < roots.Count; ++i) view.Set(ColumnAt(roots.Roots[i].Value), row);
-      }
+      SweepLine(rows, line.value, counts, drawn);
+      for (int i = 0; i < drawn.Count; ++i) view.Set(drawn.Positions[i], row);
       for (double x : line.touching) view.Set(ColumnAt(x), row);
     }
   }

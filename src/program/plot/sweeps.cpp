@@ -1,25 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The column and row sweeps: for every pixel column (row) the equation is
-// read as a cubic in y (in x), solved in closed form, and every real root
-// becomes one pixel. Beside the closed form, the sound roots of the same
-// cubic (line_roots.h) say which of its roots are there: a closed-form root
-// within a pixel of a sound root, along the axis of the roots, is drawn where
-// it always was, a sound root that the closed form missed gets its own pixel,
-// a closed-form root with no sound root near it is dropped, and a line on
-// which the equation vanishes identically is drawn whole. A complete row
+// read as a cubic in y (in x), solved in closed form and soundly, and every
+// root the two agree on becomes one pixel, by the line procedure that every
+// sweep of the curve shares (numeric/line_sweep.h); a line on which the
+// equation vanishes identically is drawn whole. A complete row
 // sweep ends by giving a pixel to each vertical tangent or singular point of
 // the curve (vertical_tangents.h) that no swept pixel shows, for the ovals
 // and isolated points smaller than a pixel. Leans on the equation, the
-// solvers, the plot frame's mapping, the graphics library's PutPixel and the
-// console's key test.
+// line sweep, the plot frame's mapping, the graphics library's PutPixel and
+// the console's key test.
 #include "program/plot/sweeps.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
-#include "numeric/line_roots.h"
-#include "numeric/poly.h"
+#include "numeric/line_sweep.h"
 #include "numeric/vertical_tangents.h"
 #include "platform/console/crt.h"
 #include "platform/graph/graph.h"
@@ -41,64 +37,15 @@ bool EscTyped() {
   return ReadKey() == kEscChar;
 }
 
-// The coefficients, highest degree first, of the cubic in the unknown when
-// the other variable is v (v2 = v^2, v3 = v^3), each evaluated in the
-// grouping its brackets show.
-using CoefficientsAt = void (*)(Real v, Real v2, Real v3, Real c[4]);
-
-// The cubic in y on the column at x.
-void ColumnCoefficients(Real x, Real x2, Real x3, Real c[4]) {
-  const CubicEquation& q = State().Equation;
-  c[0] = q.Y3;
-  c[1] = q.XY2 * x + q.Y2;
-  c[2] = (q.X2Y * x2 + q.XY * x) + q.Y1;
-  c[3] = ((q.X3 * x3 + q.X2 * x2) + q.X1 * x) + q.Const;
-}
-
-// The cubic in x on the row at y.
-void RowCoefficients(Real y, Real y2, Real y3, Real c[4]) {
-  const CubicEquation& q = State().Equation;
-  c[0] = q.X3;
-  c[1] = q.X2Y * y + q.X2;
-  c[2] = (q.XY2 * y2 + q.XY * y) + q.X1;
-  c[3] = ((q.Y3 * y3 + q.Y2 * y2) + q.Y1 * y) + q.Const;
-}
-
-// The position of a root along its own axis, in pixels from the line of
-// min (rows up from YMin for a column's root y, columns from XMin for a
-// row's root x). A closed-form root's is the pixel that RowOf (ColumnOf)
-// gives it, false when there is none in 32 bits; a sound root's is the same
-// mapping, (value - min) / per_pixel in long double, before its rounding.
-bool ClosedFormRowsUp(Real y, int64_t& up) {
-  const int64_t row = RowOf(y);
-  if (!FitsInt32(row)) return false;
-  up = int64_t{State().PlotWindow.PlotBottom} - row;
-  return true;
-}
-
-bool ClosedFormColumn(Real x, int64_t& column) {
-  column = ColumnOf(x);
-  return FitsInt32(column);
-}
-
+// The position of a sound root along its own axis, in pixels from the line
+// of min (rows up from YMin for a point's y, columns from XMin for its x),
+// as the sweeps place their sound roots.
 long double SoundRowsUp(long double y) {
   return (y - State().Region.YMin.ToDouble()) / State().PlotWindow.YPerPixel.ToDouble();
 }
 
 long double SoundColumn(long double x) {
   return (x - State().Region.XMin.ToDouble()) / State().PlotWindow.XPerPixel.ToDouble();
-}
-
-// Whether a sound root at position u has a 32-bit pixel.
-bool HasPixel(long double u) { return std::fabs(u) < 2147483647.0L; }
-
-// Whether the pixel of a sound root at u, Round(u), is at most one from
-// pixel: |u - pixel| against 1.5, and only on that boundary the rounding
-// itself.
-bool WithinOnePixel(long double u, int64_t pixel) {
-  const long double distance = std::fabs(u - static_cast<long double>(pixel));
-  if (distance != 1.5L) return distance < 1.5L;
-  return std::fabs(std::round(u) - static_cast<long double>(pixel)) <= 1;
 }
 
 void ClearCurvePixels() {
@@ -133,7 +80,8 @@ void SetCurvePixel(int32_t column, int32_t row) {
 }
 
 // The pixel of a root on line k of a sweep, from its position along the
-// other axis (as above).
+// other axis (rows up from the plot's bottom for a column's root, columns
+// from the left for a row's).
 void PlotColumnRoot(uint32_t n, int64_t up) {
   const int64_t row = int64_t{State().PlotWindow.PlotBottom} - up;
   if (FitsInt32(row)) SetCurvePixel(static_cast<int32_t>(n), static_cast<int32_t>(row));
@@ -158,106 +106,39 @@ void PlotWholeRow(uint32_t m) {
   }
 }
 
-// One orientation of the sweep: the cubic of a line in Real for the closed
-// form, its family for the sound roots, the pixel of a root along the other
-// axis for either solver, and how its pixels are set.
+// One orientation of the sweep: its lines, and how the pixels of a line
+// are set.
 struct LineKind {
-  CoefficientsAt coefficients_at;
-  LineFamily (*family_of)(const CurveCoefficients&);
-  bool (*closed_form_pixel)(Real root, int64_t& pixel);
-  long double (*sound_position)(long double root);
+  SweptLines lines;
   void (*plot_root)(uint32_t k, int64_t pixel);
   void (*plot_whole_line)(uint32_t k);
 };
 
-const LineKind kColumns = {ColumnCoefficients, ColumnFamily,   ClosedFormRowsUp,
-                           SoundRowsUp,        PlotColumnRoot, PlotWholeColumn};
-const LineKind kRows = {RowCoefficients, RowFamily,   ClosedFormColumn,
-                        SoundColumn,     PlotRowRoot, PlotWholeRow};
+constexpr LineKind kColumns = {kColumnLines, PlotColumnRoot, PlotWholeColumn};
+constexpr LineKind kRows = {kRowLines, PlotRowRoot, PlotWholeRow};
 
 // The sound roots are asked to a sixteenth of a pixel.
 constexpr double kSoundTolerancePixels = 1.0 / 16;
 
-// Loads and solves the cubic with coefficients c. False, with nothing solved,
-// when a coefficient has left the Real range: that line gets no point.
-bool SolveLine(const Real c[4], CubicPoly& p) {
-  for (int i = 0; i < 4; ++i) {
-    if (c[i].IsOutOfRange()) return false;
-  }
-  SetCubic(c[0], c[1], c[2], c[3], p);
-  SolveCubic(p);
-  return true;
-}
-
-// Lines 0 to last, the other variable at k * per_pixel + min on line k: one
-// closed-form solve and one sound solve per line, the pixels as the banner
-// says. The roots are values of the unknown, so the sound roots are asked to
-// a sixteenth of the unknown's pixel (root_per_pixel), and a closed-form root
-// is near a sound root when their pixels along the unknown's axis are at
-// most one apart. False when Esc stopped the sweep.
-bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_per_pixel, const LineKind& kind) {
-  PreparedLineFamily family;
-  PrepareLineFamily(kind.family_of(CurveOf(State().Equation)), family);
-  const double tolerance = root_per_pixel.ToDouble() * kSoundTolerancePixels;
-  CubicPoly p;
+// Lines 0 to last, the other variable at k * per_pixel + min on line k, each
+// line's pixels by the closed form checked by the sound roots
+// (numeric/line_sweep.h) on the unknown's axis from root_min by
+// root_per_pixel. False when Esc stopped the sweep. The lines are counted
+// in counts. The orientation is a template argument, so that each sweep
+// sets its pixels without a call through a pointer.
+template <const LineKind& kind>
+bool Sweep(uint16_t last, Real per_pixel, Real min, Real root_min, Real root_per_pixel,
+           LineRootStatistics& counts) {
+  LineSweep sweep;
+  StartClosedFormLineSweep(State().Equation, kind.lines, {root_min, root_per_pixel},
+                           kSoundTolerancePixels, sweep);
+  LinePixels pixels;
   for (uint32_t k = 0; k <= last; ++k) {
     if (EscTyped()) return false;
     const Real v = Real(static_cast<int>(k)) * per_pixel + min;
-    const Real v2 = v * v;
-    const Real v3 = v2 * v;
-    Real c[4];
-    kind.coefficients_at(v, v2, v3, c);
-    double hints[3];
-    bool has_pixel[3];
-    int64_t pixels[3];
-    int real_slots = 0;
-    if (SolveLine(c, p)) {
-      for (const Complex* slot : {&p.Root1, &p.Root2, &p.Root3}) {
-        if (!IsReal(*slot)) continue;
-        hints[real_slots] = RealPart(*slot).ToDouble();
-        has_pixel[real_slots] = kind.closed_form_pixel(RealPart(*slot), pixels[real_slots]);
-        ++real_slots;
-      }
-    }
-    LineRoots sound;
-    if (!FindPreparedLineRoots(family, v.ToDouble(), tolerance, hints, real_slots, sound)) {
-      // No sound answer for a line position or pixel size beyond the Real
-      // range: the closed form alone, as it stands.
-      for (int i = 0; i < real_slots; ++i) {
-        if (has_pixel[i]) kind.plot_root(k, pixels[i]);
-      }
-      continue;
-    }
-    if (sound.IdenticallyZero) {
-      kind.plot_whole_line(k);
-      continue;
-    }
-    // A closed-form pixel stands for a sound root only when it is within one
-    // pixel of every point of the root's enclosure, so that it is within one
-    // pixel of the exact root itself.
-    long double positions[3], lows[3], highs[3];
-    for (int j = 0; j < sound.Count; ++j) {
-      positions[j] = kind.sound_position(sound.Roots[j].Value);
-      lows[j] = kind.sound_position(sound.Roots[j].Low);
-      highs[j] = kind.sound_position(sound.Roots[j].High);
-    }
-    bool matched[3] = {false, false, false};
-    for (int i = 0; i < real_slots; ++i) {
-      if (!has_pixel[i]) continue;
-      bool near = false;
-      for (int j = 0; j < sound.Count; ++j) {
-        if (HasPixel(positions[j]) && WithinOnePixel(lows[j], pixels[i]) &&
-            WithinOnePixel(highs[j], pixels[i])) {
-          matched[j] = near = true;
-        }
-      }
-      if (near) kind.plot_root(k, pixels[i]);
-    }
-    for (int j = 0; j < sound.Count; ++j) {
-      if (!matched[j] && HasPixel(positions[j])) {
-        kind.plot_root(k, static_cast<int64_t>(std::round(positions[j])));
-      }
-    }
+    SweepClosedFormLine(sweep, v, counts, pixels);
+    if (pixels.Whole) kind.plot_whole_line(k);
+    for (int i = 0; i < pixels.Count; ++i) kind.plot_root(k, pixels.Positions[i]);
   }
   return true;
 }
@@ -296,13 +177,16 @@ void ShowComponentsBetweenLines() {
 
 }  // namespace
 
-void SweepColumns() {
+LineRootStatistics SweepColumns() {
   const PlotWindowRecord& w = State().PlotWindow;
+  const PlotRegion& region = State().Region;
   ClearCurvePixels();
-  Sweep(w.LastColumn, w.XPerPixel, State().Region.XMin, w.YPerPixel, kColumns);
+  LineRootStatistics counts{0, 0};
+  Sweep<kColumns>(w.LastColumn, w.XPerPixel, region.XMin, region.YMin, w.YPerPixel, counts);
+  return counts;
 }
 
-void SweepRows() {
+LineRootStatistics SweepRows() {
   const PlotWindowRecord& w = State().PlotWindow;
   // A row sweep without a column sweep of its own frame before it starts the
   // record afresh.
@@ -310,9 +194,14 @@ void SweepRows() {
   if (pixels.Width != w.LastColumn + 1 || pixels.Height != w.LastRow + 1) {
     ClearCurvePixels();
   }
-  if (!Sweep(w.LastRow, w.YPerPixel, State().Region.YMin, w.XPerPixel, kRows)) return;
+  const PlotRegion& region = State().Region;
+  LineRootStatistics counts{0, 0};
+  if (!Sweep<kRows>(w.LastRow, w.YPerPixel, region.YMin, region.XMin, w.XPerPixel, counts)) {
+    return counts;
+  }
   ShowComponentsBetweenLines();
   State().RowSweepDone = true;
+  return counts;
 }
 
 }  // namespace velmora::program

@@ -2,6 +2,8 @@
 // The column and row sweeps that draw the curve point by point.
 #pragma once
 
+#include "numeric/line_roots.h"
+
 namespace velmora::program {
 
 // On the plot viewport of the frame just set up, for each pixel column from
@@ -14,8 +16,8 @@ namespace velmora::program {
 // which the equation vanishes identically is drawn whole. The keyboard is
 // read once per column; Esc stops the sweep there, any other character is
 // dropped. The pixels the sweeps set are noted, afresh for each column
-// sweep.
-void SweepColumns();
+// sweep. Returns how the lines swept were settled (line_roots.h).
+LineRootStatistics SweepColumns();
 // The same for each pixel row from the bottom, the cubic in x at that row's
 // y, rows and columns exchanged. When it runs to the end, the points of the
 // curve with a vertical tangent and its singular points
@@ -23,6 +25,7 @@ void SweepColumns();
 // sweep within one pixel get their own pixel: so every oval and every
 // isolated point in the plot shows, however small, and no other pixel
 // changes. Sets RowSweepDone when it ran to the end, not when Esc stopped it.
-void SweepRows();
+// Returns how the lines swept were settled.
+LineRootStatistics SweepRows();
 
 }  // namespace velmora::program

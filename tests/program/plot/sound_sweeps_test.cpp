@@ -69,11 +69,10 @@ Drawn DrawBothSweeps(const CubicEquation& e, const Region& r) {
     region.XMin = r.x_min, region.XMax = r.x_max, region.YMin = r.y_min, region.YMax = r.y_max;
     SetUpPlotFrame();
     ClearViewPort();
-    const LineRootStatistics before = LineRootCounts;
-    SweepColumns();
-    SweepRows();
-    d.lines = LineRootCounts.Fast + LineRootCounts.Exact - before.Fast - before.Exact;
-    d.exact_lines = LineRootCounts.Exact - before.Exact;
+    const LineRootStatistics columns = SweepColumns();
+    const LineRootStatistics rows = SweepRows();
+    d.lines = columns.Fast + columns.Exact + rows.Fast + rows.Exact;
+    d.exact_lines = columns.Exact + rows.Exact;
     d.pixels = plot_test::ViewportPixels();
     d.exact = plot_test::ExactCurvePixels(e, plot_test::GeometryNow(), 2);
   });
