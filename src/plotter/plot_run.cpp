@@ -4,7 +4,8 @@
 // (critical lines, singular points), as velmora's own plot screen or as a
 // plain figure, and the facts of the curve reported as JSON. Leans on the
 // equation reader and the exact analysis (src/plotter/analysis) and on the
-// pictures and report of src/plotter/figure.
+// pictures and report of src/plotter/figure; the traced figures are drawn
+// by the vector module (vector_module.h).
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -14,6 +15,7 @@
 
 #include "platform/command_line_grammar.h"
 #include "platform/host_file.h"
+#include "platform/program_module.h"
 #include "plotter/analysis/cubic_study.h"
 #include "plotter/analysis/curve_facts.h"
 #include "plotter/analysis/equation_parser.h"
@@ -28,6 +30,7 @@
 #include "plotter/figure/screen_request.h"
 #include "plotter/figure/vector_figure.h"
 #include "plotter/plot_module.h"
+#include "plotter/vector_module.h"
 
 using namespace velmora::plotter;
 
@@ -77,9 +80,14 @@ int WriteTracedFigure(const PlotCommand& command) {
     }
     request.curves.push_back(curve);
   }
+  // Cairo and its libraries load with the vector module, for this figure
+  // alone.
   std::string bytes, error;
+  void* entry = vpc::OpenProgramModule(kVectorModuleFile, kVectorModuleEntry, error);
+  if (!entry) return Fail(kExitFailed, "cannot load the vector module: " + error);
+  const auto draw = reinterpret_cast<decltype(&velmora_plot_draw_vector_figure)>(entry);
   std::vector<std::string> notes;
-  if (!DrawVectorFigure(request, bytes, error, &notes)) return Fail(kExitFailed, error);
+  if (!draw(request, bytes, error, notes)) return Fail(kExitFailed, error);
   for (const std::string& note : notes) std::fprintf(stderr, "velmora-plot: %s\n", note.c_str());
   if (!velmora::plotter::WriteFigureBytes(command.output, bytes, error)) {
     return Fail(kExitFailed, "cannot write " + error);

@@ -8,7 +8,8 @@
 # driver through the package's window module (it links no SDL and finds the
 # module relative to itself), and so a picture whose lines need the exact
 # roots; its velmora-plot draws a figure through the package's figure module
-# as the built one does; its velmora-view
+# as the built one does, and a traced SVG figure through the package's
+# vector module as the built one does; its velmora-view
 # turns a picture that velmora saved into the same pixels as the built
 # velmora-view, man -l renders
 # a page of every program, without warnings, naming every option of its
@@ -107,8 +108,21 @@ LD_DEBUG=files LD_DEBUG_OUTPUT="$work/plot.ld" "$usr/bin/velmora-plot" "${plot_a
   -o "$work/plot-unpacked.png" || fail "unpacked velmora-plot cannot draw a figure"
 grep -q "file=$plot_module .*generating link map" "$work"/plot.ld.* ||
   fail "unpacked velmora-plot did not load its own figure module $plot_module"
+! grep -q "file=[^ ]*\(libcairo\|velmora-plot-vector\)" "$work"/plot.ld.* ||
+  fail "unpacked velmora-plot loads Cairo or the vector module for a pixel figure"
 python3 "$pixels" same "$work/plot-built.png" "$work/plot-unpacked.png" ||
   fail "unpacked velmora-plot draws another figure"
+vector_module=$(find "$root" -name velmora-plot-vector.so)
+[[ $(wc -w <<<"$vector_module") -eq 1 ]] || fail "the package holds the vector module ${vector_module:-nowhere}"
+[[ $(dirname "$vector_module") == $(dirname "$plot_module") ]] || fail "the vector module is not beside the figure module"
+traced_args=("y^2 = x^3 - x" --size 200x150)
+"$(dirname "$velmora")/velmora-plot" "${traced_args[@]}" -o "$work/traced-built.svg" || fail "built traced figure"
+LD_DEBUG=files LD_DEBUG_OUTPUT="$work/traced.ld" "$usr/bin/velmora-plot" "${traced_args[@]}" \
+  -o "$work/traced-unpacked.svg" || fail "unpacked velmora-plot cannot draw a traced figure"
+grep -q "file=$vector_module .*generating link map" "$work"/traced.ld.* ||
+  fail "unpacked velmora-plot did not load its own vector module $vector_module"
+cmp -s "$work/traced-built.svg" "$work/traced-unpacked.svg" ||
+  fail "unpacked velmora-plot traces another figure"
 
 mkdir "$work/save"
 (cd "$work/save" && "$usr/bin/velmora" --headless --keys "$save_keys") || fail "unpacked velmora cannot save"

@@ -7,15 +7,21 @@
 # (LD_DEBUG), and say what the module says when the same answer comes from
 # the whole command line (the help after an EQUATION, the version after
 # --plain, the refusal of no EQUATION after --plain). A figure loads
-# velmora-plot-figures.so beside the program. velmora-plot copied away from
-# its module still answers --help, and says in one line that it cannot load
-# the module for a figure, leaving no file behind.
+# velmora-plot-figures.so beside the program. The pixel figure, velmora's
+# screen, the report and the description load no Cairo, none of the
+# libraries it brings and not the vector module, which the traced SVG, PDF
+# and PNG figures alone load, with Cairo. velmora-plot copied away from its
+# module still answers --help, and says in one line that it cannot load the
+# module for a figure, leaving no file behind; with the figure module but
+# not the vector module it draws the pixel figure and refuses a traced one
+# in one line, leaving no file behind.
 # Usage: plot_module_test.sh VELMORA_BINARY VELMORA_VIEW_BINARY.
 set -uo pipefail
 
 velmora=$(realpath "$1")
 plot="$(dirname "$velmora")/velmora-plot"
 module="$(dirname "$velmora")/velmora-plot-figures.so"
+vector_module="$(dirname "$velmora")/velmora-plot-vector.so"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -23,6 +29,7 @@ cd "$work" || exit 1
 libraries='flint|arb|gmp|mpfr|cairo|png|velmora-plot-figures'
 
 [[ -f "$module" ]] || fail "no figure module beside $plot"
+[[ -f "$vector_module" ]] || fail "no vector module beside $plot"
 linked=$(ldd "$plot" | grep -E -i "$libraries")
 [[ -z "$linked" ]] || fail "velmora-plot links $linked"
 echo "ok: velmora-plot links none of FLINT, Arb, GMP, MPFR, Cairo or libpng"
@@ -68,6 +75,46 @@ grep -q "libflint" figure.libs || fail "the figure did not load FLINT"
 [[ -s figure.png ]] || fail "no figure written"
 echo "ok: a figure loads $module and FLINT ($(wc -l <figure.libs) libraries)"
 
+# Cairo, the libraries that only Cairo brings, and the vector module.
+cairo_libraries='cairo|pixman|fontconfig|freetype|png|xcb|X11|Xrender|Xext|expat|brotli|velmora-plot-vector'
+# cairo_free NAME ARGS...: velmora-plot ARGS succeeds without loading any of them.
+cairo_free() {
+  local name=$1
+  shift
+  LD_DEBUG=files LD_DEBUG_OUTPUT="$work/$name.ld" "$plot" "$@" >"$name.out" 2>"$name.err" ||
+    fail "velmora-plot $*: $(cat "$name.err")"
+  loaded "$work/$name".ld.* >"$name.libs"
+  grep -qx "$module" "$name.libs" || fail "velmora-plot $* did not load $module"
+  ! grep -E "$cairo_libraries" "$name.libs" || fail "velmora-plot $* loads the above"
+}
+cp figure.libs pixels.libs
+! grep -E "$cairo_libraries" pixels.libs || fail "the pixel figure loads the above"
+cairo_free screen "y^2 = x^3 - x" --screen ega -o screen.png
+cairo_free report "y^2 = x^3 - x" --report
+cairo_free describe "y^2 = x^3 - x" --describe
+[[ -s screen.png && -s report.out && -s describe.out ]] || fail "the screen, report or description is empty"
+echo "ok: the pixel figure, the screen, the report and the description load no Cairo"
+
+# traced NAME ARGS...: velmora-plot ARGS writes a traced figure, loading the
+# vector module beside the program and Cairo.
+traced() {
+  local name=$1
+  shift
+  LD_DEBUG=files LD_DEBUG_OUTPUT="$work/$name.ld" "$plot" "$@" >"$name.out" 2>"$name.err" ||
+    fail "velmora-plot $* cannot draw a traced figure: $(cat "$name.err")"
+  loaded "$work/$name".ld.* >"$name.libs"
+  grep -qx "$vector_module" "$name.libs" || fail "velmora-plot $* did not load $vector_module"
+  grep -q "libcairo" "$name.libs" || fail "velmora-plot $* did not load Cairo"
+}
+traced svg "y^2 = x^3 - x" --size 200x150 -o traced.svg
+grep -q "<svg" traced.svg && grep -q "<path" traced.svg || fail "the SVG holds no curve: $(head -c 200 traced.svg)"
+traced png "y^2 = x^3 - x" --size 200x150 -o traced.png
+[[ $(head -c 8 traced.png | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "traced.png is no PNG"
+traced pdf "y^2 = x^3 - x" --size 200x150 -o traced.pdf --report
+[[ $(head -c 5 traced.pdf) == %PDF- ]] || fail "traced.pdf is no PDF"
+cmp -s pdf.out report.out || fail "the report after a traced figure is another text"
+echo "ok: the traced SVG, PNG and PDF figures load $vector_module and Cairo"
+
 mkdir alone
 cp "$plot" alone/velmora-plot
 alone/velmora-plot --help >alone_help.out || fail "velmora-plot without its module cannot say --help"
@@ -79,3 +126,17 @@ grep -q "^velmora-plot: cannot load the figure module: .*velmora-plot-figures.so
   fail "without its module: $(cat alone.err)"
 [[ ! -e alone/figure.png ]] || fail "without its module a figure was written"
 echo "ok: without its figure module: $(cat alone.err)"
+
+mkdir partial
+cp "$plot" "$module" partial/
+(cd partial && ./velmora-plot "y = x" --size 64x64 --pixels -o figure.png) ||
+  fail "without the vector module velmora-plot cannot draw the pixel figure"
+[[ -s partial/figure.png ]] || fail "without the vector module no pixel figure written"
+(cd partial && ./velmora-plot "y = x" --size 64x64 -o figure.svg) >/dev/null 2>partial.err
+code=$?
+[[ $code -eq 1 && $(wc -l <partial.err) -eq 1 ]] ||
+  fail "without the vector module: exit code $code: $(cat partial.err)"
+grep -q "^velmora-plot: cannot load the vector module: .*velmora-plot-vector.so" partial.err ||
+  fail "without the vector module: $(cat partial.err)"
+[[ ! -e partial/figure.svg ]] || fail "without the vector module a traced figure was written"
+echo "ok: without its vector module: the pixel figure, and $(cat partial.err)"

@@ -13,6 +13,7 @@
 #include "platform/adapter_names.h"
 #include "platform/command_line_grammar.h"
 #include "plotter/analysis/exact_fraction.h"
+#include "plotter/figure/figure_colour.h"
 
 namespace velmora::plotter {
 

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "plotter/analysis/curve_graph.h"
 #include "plotter/figure/curve_description.h"
 #include "plotter/figure/figure_axes.h"
+#include "plotter/figure/figure_colour.h"
 #include "plotter/figure/pixel_cubic.h"
 #include "plotter/figure/png_metadata.h"
 
@@ -19,12 +21,6 @@ namespace velmora::plotter {
 
 namespace {
 
-// The Okabe-Ito colours, black last.
-constexpr FigureColour kPalette[] = {
-    {0x00 / 255.0, 0x72 / 255.0, 0xB2 / 255.0}, {0xD5 / 255.0, 0x5E / 255.0, 0x00 / 255.0},
-    {0x00 / 255.0, 0x9E / 255.0, 0x73 / 255.0}, {0xCC / 255.0, 0x79 / 255.0, 0xA7 / 255.0},
-    {0xE6 / 255.0, 0x9F / 255.0, 0x00 / 255.0}, {0x56 / 255.0, 0xB4 / 255.0, 0xE9 / 255.0},
-    {0xF0 / 255.0, 0xE4 / 255.0, 0x42 / 255.0}, {0, 0, 0}};
 constexpr FigureColour kInk{0, 0, 0};
 constexpr FigureColour kAxisGrey{0.6, 0.6, 0.6};
 constexpr FigureColour kGridGrey{0.88, 0.88, 0.88};
@@ -39,7 +35,8 @@ struct Layout {
 
 // The colour of the i-th curve.
 FigureColour CurveColour(const VectorFigureRequest& r, size_t i) {
-  return i < r.colours.size() ? r.colours[i] : kPalette[(i - r.colours.size()) % 8];
+  return i < r.colours.size() ? r.colours[i]
+                              : kCurvePalette[(i - r.colours.size()) % std::size(kCurvePalette)];
 }
 
 void AddLine(FigureScene& scene, std::vector<TracePoint> points, FigureColour colour, double width,
@@ -67,41 +64,6 @@ void AddText(FigureScene& scene, double x, double y, const std::string& text, do
 double FontSize(const VectorFigureRequest& r) {
   return std::clamp(std::round(std::min(r.width_px, r.height_px) / 50.0), 8.0, 16.0);
 }
-
-}  // namespace
-
-bool ParseColour(const std::string& text, FigureColour& colour) {
-  static const std::pair<const char*, FigureColour> kNames[] = {
-      {"black", {0, 0, 0}},    {"white", {1, 1, 1}},      {"red", {1, 0, 0}},
-      {"green", {0, 0.5, 0}},  {"blue", {0, 0, 1}},       {"grey", {0.5, 0.5, 0.5}},
-      {"orange", kPalette[1]}, {"purple", {0.5, 0, 0.5}},
-  };
-  for (const auto& [name, value] : kNames) {
-    if (text == name) {
-      colour = value;
-      return true;
-    }
-  }
-  if (text.size() != 7 || text[0] != '#') return false;
-  double parts[3];
-  for (int i = 0; i < 3; ++i) {
-    int value = 0;
-    for (int j = 1; j <= 2; ++j) {
-      const char c = text[size_t(1 + 2 * i + j - 1)];
-      const int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
-      if (digit < 0) return false;
-      value = value * 16 + digit;
-    }
-    parts[i] = value / 255.0;
-  }
-  colour = {parts[0], parts[1], parts[2]};
-  return true;
-}
-
-namespace {
 
 [[nodiscard]] bool LayOut(const VectorFigureRequest& request, bool furniture, FigureScene& scene,
                           std::string& error, std::vector<std::string>* notes) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plotter/analysis/curve_facts.h"
+#include "plotter/figure/figure_colour.h"
 #include "plotter/figure/figure_marks.h"
 #include "plotter/figure/figure_render.h"
 #include "plotter/figure/figure_scene.h"
@@ -61,8 +62,5 @@ struct VectorFigureRequest {
 // The figure as the bytes of its file.
 [[nodiscard]] bool DrawVectorFigure(const VectorFigureRequest& request, std::string& bytes,
                                     std::string& error, std::vector<std::string>* notes = nullptr);
-
-// "#rrggbb" or one of black, white, red, green, blue, grey, orange, purple.
-[[nodiscard]] bool ParseColour(const std::string& text, FigureColour& colour);
 
 }  // namespace velmora::plotter
