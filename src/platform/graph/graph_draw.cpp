@@ -91,13 +91,15 @@ void DrawScreenLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t col
   // Incremental walk: numerator of the minor offset, kept below 2 * da.
   int64_t offset = walk.MinorOffset(first);
   int64_t rest = static_cast<int64_t>(__int128{2} * first * db + da - __int128{2} * offset * da);
+  const GraphLibrary& g = Graph();
+  VideoState& video = Video();
   for (int64_t i = first; i <= last; ++i) {
     const int64_t a = a1 + i;
     const int64_t b = b1 + b_step * offset;
     if (x_major) {
-      PlotScreenPixel(a, b, color);
+      PlotScreenPixel(g, video, a, b, color);
     } else {
-      PlotScreenPixel(b, a, color);
+      PlotScreenPixel(g, video, b, a, color);
     }
     rest += 2 * db;
     if (rest >= 2 * da) {
