@@ -51,9 +51,9 @@ struct Machine {
 // handler, where SDL would wait for the lost server forever. A plain pointer,
 // zero before any constructor runs, rather than a function's static: every
 // pixel drawn reaches the machine through here, and the guard of a static
-// (a call that the compiler would not inline) made the accessors a tenth of
-// the program's own time in `perf record` of a headless run. The first call comes from the
-// program's one thread (RunMachine, or a test before it), so no two threads create it.
+// kept the compiler from inlining the accessors (a tenth of the program's
+// own time in `perf record` of a headless run). The machine's state belongs
+// to one thread, the one that runs the program, and so does its creation.
 Machine* the_machine = nullptr;
 
 inline Machine& TheMachine() {
