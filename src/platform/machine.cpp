@@ -48,10 +48,18 @@ struct Machine {
 
 // Never destroyed: a library that ends the process with exit() (Xlib when
 // the X server goes away) must not run the window's clean-up from an exit
-// handler, where SDL would wait for the lost server forever.
-Machine& TheMachine() {
-  static Machine& machine = *new Machine;
-  return machine;
+// handler, where SDL would wait for the lost server forever. A plain pointer,
+// zero before any constructor runs, rather than a function's static: every
+// pixel drawn reaches the machine through here, and the guard of a static
+// kept the compiler from inlining the accessors (a tenth of the program's
+// own time in `perf record` of a headless run). The machine's state belongs
+// to one thread, the one that runs the program, and so does its creation.
+Machine* the_machine = nullptr;
+
+inline Machine& TheMachine() {
+  if (the_machine == nullptr) [[unlikely]]
+    the_machine = new Machine;
+  return *the_machine;
 }
 
 // Switches the PC on, each part in this order: the video memory (blank text

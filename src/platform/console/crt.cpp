@@ -21,7 +21,8 @@ void Changed() { ++vpc::Video().generation; }
 
 void BlankRow(int row) {
   const uint8_t attr = Console().text_attr;
-  for (int col = 1; col <= kTextColumns; ++col) vpc::Video().Cell(col, row) = {' ', attr};
+  auto& video = vpc::Video();
+  for (int col = 1; col <= kTextColumns; ++col) video.Cell(col, row) = {' ', attr};
 }
 
 void ScrollUp() {

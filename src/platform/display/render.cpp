@@ -58,8 +58,14 @@ PaletteImage RenderGraphics(const VideoState& video) {
 
 std::vector<Rgb> GraphicsPalette(const VideoState& video) {
   if (!HasFramebuffer(video)) return {};
-  const auto end = video.pixels.begin() + ptrdiff_t(video.width_px) * video.height_px;
-  const uint8_t highest = *std::max_element(video.pixels.begin(), end);
+  // The highest colour number by value, a loop the compiler turns into
+  // vector instructions; std::max_element, which must find the first
+  // position of it, stays byte by byte (a whole 640x480 screen took 30 us,
+  // perf record of headless runs).
+  const size_t count = size_t(video.width_px) * size_t(video.height_px);
+  const uint8_t* pixels = video.pixels.data();
+  uint8_t highest = 0;
+  for (size_t i = 0; i < count; ++i) highest = std::max(highest, pixels[i]);
   return std::vector<Rgb>(video.palette.begin(), video.palette.begin() + highest + 1);
 }
 

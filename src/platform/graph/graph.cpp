@@ -5,8 +5,14 @@
 // configuration for the adapter (machine.h) and on the mode table
 // (graph_modes.h).
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <cassert>
 #include <cstdint>
+#include <vector>
 
 #include "platform/graph/graph_state.h"
 #include "platform/machine.h"
@@ -93,6 +99,31 @@ void ResetDrawingState() {
   UpdateClipBox();
 }
 
+// Asks Linux for the memory pages of `bytes` bytes at `start` in one call,
+// where zeroing them would take a page fault for each: 75 faults for a
+// 640x480 screen, a fourth of a headless run's (perf stat), and 150 us in a
+// virtual machine against 100 us for one call (a loop of mmap and memset).
+// A hint only: without it the pages come as they are touched.
+void PopulatePages([[maybe_unused]] uint8_t* start, [[maybe_unused]] size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
+}
+
+// A framebuffer of `count` pixels of colour 0; a new one when the present
+// one is too small, its pages populated at once.
+void ClearFramebuffer(std::vector<uint8_t>& pixels, size_t count) {
+  if (pixels.capacity() < count) {
+    pixels = std::vector<uint8_t>();
+    pixels.reserve(count);
+    PopulatePages(pixels.data(), count);
+  }
+  pixels.assign(count, 0);
+}
+
 // Switches the display to the mode of the current driver: cleared
 // framebuffer, the mode's palette, drawing settings at their defaults.
 void EnterMode(const GraphModeInfo& info) {
@@ -101,7 +132,7 @@ void EnterMode(const GraphModeInfo& info) {
   VideoState& video = Video();
   video.width_px = info.width_px;
   video.height_px = info.height_px;
-  video.pixels.assign(static_cast<size_t>(info.width_px) * info.height_px, 0);
+  ClearFramebuffer(video.pixels, static_cast<size_t>(info.width_px) * info.height_px);
   video.palette = GraphModePalette(info);
   video.driver = info.driver;
   video.mode = info.mode;

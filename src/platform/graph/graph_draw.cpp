@@ -27,11 +27,19 @@ void FillWithBackground(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 // Walks a line along its major axis a from a1 to a2 (a1 <= a2); the minor
 // coordinate at step i is b1 + b_step * MinorOffset(i), that is i * db / da
 // rounded to the nearest, halves upwards (the Bresenham choice).
+// Steps i run from 0 to da. The quotient is taken in 64 bits when both
+// lengths are below 2^30, so that 2 * i * db + da cannot overflow: a
+// division in 128 bits is a call into the compiler's run-time library,
+// made a few times for every stroke of the text (perf record of headless
+// runs); longer lines, as far off the screen as the coordinates go, keep
+// the 128 bits.
 class LineWalk {
  public:
-  LineWalk(int64_t da, int64_t db) : da_(da), db_(db) {}
+  LineWalk(int64_t da, int64_t db)
+      : da_(da), db_(db), fits_64_bits_(da < kShortLength && db < kShortLength) {}
 
   int64_t MinorOffset(int64_t i) const {
+    if (fits_64_bits_) return (2 * i * db_ + da_) / (2 * da_);
     return static_cast<int64_t>((__int128{2} * i * db_ + da_) / (__int128{2} * da_));
   }
 
@@ -52,7 +60,9 @@ class LineWalk {
   }
 
  private:
+  static constexpr int64_t kShortLength = int64_t{1} << 30;
   int64_t da_, db_;
+  bool fits_64_bits_;
 };
 
 }  // namespace
@@ -91,13 +101,15 @@ void DrawScreenLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t col
   // Incremental walk: numerator of the minor offset, kept below 2 * da.
   int64_t offset = walk.MinorOffset(first);
   int64_t rest = static_cast<int64_t>(__int128{2} * first * db + da - __int128{2} * offset * da);
+  const GraphLibrary& g = Graph();
+  VideoState& video = Video();
   for (int64_t i = first; i <= last; ++i) {
     const int64_t a = a1 + i;
     const int64_t b = b1 + b_step * offset;
     if (x_major) {
-      PlotScreenPixel(a, b, color);
+      PlotScreenPixel(g, video, a, b, color);
     } else {
-      PlotScreenPixel(b, a, color);
+      PlotScreenPixel(g, video, b, a, color);
     }
     rest += 2 * db;
     if (rest >= 2 * da) {

@@ -56,15 +56,21 @@ inline void SetGraphResult(int16_t code) { Graph().result = code; }
 // The clip box as the viewport and clipping flag give it, cut to the screen.
 void UpdateClipBox();
 
-// Writes one pixel given in screen coordinates if it lies in the clip box.
-inline void PlotScreenPixel(int64_t x, int64_t y, uint16_t color) {
-  const GraphLibrary& g = Graph();
+// Writes one pixel given in screen coordinates if it lies in the clip box,
+// with the library's state and the video memory already at hand (a loop over
+// many pixels fetches them once).
+inline void PlotScreenPixel(const GraphLibrary& g, VideoState& video, int64_t x, int64_t y,
+                            uint16_t color) {
   const ScreenBox& clip = g.clip;
   if (x < clip.x1 || x > clip.x2 || y < clip.y1 || y > clip.y2) return;
-  VideoState& video = Video();
   video.pixels[static_cast<size_t>(y * video.width_px + x)] =
       static_cast<uint8_t>(color & g.max_color);
   ++video.generation;
+}
+
+// Writes one pixel given in screen coordinates if it lies in the clip box.
+inline void PlotScreenPixel(int64_t x, int64_t y, uint16_t color) {
+  PlotScreenPixel(Graph(), Video(), x, y, color);
 }
 
 // Whether any pixel of the box, given in screen coordinates, lies in the clip box.

@@ -74,6 +74,8 @@ int64_t HeightPx() {
 
 void DrawBitmapText(int64_t x, int64_t y, const std::string& text, uint16_t color) {
   const int scale = BitmapScale();
+  const GraphLibrary& g = Graph();
+  VideoState& video = Video();
   for (const char c : text) {
     const uint8_t* rows = kBitmapFont8x8[static_cast<unsigned char>(c)];
     for (int row = 0; row < kBitmapCellPx; ++row) {
@@ -81,7 +83,7 @@ void DrawBitmapText(int64_t x, int64_t y, const std::string& text, uint16_t colo
         if ((rows[row] & (0x80 >> col)) == 0) continue;
         for (int dy = 0; dy < scale; ++dy) {
           for (int dx = 0; dx < scale; ++dx) {
-            PlotScreenPixel(x + col * scale + dx, y + row * scale + dy, color);
+            PlotScreenPixel(g, video, x + col * scale + dx, y + row * scale + dy, color);
           }
         }
       }

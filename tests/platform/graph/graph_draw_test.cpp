@@ -11,14 +11,17 @@
 #include <limits>
 #include <map>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/console/crt.h"
 #include "platform/display/screen_files.h"
 #include "platform/graph/graph.h"
 #include "platform/video/video.h"
+#include "support/exact_curve.h"
 #include "support/graph_machine.h"
 
 namespace {
@@ -189,6 +192,71 @@ TEST(GraphLine, ClippingKeepsThePixelsOfTheWholeLine) {
       }
       EXPECT_EQ(InkedPixels(), expected) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
     });
+  }
+}
+
+// Random lines through two points of the screen, their end points from
+// next to it to 2^31 away (lengths on both sides of 2^30), against the
+// definition of the pixels: in each column of the major axis inside the
+// screen, the one whose minor offset o from the start is nearest to
+// i * db / da, halves upwards, that is -da <= 2 * i * db - 2 * o * da < da
+// (in 128 bits), drawn when it is on the screen and only then.
+TEST(GraphLine, EveryPixelIsTheNearestOneOfItsStepNearOrFar) {
+  std::mt19937_64 random(20261225);
+  const int count = exact_test::CaseCount(150);
+  for (int n = 0; n < count; ++n) {
+    std::uniform_int_distribution<int64_t> x_of(0, 639), y_of(0, 479);
+    const int64_t px = x_of(random), py = y_of(random), qx = x_of(random), qy = y_of(random);
+    const int64_t dx = qx - px, dy = qy - py;
+    const int64_t reach = std::max<int64_t>({std::abs(dx), std::abs(dy), 1});
+    // How many times P->Q each end point lies beyond P and Q: 0 to about
+    // 2^31 / reach, spread evenly over its binary magnitudes.
+    const int64_t most = (int64_t{1} << 31) / (reach + 1) - 1;
+    const int bits =
+        std::uniform_int_distribution<int>(0, 63 - __builtin_clzll(uint64_t(most)))(random);
+    const int64_t k =
+        std::min(most, std::uniform_int_distribution<int64_t>(0, (int64_t{1} << bits))(random));
+    const int64_t x1 = px - k * dx, y1 = py - k * dy, x2 = qx + k * dx, y2 = qy + k * dy;
+    RunInMode(VGA, 2, [&] {
+      Line(int32_t(x1), int32_t(y1), int32_t(x2), int32_t(y2));
+      const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+      int64_t a1 = x_major ? x1 : y1, a2 = x_major ? x2 : y2;
+      int64_t b1 = x_major ? y1 : x1, b2 = x_major ? y2 : x2;
+      if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+      }
+      const __int128 da = a2 - a1, db = b2 >= b1 ? b2 - b1 : b1 - b2;
+      const int64_t b_step = b2 >= b1 ? 1 : -1;
+      const int64_t a_last = x_major ? 639 : 479, b_last = x_major ? 479 : 639;
+      const auto misfit = [&](int64_t a, int64_t b) {  // <0, 0 or >0: o too small, right, too big
+        if (da == 0) return b == b1 ? 0 : (b > b1 ? 1 : -1);
+        const __int128 f = 2 * __int128(a - a1) * db - 2 * __int128((b - b1) * b_step) * da;
+        return f >= da ? -1 : (f < -da ? 1 : 0);
+      };
+      std::map<int64_t, std::vector<int64_t>> ink;  // major coordinate -> minor ones
+      for (const Pixel& p : InkedPixels())
+        ink[x_major ? p.first : p.second].push_back(x_major ? p.second : p.first);
+      for (int64_t a = 0; a <= a_last; ++a) {
+        const auto found = ink.find(a);
+        if (a < a1 || a > a2) {
+          EXPECT_TRUE(found == ink.end()) << "ink beyond an end at " << a;
+          continue;
+        }
+        if (found != ink.end()) {
+          ASSERT_EQ(found->second.size(), 1u) << "at " << a;
+          EXPECT_EQ(misfit(a, found->second[0]), 0) << "at " << a << ", " << found->second[0];
+        } else {
+          // The right offset is off the screen: both edges lie on one side of it.
+          const int low = misfit(a, 0), high = misfit(a, b_last);
+          EXPECT_TRUE(low != 0 && high != 0 && low == high) << "nothing drawn at " << a;
+        }
+      }
+    });
+    if (testing::Test::HasFailure()) {
+      ADD_FAILURE() << "line (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")";
+      break;
+    }
   }
 }
 
