@@ -6,6 +6,7 @@
 
 #include "platform/display/render.h"
 #include "platform/video/video.h"
+#include "support/asserts_on.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ constexpr bool kSanitized = false;
 #endif
 #else
 constexpr bool kSanitized = false;
-#endif
-
-#ifdef NDEBUG
-constexpr bool kAssertsOn = false;
-#else
-constexpr bool kAssertsOn = true;
 #endif
 
 TEST(Preconditions, SanitizerBuildKeepsItsAsserts) {
