@@ -67,9 +67,17 @@ cmp -s nothing.err full_nothing.err ||
   fail "no EQUATION after --plain is refused otherwise: $(cat full_nothing.err) / $(cat nothing.err)"
 echo "ok: the module answers the same when the whole command line is read"
 
-LD_DEBUG=files LD_DEBUG_OUTPUT="$work/figure.ld" "$plot" "y^2 = x^3 - x" --size 64x64 --pixels \
-  -o figure.png || fail "velmora-plot cannot draw a figure"
-loaded "$work"/figure.ld.* >figure.libs
+# drawn NAME ARGS...: velmora-plot ARGS succeeds; its output in NAME.out and
+# NAME.err, the libraries it loaded in NAME.libs.
+drawn() {
+  local name=$1
+  shift
+  LD_DEBUG=files LD_DEBUG_OUTPUT="$work/$name.ld" "$plot" "$@" >"$name.out" 2>"$name.err" ||
+    fail "velmora-plot $*: $(cat "$name.err")"
+  loaded "$work/$name".ld.* >"$name.libs"
+}
+
+drawn figure "y^2 = x^3 - x" --size 64x64 --pixels -o figure.png
 grep -qx "$module" figure.libs || fail "the figure did not load $module: $(cat figure.libs)"
 grep -q "libflint" figure.libs || fail "the figure did not load FLINT"
 [[ -s figure.png ]] || fail "no figure written"
@@ -80,10 +88,8 @@ cairo_libraries='cairo|pixman|fontconfig|freetype|png|xcb|X11|Xrender|Xext|expat
 # cairo_free NAME ARGS...: velmora-plot ARGS succeeds without loading any of them.
 cairo_free() {
   local name=$1
+  drawn "$@"
   shift
-  LD_DEBUG=files LD_DEBUG_OUTPUT="$work/$name.ld" "$plot" "$@" >"$name.out" 2>"$name.err" ||
-    fail "velmora-plot $*: $(cat "$name.err")"
-  loaded "$work/$name".ld.* >"$name.libs"
   grep -qx "$module" "$name.libs" || fail "velmora-plot $* did not load $module"
   ! grep -E "$cairo_libraries" "$name.libs" || fail "velmora-plot $* loads the above"
 }
@@ -99,10 +105,8 @@ echo "ok: the pixel figure, the screen, the report and the description load no C
 # vector module beside the program and Cairo.
 traced() {
   local name=$1
+  drawn "$@"
   shift
-  LD_DEBUG=files LD_DEBUG_OUTPUT="$work/$name.ld" "$plot" "$@" >"$name.out" 2>"$name.err" ||
-    fail "velmora-plot $* cannot draw a traced figure: $(cat "$name.err")"
-  loaded "$work/$name".ld.* >"$name.libs"
   grep -qx "$vector_module" "$name.libs" || fail "velmora-plot $* did not load $vector_module"
   grep -q "libcairo" "$name.libs" || fail "velmora-plot $* did not load Cairo"
 }
