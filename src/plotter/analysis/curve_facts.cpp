@@ -144,7 +144,8 @@ std::vector<RootFactor> FactorsWithRealRoots(const std::vector<QPoly>& polys) {
   std::vector<RootFactor> factors;
   for (const QPoly& q : polys) {
     if (IsZero(q)) continue;
-    for (const ZPoly& m : IrreducibleFactors(q)) {
+    for (const IrreducibleFactor& factor : IrreducibleFactors(q)) {
+      const ZPoly& m = factor.m;
       const bool known = std::any_of(factors.begin(), factors.end(), [&](const RootFactor& f) {
         return fmpz_poly_equal(f.roots.front().m.p, m.p);
       });

@@ -155,8 +155,8 @@ Fraction Between(RealRoot& a, RealRoot& b) {
 // The real roots of a nonzero polynomial over Q, each once, unordered.
 std::vector<RealRoot> RealRootsOfPoly(const QPoly& q) {
   std::vector<RealRoot> roots;
-  for (const ZPoly& m : IrreducibleFactors(q)) {
-    for (RealRoot& r : RealRootsOf(m.p)) roots.push_back(r);
+  for (const IrreducibleFactor& factor : IrreducibleFactors(q)) {
+    for (RealRoot& r : RealRootsOf(factor.m.p)) roots.push_back(r);
   }
   return roots;
 }

@@ -147,19 +147,8 @@ Outcome IntersectFrom(const Form& f, const Form& g, const Matrix& m, Intersectio
   };
   std::vector<Line> lines;
   if (fmpq_poly_degree(resultant.p) < TotalDegree(r)) lines.push_back({RationalModulus(), true});
-  if (fmpq_poly_degree(resultant.p) >= 1) {
-    ZPoly numerator;
-    fmpq_poly_get_numerator(numerator.p, resultant.p);
-    fmpz_poly_factor_t found;
-    fmpz_poly_factor_init(found);
-    fmpz_poly_factor(found, numerator.p);
-    for (slong i = 0; i < found->num; ++i) {
-      Line line{ZPoly(), false};
-      fmpz_poly_set(line.m.p, found->p + i);
-      if (fmpz_sgn(fmpz_poly_lead(line.m.p)) < 0) fmpz_poly_neg(line.m.p, line.m.p);
-      lines.push_back(line);
-    }
-    fmpz_poly_factor_clear(found);
+  for (const IrreducibleFactor& factor : IrreducibleFactors(resultant)) {
+    lines.push_back({factor.m, false});
   }
   for (const Line& line : lines) {
     const NumberField k = FieldOf(line.m.p);

@@ -9,8 +9,6 @@
 // binary cubic F(s u + t w).
 #include "plotter/analysis/point_study.h"
 
-#include <flint/fmpz_poly_factor.h>
-
 #include <cmath>
 #include <limits>
 
@@ -60,21 +58,14 @@ BinaryRoots RootsOfBinaryCubic(const std::array<Fraction, 4>& c) {
     roots.largest_multiplicity = drop;
     roots.distinct = 1;
   }
-  if (fmpq_poly_degree(poly.p) < 1) return roots;
-  ZPoly numerator;
-  fmpq_poly_get_numerator(numerator.p, poly.p);
-  fmpz_poly_factor_t found;
-  fmpz_poly_factor_init(found);
-  fmpz_poly_factor(found, numerator.p);
-  for (slong i = 0; i < found->num; ++i) {
-    roots.largest_multiplicity = std::max(roots.largest_multiplicity, int(found->exp[i]));
-    roots.distinct += static_cast<int>(fmpz_poly_degree(found->p + i));
-    const NumberField k = FieldOf(found->p + i);
-    for (RealRoot& root : RealRootsOf(found->p + i)) {
+  for (const IrreducibleFactor& factor : IrreducibleFactors(poly)) {
+    roots.largest_multiplicity = std::max(roots.largest_multiplicity, factor.multiplicity);
+    roots.distinct += static_cast<int>(fmpz_poly_degree(factor.m.p));
+    const NumberField k = FieldOf(factor.m.p);
+    for (RealRoot& root : RealRootsOf(factor.m.p)) {
       roots.real.push_back({plotter::ValueAt(k, root, GeneratorPoly()), 1});
     }
   }
-  fmpz_poly_factor_clear(found);
   return roots;
 }
 

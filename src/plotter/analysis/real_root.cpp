@@ -242,8 +242,8 @@ double NearestDoubleOf(const fmpq_t q) {
 
 }  // namespace
 
-std::vector<ZPoly> IrreducibleFactors(const QPoly& q) {
-  std::vector<ZPoly> factors;
+std::vector<IrreducibleFactor> IrreducibleFactors(const QPoly& q) {
+  std::vector<IrreducibleFactor> factors;
   if (fmpq_poly_degree(q.p) < 1) return factors;
   ZPoly numerator;
   fmpq_poly_get_numerator(numerator.p, q.p);
@@ -251,9 +251,10 @@ std::vector<ZPoly> IrreducibleFactors(const QPoly& q) {
   fmpz_poly_factor_init(found);
   fmpz_poly_factor(found, numerator.p);
   for (slong i = 0; i < found->num; ++i) {
-    ZPoly& m = factors.emplace_back();
-    fmpz_poly_set(m.p, found->p + i);
-    if (fmpz_sgn(fmpz_poly_lead(m.p)) < 0) fmpz_poly_neg(m.p, m.p);
+    IrreducibleFactor& factor =
+        factors.emplace_back(IrreducibleFactor{ZPoly(), int(found->exp[i])});
+    fmpz_poly_set(factor.m.p, found->p + i);
+    if (fmpz_sgn(fmpz_poly_lead(factor.m.p)) < 0) fmpz_poly_neg(factor.m.p, factor.m.p);
   }
   fmpz_poly_factor_clear(found);
   return factors;

@@ -37,10 +37,16 @@ struct RealRoot {
 // The real roots of an irreducible m, ascending.
 std::vector<RealRoot> RealRootsOf(const fmpz_poly_t irreducible);
 
-// The distinct irreducible factors over Z of the numerator of q (of degree
-// at least 1), each with a positive leading coefficient: the minimal
-// polynomials of q's roots.
-std::vector<ZPoly> IrreducibleFactors(const QPoly& q);
+// An irreducible factor over Z, with a positive leading coefficient, and
+// how many times it divides.
+struct IrreducibleFactor {
+  ZPoly m;
+  int multiplicity;
+};
+
+// The distinct irreducible factors of the numerator of q (none when q has
+// degree below 1): the minimal polynomials of q's roots.
+std::vector<IrreducibleFactor> IrreducibleFactors(const QPoly& q);
 
 // The sign of a - q, exactly.
 int CompareWith(RealRoot& root, const fmpq_t q);
