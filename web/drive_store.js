@@ -257,6 +257,17 @@ var velmoraDriveStore = (function() {
     });
   }
 
+  // Brings the folder up to date from the storage under the drive's hold,
+  // letting go of the hold whatever the outcome.
+  function pullHolding() {
+    return lockDrive().then(function(letGo) {
+      return pull().then(letGo, function(error) {
+        letGo();
+        throw error;
+      });
+    });
+  }
+
   function describe(error) {
     return (error && (error.message || error.name)) || String(error);
   }
@@ -266,22 +277,15 @@ var velmoraDriveStore = (function() {
   function refresh() {
     if (refreshing || depth > 0) return;
     refreshing = true;
-    lockDrive()
-        .then(function(letGo) {
-          return pull().then(letGo, function(error) {
-            letGo();
-            throw error;
-          });
-        })
-        .then(
-            function() {
-              refreshing = false;
-              listeners.changed();
-            },
-            function() {
-              // The next hold tries again.
-              refreshing = false;
-            });
+    pullHolding().then(
+        function() {
+          refreshing = false;
+          listeners.changed();
+        },
+        function() {
+          // The next hold tries again.
+          refreshing = false;
+        });
   }
 
   // Without Web Locks the tabs cannot take turns on the drive; each tab
@@ -324,13 +328,7 @@ var velmoraDriveStore = (function() {
       return opened
           .then(function(db) {
             database = db;
-            return lockDrive();
-          })
-          .then(function(letGo) {
-            return pull().then(letGo, function(error) {
-              letGo();
-              throw error;
-            });
+            return pullHolding();
           })
           .then(
               function() {
